@@ -1,0 +1,50 @@
+#include "app/app_setup.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/asset_path.h"
+
+namespace kc::app {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kidcards";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kidcards";
+  return "kidcards-data";
+}
+
+EngineConfig MakeEngineConfig(const Options& options) {
+  EngineConfig config;
+  config.assetsDir = options.assetsDir;
+  config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  config.screen.width = options.screenWidth;
+  config.screen.height = options.screenHeight;
+  config.screen.safeArea = {options.safeArea.x, options.safeArea.y, options.safeArea.w, options.safeArea.h};
+  config.seed = options.seed;
+  config.echoLog = true;
+  return config;
+}
+
+std::string FirstSceneName(const std::string& assetsDir, std::string& error) {
+  const std::string path = assetsDir + "/game.json";
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read the game's description";
+    return "";
+  }
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("firstScene") || !j["firstScene"].is_string()) {
+    error = path + ": expected { \"firstScene\": \"<scene name>\" }";
+    return "";
+  }
+  const std::string name = j["firstScene"].get<std::string>();
+  if (!IsPlainName(name)) {
+    error = path + ": \"firstScene\" must be a plain scene name";
+    return "";
+  }
+  return name;
+}
+
+}  // namespace kc::app

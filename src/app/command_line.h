@@ -1,0 +1,63 @@
+#pragma once
+// What the kidcards executable was asked to do, parsed from its command line.
+// Parsing never prints or exits: main() decides what to show and which exit code
+// to use, and tests can check every outcome directly.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kc::app {
+
+// A rectangle of the screen that no system UI covers, in pixels, origin lower left.
+struct SafeArea {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const SafeArea&, const SafeArea&) = default;
+};
+
+// Save the frame shown at `time` seconds (the first frame at or after it) to `file`.
+struct Screenshot {
+  double time = 0;
+  std::string file;
+  friend bool operator==(const Screenshot&, const Screenshot&) = default;
+};
+
+// The defaults are those of a plain windowed start; a headless run without
+// --screen uses 1080x1920 instead.
+struct Options {
+  std::string assetsDir = "assets";
+  // Empty means the platform's per-user preference folder.
+  std::string dataDir;
+  int screenWidth = 540;
+  int screenHeight = 960;
+  // The whole screen unless --safe-area says otherwise.
+  SafeArea safeArea{0, 0, 540, 960};
+  // Seed 0 keeps runs reproducible unless a caller asks for another order.
+  std::uint64_t seed = 0;
+  bool headless = false;
+  // Headless runs advance by exactly 1/fps seconds a frame.
+  int fps = 60;
+  // Quit in an orderly way (saving) after this many seconds.
+  std::optional<double> seconds;
+  std::optional<std::string> scriptFile;
+  std::optional<std::string> traceFile;
+  // In command-line order.
+  std::vector<Screenshot> screenshots;
+};
+
+struct HelpRequest {
+  std::string text;
+};
+
+// One line naming the bad argument and its value, without a trailing newline.
+struct CommandLineError {
+  std::string message;
+};
+
+using ParseResult = std::variant<Options, HelpRequest, CommandLineError>;
+
+// argv[0] is the program name, as main() receives it.
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace kc::app

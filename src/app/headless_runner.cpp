@@ -1,0 +1,77 @@
+#include "app/headless_runner.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/hit_area.h"
+#include "platform/render/camera.h"
+
+namespace kc::app {
+
+namespace {
+
+Vec2 ViewportToPixels(const Engine& engine, float x, float y) {
+  const Screen& s = const_cast<Engine&>(engine).GetScreen();
+  return {x * static_cast<float>(s.width), y * static_cast<float>(s.height)};
+}
+
+// The screen point of the centre of the hit area of the first active object named
+// `name`, if there is one and a main camera to see it.
+std::optional<Vec2> ObjectScreenPoint(Engine& engine, const std::string& name) {
+  SceneObject* object = engine.GetScene().Find(name);
+  Camera* camera = engine.MainCamera();
+  if (!object || !camera) return std::nullopt;
+  HitArea* area = object->GetComponent<HitArea>();
+  if (!area) return std::nullopt;
+  return camera->WorldToScreen(area->WorldCenter());
+}
+
+}  // namespace
+
+void ScriptedInput::Press(Engine& engine, Vec2 pixels) {
+  engine.QueuePointerEvent({PointerEvent::Kind::Down, pixels});
+  releaseNextFrame_ = pixels;
+}
+
+ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTime) {
+  if (releaseNextFrame_) {
+    engine.QueuePointerEvent({PointerEvent::Kind::Up, *releaseNextFrame_});
+    releaseNextFrame_.reset();
+  }
+  for (const ScriptEvent& e : player_.TakeDue(frameTime)) {
+    const Vec2 at = ViewportToPixels(engine, e.x, e.y);
+    switch (e.kind) {
+      case ScriptEvent::Kind::Down: engine.QueuePointerEvent({PointerEvent::Kind::Down, at}); break;
+      case ScriptEvent::Kind::Move: engine.QueuePointerEvent({PointerEvent::Kind::Move, at}); break;
+      case ScriptEvent::Kind::Up: engine.QueuePointerEvent({PointerEvent::Kind::Up, at}); break;
+      case ScriptEvent::Kind::Tap: Press(engine, at); break;
+      case ScriptEvent::Kind::TapObject:
+        if (auto point = ObjectScreenPoint(engine, e.objectName)) {
+          Press(engine, *point);
+        } else {
+          engine.GetTrace().Emit("script-miss", {{"object", e.objectName}, {"line", e.line}});
+        }
+        break;
+      case ScriptEvent::Kind::Quit: return Action::Quit;
+      case ScriptEvent::Kind::Kill: return Action::Kill;
+    }
+  }
+  return Action::None;
+}
+
+int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script) {
+  const float step = 1.0f / static_cast<float>(options.fps);
+  ScriptedInput input(std::move(script));
+  constexpr double kSlack = 1e-6;  // frame times are sums of float steps
+  while (!engine.QuitRequested()) {
+    const double frameTime = engine.GetTime().realtimeSinceStartup + step;
+    switch (input.BeforeFrame(engine, frameTime)) {
+      case ScriptedInput::Action::Quit: engine.Quit(true); continue;
+      case ScriptedInput::Action::Kill: engine.Quit(false); continue;
+      case ScriptedInput::Action::None: break;
+    }
+    engine.Step(step);
+    if (options.seconds && engine.GetTime().realtimeSinceStartup + kSlack >= *options.seconds) engine.Quit(true);
+  }
+  return 0;
+}
+
+}  // namespace kc::app

@@ -1,0 +1,64 @@
+// kidcards: parse the command line, make the engine, load the first scene, run.
+#include <cstdio>
+#include <variant>
+
+#include "app/app_setup.h"
+#include "app/command_line.h"
+#include "app/game_registry.h"
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "platform/core/engine.h"
+
+using namespace kc;
+using namespace kc::app;
+
+int main(int argc, char** argv) {
+  ParseResult parsed = ParseCommandLine(argc, argv);
+  if (auto* help = std::get_if<HelpRequest>(&parsed)) {
+    std::fputs(help->text.c_str(), stdout);
+    return 0;
+  }
+  if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+    std::fprintf(stderr, "kidcards: %s\n", error->message.c_str());
+    return 2;
+  }
+  const Options& options = std::get<Options>(parsed);
+
+  std::vector<ScriptEvent> script;
+  if (options.scriptFile) {
+    ScriptParseResult loaded = LoadInputScript(*options.scriptFile);
+    if (auto* error = std::get_if<ScriptError>(&loaded)) {
+      std::fprintf(stderr, "kidcards: %s\n", error->message.c_str());
+      return 2;
+    }
+    script = std::get<std::vector<ScriptEvent>>(std::move(loaded));
+  }
+  std::string sceneError;
+  const std::string firstScene = FirstSceneName(options.assetsDir, sceneError);
+  if (firstScene.empty()) {
+    std::fprintf(stderr, "kidcards: %s\n", sceneError.c_str());
+    return 2;
+  }
+  if (!options.headless) {
+    std::fprintf(stderr, "kidcards: this build has no window yet; run it with --headless\n");
+    return 2;
+  }
+  if (!options.screenshots.empty()) {
+    std::fprintf(stderr, "kidcards: --screenshot needs the drawing backend, which this build does not have\n");
+    return 2;
+  }
+
+  Engine engine(MakeEngineConfig(options));
+  if (options.traceFile && !engine.GetTrace().OpenFile(*options.traceFile)) {
+    std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"\n", options.traceFile->c_str());
+    return 2;
+  }
+  RegisterGameComponents(engine.Registry());
+  engine.LoadScene(firstScene);
+  engine.Step(0);  // applies the scene load before the first timed frame
+  if (engine.SceneName() != firstScene) {
+    std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());
+    return 2;
+  }
+  return RunHeadless(engine, options, std::move(script));
+}

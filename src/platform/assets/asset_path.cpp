@@ -1,0 +1,25 @@
+#include "platform/assets/asset_path.h"
+
+namespace kc {
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+  return true;
+}
+
+std::optional<std::string> SafeRelativePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return std::nullopt;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = path.find('/', start);
+    const std::string segment = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!IsPlainName(segment)) return std::nullopt;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return path;
+}
+
+}  // namespace kc

@@ -1,0 +1,17 @@
+#pragma once
+// Paths and names that come from content files are outside input: they must never
+// reach outside the asset (or data) folder.
+#include <optional>
+#include <string>
+
+namespace kc {
+
+// A relative path of plain segments joined by "/" ("sounds/click.ogg"), returned
+// as given; nullopt for an absolute path, "." or ".." segments, empty segments,
+// backslashes, drive letters or control characters.
+std::optional<std::string> SafeRelativePath(const std::string& path);
+
+// One plain name: no separators, not "." or "..", no control characters, not empty.
+bool IsPlainName(const std::string& name);
+
+}  // namespace kc

@@ -1,0 +1,79 @@
+#pragma once
+// Content under the asset folder: template and scene files (JSON), pictures,
+// sounds and fonts, each loaded once and cached. Every problem with a file goes
+// to the debug log naming the file, the object and the field; the game goes on
+// with what could be loaded.
+//
+// A template file is one object:
+//   { "name": "btnStart", "position": [0, 0, 0], "scale": [1, 1, 1], "active": true,
+//     "components": [ { "type": "scr_button", "targetScale": 1.05 } ],
+//     "children": [ ... ] }
+// A scene file is { "objects": [ ...objects... ] }.
+// In fields, "templates/x.json" refers to a template file and "#Parent/Child" to an
+// object of the same file (in a template file, paths start below its root; "#"
+// alone is the root).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/sound_clip.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/sprite.h"
+
+namespace kc {
+
+class Engine;
+class SceneObject;
+
+class Assets {
+ public:
+  Assets(Engine& engine, std::string root, std::string resourceFolder);
+
+  const std::string& Root() const { return root_; }
+  // The file's place on disk, or "" when `relative` is not a safe relative path.
+  std::string FullPath(const std::string& relative) const;
+
+  // The stored template of a template file, or null (with the reason logged).
+  SceneObject* LoadTemplate(const std::string& path);
+  // A template of the resource folder by its plain name; null for a missing file
+  // or a name that is not plain (a separator, "..").
+  SceneObject* FindResource(const std::string& name);
+  template <class T>
+  T* LoadResource(const std::string& name) {
+    SceneObject* o = FindResource(name);
+    return o ? o->template GetComponent<T>() : nullptr;
+  }
+
+  bool SceneExists(const std::string& name) const;
+  // Makes the objects of scenes/<name>.json in the running scene.
+  bool LoadScene(const std::string& name);
+
+  // These return null with `error` set ("sounds/x.ogg: file not found").
+  ClipPtr LoadClip(const std::string& path, std::string& error);
+  SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, std::string& error);
+  FontPtr LoadFont(const std::string& path, std::string& error);
+
+  // Every content problem reported so far, in order (for content checks and tests).
+  const std::vector<std::string>& Problems() const { return problems_; }
+  void Report(const std::string& problem);
+
+  // Reads a JSON file; null with `error` set when it is missing or malformed.
+  bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+
+ private:
+  Engine& engine_;
+  std::string root_;
+  std::string resourceFolder_;
+  std::map<std::string, Ref<SceneObject>> templates_;  // a failed file maps to an unset ref
+  std::map<std::string, ClipPtr> clips_;
+  std::map<std::string, SpritePtr> sprites_;
+  std::map<std::string, FontPtr> fonts_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace kc

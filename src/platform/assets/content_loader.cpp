@@ -1,0 +1,233 @@
+#include "platform/assets/content_loader.h"
+
+#include "platform/assets/assets.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace kc {
+
+ContentLoader::ContentLoader(Engine& engine, Assets& assets, std::string file, bool asTemplate)
+    : engine_(engine), assets_(assets), file_(std::move(file)), asTemplate_(asTemplate) {}
+
+std::string ContentLoader::Where() const {
+  std::string where = file_ + ": object \"" + objectPath_ + "\"";
+  if (!componentName_.empty()) where += " (" + componentName_ + ")";
+  if (!fieldName_.empty()) where += ": field \"" + fieldName_ + NestedPath() + "\"";
+  return where;
+}
+
+void ContentLoader::Problem(const std::string& where, const std::string& what) {
+  assets_.Report(where + ": " + what);
+}
+
+SceneObject* ContentLoader::Build(const nlohmann::json& j, const std::function<void(SceneObject&)>& onCreated) {
+  return BuildObject(j, nullptr, "", onCreated);
+}
+
+void ContentLoader::BuildScene(const nlohmann::json& j) {
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    Problem(file_, "expected { \"objects\": [ ... ] }");
+    return;
+  }
+  for (const auto& object : j["objects"]) {
+    const std::string name = object.is_object() && object.contains("name") && object["name"].is_string()
+                                 ? object["name"].get<std::string>()
+                                 : "";
+    BuildObject(object, nullptr, name, nullptr);
+  }
+}
+
+SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* parent, const std::string& path,
+                                        const std::function<void(SceneObject&)>& onCreated) {
+  objectPath_ = path;
+  componentName_.clear();
+  fieldName_.clear();
+  if (!j.is_object()) {
+    Problem(Where(), "expected an object with \"name\", \"components\" and \"children\"");
+    return nullptr;
+  }
+  std::string name = "Object";
+  if (j.contains("name")) {
+    if (j["name"].is_string() && !j["name"].get<std::string>().empty()) {
+      name = j["name"].get<std::string>();
+    } else {
+      Problem(Where(), "\"name\" must be a non-empty string");
+    }
+  }
+  Scene& scene = engine_.GetScene();
+  SceneObject* object;
+  if (asTemplate_) {
+    object = &scene.CreateTemplateObject(name, parent);
+  } else {
+    object = &scene.CreateObject(name);
+    if (parent) object->SetParent(parent, false);
+  }
+  byPath_.emplace_back(path, object);
+  if (onCreated) onCreated(*object);
+
+  auto vec3 = [&](const char* key, Vec3 fallback) {
+    if (!j.contains(key)) return fallback;
+    fieldName_ = key;
+    try {
+      Vec3 v;
+      FieldCodec<Vec3>::Load(j[key], v, *this);
+      fieldName_.clear();
+      return v;
+    } catch (const ContentError& e) {
+      Problem(Where(), e.what());
+      fieldName_.clear();
+      return fallback;
+    }
+  };
+  object->SetLocalPosition(vec3("position", Vec3::Zero()));
+  object->SetLocalScale(vec3("scale", Vec3::One()));
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) {
+      object->SetActive(j["active"].get<bool>());
+    } else {
+      Problem(Where(), "\"active\" must be true or false");
+    }
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    static const char* known[] = {"name", "position", "scale", "active", "components", "children"};
+    if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
+      Problem(Where(), "unknown key \"" + it.key() + "\"");
+  }
+  if (j.contains("components")) {
+    if (!j["components"].is_array()) {
+      Problem(Where(), "\"components\" must be a list");
+    } else {
+      for (const auto& c : j["components"]) LoadComponent(*object, c, path);
+    }
+  }
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) {
+      objectPath_ = path;
+      Problem(Where(), "\"children\" must be a list");
+    } else {
+      for (const auto& child : j["children"]) {
+        const std::string childName = child.is_object() && child.contains("name") && child["name"].is_string()
+                                          ? child["name"].get<std::string>()
+                                          : "Object";
+        BuildObject(child, object, path.empty() ? childName : path + "/" + childName, nullptr);
+      }
+    }
+  }
+  return object;
+}
+
+void ContentLoader::LoadComponent(SceneObject& object, const nlohmann::json& j, const std::string& objectPath) {
+  objectPath_ = objectPath;
+  componentName_.clear();
+  fieldName_.clear();
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    Problem(Where(), "a component needs \"type\"");
+    return;
+  }
+  const std::string typeName = j["type"].get<std::string>();
+  const ComponentType* type = engine_.Registry().Find(typeName);
+  if (!type) {
+    Problem(Where(), "unknown component type \"" + typeName + "\"");
+    return;
+  }
+  auto component = type->Create();
+  Component& c = *component;
+  engine_.GetScene().Attach(object, std::move(component));
+  componentName_ = typeName;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "type") continue;
+    fieldName_ = it.key();
+    NestedPath().clear();
+    if (it.key() == "enabled") {
+      if (it.value().is_boolean()) {
+        c.SetEnabled(it.value().get<bool>());
+      } else {
+        Problem(Where(), "expected true or false");
+      }
+      continue;
+    }
+    const FieldInfo* field = type->FindField(it.key());
+    if (!field) {
+      Problem(Where(), "unknown field");
+      continue;
+    }
+    try {
+      field->load(c, it.value(), *this);
+    } catch (const ContentError& e) {
+      Problem(Where(), e.what());
+    }
+  }
+  fieldName_.clear();
+  NestedPath().clear();
+}
+
+void ContentLoader::Finish() {
+  for (auto& p : pending_) {
+    auto found = std::find_if(byPath_.begin(), byPath_.end(), [&](const auto& e) { return e.first == p.path; });
+    if (found == byPath_.end()) {
+      Problem(p.where, "no object \"" + p.path + "\" in this file");
+      continue;
+    }
+    try {
+      p.assign(*found->second);
+    } catch (const ContentError& e) {
+      Problem(p.where, e.what());
+    }
+  }
+  pending_.clear();
+}
+
+Ref<SceneObject> ContentLoader::Template(const std::string& path) {
+  SceneObject* object = assets_.LoadTemplate(path);
+  if (!object) Fail("cannot load template \"" + path + "\"");
+  return Ref<SceneObject>(object);
+}
+
+void ContentLoader::ObjectLater(const std::string& path, std::function<void(SceneObject&)> assign) {
+  pending_.push_back({path, Where(), std::move(assign)});
+}
+
+SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
+  std::string path;
+  float ppu = 100.0f;
+  Vec2 pivot{0.5f, 0.5f};
+  if (value.is_string()) {
+    path = value.get<std::string>();
+  } else if (value.is_object() && value.contains("image") && value["image"].is_string()) {
+    path = value["image"].get<std::string>();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it.key() == "image") continue;
+      if (it.key() == "pixelsPerUnit") {
+        if (!it.value().is_number() || it.value().get<float>() <= 0) Fail("pixelsPerUnit must be a positive number");
+        ppu = it.value().get<float>();
+      } else if (it.key() == "pivot") {
+        FieldCodec<Vec2>::Load(it.value(), pivot, *this);
+      } else {
+        Fail("unknown sprite key \"" + it.key() + "\"");
+      }
+    }
+  } else {
+    Fail("expected the path of a picture, or { \"image\": path, \"pixelsPerUnit\": n, \"pivot\": [x, y] }");
+  }
+  std::string error;
+  SpritePtr sprite = assets_.LoadSprite(path, ppu, pivot, error);
+  if (!sprite) Problem(Where(), error);  // the field stays empty; the rest loads on
+  return sprite;
+}
+
+ClipPtr ContentLoader::LoadClip(const std::string& path) {
+  std::string error;
+  ClipPtr clip = assets_.LoadClip(path, error);
+  if (!clip) Problem(Where(), error);
+  return clip;
+}
+
+FontPtr ContentLoader::LoadFont(const std::string& path) {
+  std::string error;
+  FontPtr font = assets_.LoadFont(path, error);
+  if (!font) Problem(Where(), error);
+  return font;
+}
+
+}  // namespace kc

@@ -1,0 +1,59 @@
+#pragma once
+// Builds scene objects from the JSON of one content file, through the component
+// registry; collects the problems it meets instead of stopping at the first.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/field_codec.h"
+
+namespace kc {
+
+class Assets;
+class Engine;
+class SceneObject;
+
+class ContentLoader final : public LoadContext {
+ public:
+  // `asTemplate`: the objects become a stored template instead of scene objects.
+  ContentLoader(Engine& engine, Assets& assets, std::string file, bool asTemplate);
+
+  // Builds one object and its children; `onCreated` sees the root before its
+  // components are read (so a file may refer to itself).
+  SceneObject* Build(const nlohmann::json& j, const std::function<void(SceneObject&)>& onCreated);
+  // Builds every object of a scene file's "objects" list.
+  void BuildScene(const nlohmann::json& j);
+  // Resolves the "#Path" references once all objects exist.
+  void Finish();
+
+  Ref<SceneObject> Template(const std::string& path) override;
+  void ObjectLater(const std::string& path, std::function<void(SceneObject&)> assign) override;
+  SpritePtr LoadSprite(const nlohmann::json& value) override;
+  ClipPtr LoadClip(const std::string& path) override;
+  FontPtr LoadFont(const std::string& path) override;
+
+ private:
+  struct Pending {
+    std::string path;
+    std::string where;  // the field that asked, for the error
+    std::function<void(SceneObject&)> assign;
+  };
+
+  SceneObject* BuildObject(const nlohmann::json& j, SceneObject* parent, const std::string& path,
+                           const std::function<void(SceneObject&)>& onCreated);
+  void LoadComponent(SceneObject& object, const nlohmann::json& j, const std::string& objectPath);
+  void Problem(const std::string& where, const std::string& what);
+  std::string Where() const;
+
+  Engine& engine_;
+  Assets& assets_;
+  std::string file_;
+  bool asTemplate_;
+  std::vector<std::pair<std::string, SceneObject*>> byPath_;
+  std::vector<Pending> pending_;
+  std::string objectPath_, componentName_, fieldName_;  // where the loader is now
+};
+
+}  // namespace kc

@@ -1,0 +1,367 @@
+#include "platform/audio/clip_decoder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace kc {
+namespace {
+
+// What is wrong with a file's bytes, without the file's name; empty when
+// nothing is. The public functions add the name.
+using Fault = std::string;
+
+// Frames are counted in int by SoundClip.
+constexpr std::size_t kMaxFrames = INT_MAX;
+
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Out-of-range values clip; NaN, which damaged data can hold, is silence.
+std::int16_t FloatToSample(float value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+Fault ChannelFault(long channels) {
+  return "unsupported channel count " + std::to_string(channels) + " (only mono and stereo)";
+}
+
+// ---- WAV ----------------------------------------------------------------
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+using SampleConverter = std::int16_t (*)(const std::uint8_t*);
+
+// Wider integer samples keep their top 16 bits; 8-bit samples are unsigned.
+std::int16_t FromUnsigned8(const std::uint8_t* p) {
+  return static_cast<std::int16_t>((p[0] - 128) * 256);
+}
+std::int16_t FromSigned16(const std::uint8_t* p) { return static_cast<std::int16_t>(ReadU16(p)); }
+std::int16_t FromSigned24(const std::uint8_t* p) { return static_cast<std::int16_t>(ReadU16(p + 1)); }
+std::int16_t FromSigned32(const std::uint8_t* p) { return static_cast<std::int16_t>(ReadU16(p + 2)); }
+
+std::int16_t FromFloat32(const std::uint8_t* p) {
+  const std::uint32_t bits = ReadU32(p);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return FloatToSample(value);
+}
+
+struct WavFormat {
+  int channels = 0;
+  int sampleRate = 0;
+  int bytesPerSample = 0;
+  SampleConverter convert = nullptr;
+};
+
+Fault ParseFmtChunk(const std::uint8_t* body, std::uint32_t size, WavFormat& format) {
+  if (size < 16) return "fmt chunk too short";
+  std::uint16_t tag = ReadU16(body);
+  const std::uint16_t channels = ReadU16(body + 2);
+  const std::uint32_t sampleRate = ReadU32(body + 4);
+  const std::uint16_t blockAlign = ReadU16(body + 12);
+  const std::uint16_t bits = ReadU16(body + 14);
+  if (tag == kFormatExtensible) {
+    // The real tag opens the sub-format GUID at the end of the extension.
+    if (size < 40) return "extensible fmt chunk too short";
+    tag = ReadU16(body + 24);
+  }
+
+  const bool isFloat = tag == kFormatFloat;
+  if (tag == kFormatPcm) {
+    switch (bits) {
+      case 8: format.convert = FromUnsigned8; break;
+      case 16: format.convert = FromSigned16; break;
+      case 24: format.convert = FromSigned24; break;
+      case 32: format.convert = FromSigned32; break;
+      default: format.convert = nullptr;
+    }
+  } else if (isFloat) {
+    format.convert = bits == 32 ? FromFloat32 : nullptr;
+  } else {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", tag);
+    return std::string("unsupported WAV encoding (format tag ") + hex + ")";
+  }
+  if (!format.convert) {
+    return "unsupported WAV sample format (" + std::to_string(bits) + "-bit " +
+           (isFloat ? "float" : "integer") + ")";
+  }
+  if (channels == 0) return "fmt chunk has no channels";
+  if (channels > 2) return ChannelFault(channels);
+  if (sampleRate == 0 || sampleRate > INT_MAX) {
+    return "invalid sample rate " + std::to_string(sampleRate);
+  }
+  format.channels = channels;
+  format.sampleRate = static_cast<int>(sampleRate);
+  format.bytesPerSample = bits / 8;
+  if (blockAlign != channels * format.bytesPerSample) {
+    return "fmt chunk block align " + std::to_string(blockAlign) + " does not match " +
+           std::to_string(channels) + " channel(s) of " + std::to_string(bits) + "-bit samples";
+  }
+  return {};
+}
+
+// "fmt " reads better without its padding space; damaged ids stay printable.
+std::string ChunkName(const std::uint8_t* id) {
+  std::string name(reinterpret_cast<const char*>(id), 4);
+  for (char& c : name) {
+    if (!std::isprint(static_cast<unsigned char>(c))) c = '?';
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+Fault DecodeWav(const std::uint8_t* data, std::size_t size, SoundClip& clip) {
+  if (size < 4 || std::memcmp(data, "RIFF", 4) != 0) return "not a RIFF/WAVE file";
+  if (size < 12) return "truncated RIFF header";
+  if (std::memcmp(data + 8, "WAVE", 4) != 0) return "not a RIFF/WAVE file";
+
+  // The RIFF size field is not trusted: writers that stream often leave it 0
+  // or stale, so the chunks are walked up to the end of the bytes instead.
+  WavFormat format;
+  bool haveFormat = false;
+  const std::uint8_t* pcm = nullptr;
+  std::uint32_t pcmSize = 0;
+  std::size_t offset = 12;
+  while (!(haveFormat && pcm) && size - offset >= 8) {
+    const std::uint8_t* id = data + offset;
+    const std::uint32_t chunkSize = ReadU32(id + 4);
+    const std::size_t body = offset + 8;
+    if (chunkSize > size - body) return "truncated " + ChunkName(id) + " chunk";
+    if (std::memcmp(id, "fmt ", 4) == 0) {
+      Fault fault = ParseFmtChunk(data + body, chunkSize, format);
+      if (!fault.empty()) return fault;
+      haveFormat = true;
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      pcm = data + body;
+      pcmSize = chunkSize;
+    }
+    offset = body + chunkSize;
+    // Odd-sized chunks are followed by a pad byte, which some writers omit
+    // on the last chunk.
+    if (chunkSize % 2 == 1 && offset < size) ++offset;
+  }
+  if (!haveFormat) return "no fmt chunk";
+  if (!pcm) return "no data chunk";
+
+  const std::size_t frameBytes = static_cast<std::size_t>(format.channels) * format.bytesPerSample;
+  if (pcmSize % frameBytes != 0) return "data chunk is not a whole number of frames";
+  if (pcmSize / frameBytes > kMaxFrames) return "data chunk too long";
+
+  clip.channels = format.channels;
+  clip.sampleRate = format.sampleRate;
+  clip.samples.resize(pcmSize / format.bytesPerSample);
+  for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+    clip.samples[i] = format.convert(pcm + i * format.bytesPerSample);
+  }
+  return {};
+}
+
+// ---- Ogg Vorbis ---------------------------------------------------------
+
+// Packet `index` of the logical stream that opens an Ogg file, put back
+// together from its pages; nullopt if the pages end, break off or switch to
+// another stream before the packet is whole. Only used for the header
+// packets, which come first and never interleave with other streams' data.
+std::optional<std::vector<std::uint8_t>> OggHeaderPacket(const std::uint8_t* data,
+                                                         std::size_t size, int index) {
+  constexpr std::size_t kPageHeaderBytes = 27;
+  std::vector<std::uint8_t> packet;
+  int packetIndex = 0;
+  std::size_t offset = 0;
+  while (size - offset >= kPageHeaderBytes) {
+    const std::uint8_t* page = data + offset;
+    if (std::memcmp(page, "OggS", 4) != 0) return std::nullopt;
+    if (ReadU32(page + 14) != ReadU32(data + 14)) return std::nullopt;
+    const std::size_t segments = page[26];
+    if (size - offset - kPageHeaderBytes < segments) return std::nullopt;
+    const std::uint8_t* lacing = page + kPageHeaderBytes;
+    std::size_t bodyBytes = 0;
+    for (std::size_t i = 0; i < segments; ++i) bodyBytes += lacing[i];
+    const std::size_t body = offset + kPageHeaderBytes + segments;
+    if (size - body < bodyBytes) return std::nullopt;
+
+    const std::uint8_t* segment = data + body;
+    for (std::size_t i = 0; i < segments; ++i) {
+      if (packetIndex == index) packet.insert(packet.end(), segment, segment + lacing[i]);
+      segment += lacing[i];
+      // A lacing value under 255 ends the packet.
+      if (lacing[i] < 255 && packetIndex++ == index) return packet;
+    }
+    offset = body + bodyBytes;
+  }
+  return std::nullopt;
+}
+
+bool IsVorbisHeader(const std::vector<std::uint8_t>& packet, std::uint8_t type) {
+  return packet.size() >= 7 && packet[0] == type && std::memcmp(&packet[1], "vorbis", 6) == 0;
+}
+
+// stb_vorbis allocates and writes by the lengths in the comment header without
+// checking them against the packet, so damaged ones crash it; they are checked
+// here first. Each length must fit in what is left of the packet.
+bool CommentLengthsFit(const std::vector<std::uint8_t>& packet) {
+  std::size_t offset = 7;
+  const auto readLength = [&](std::uint32_t& length) {
+    if (packet.size() - offset < 4) return false;
+    length = ReadU32(&packet[offset]);
+    offset += 4;
+    return true;
+  };
+  std::uint32_t length = 0;
+  if (!readLength(length) || length > packet.size() - offset) return false;  // vendor
+  offset += length;
+  std::uint32_t comments = 0;
+  if (!readLength(comments)) return false;
+  for (std::uint32_t i = 0; i < comments; ++i) {
+    if (!readLength(length) || length > packet.size() - offset) return false;
+    offset += length;
+  }
+  return offset < packet.size();  // the framing byte
+}
+
+struct VorbisCloser {
+  void operator()(stb_vorbis* vorbis) const { stb_vorbis_close(vorbis); }
+};
+
+Fault VorbisOpenFault(int error) {
+  switch (error) {
+    case VORBIS_unexpected_eof: return "truncated Ogg Vorbis stream";
+    case VORBIS_outofmem: return "out of memory decoding Ogg Vorbis stream";
+    case VORBIS_feature_not_supported: return "unsupported Vorbis feature (floor type 0)";
+    case VORBIS_too_many_channels: return "too many channels for the Vorbis decoder";
+    case VORBIS_invalid_setup: return "corrupt or truncated Vorbis headers";
+    case VORBIS_invalid_stream: return "corrupt Vorbis stream";
+    case VORBIS_missing_capture_pattern:
+    case VORBIS_invalid_stream_structure_version:
+    case VORBIS_invalid_first_page:
+    case VORBIS_bad_packet_type:
+    case VORBIS_ogg_skeleton_not_supported: return "not an Ogg Vorbis stream";
+    default: return "corrupt Ogg Vorbis stream (decoder error " + std::to_string(error) + ")";
+  }
+}
+
+Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) {
+  if (size > INT_MAX) return "file too large";
+  if (size < 4 || std::memcmp(data, "OggS", 4) != 0) return "not an Ogg Vorbis stream";
+  const std::optional<std::vector<std::uint8_t>> identification = OggHeaderPacket(data, size, 0);
+  if (identification && !IsVorbisHeader(*identification, 1)) return "not an Ogg Vorbis stream";
+  const std::optional<std::vector<std::uint8_t>> comment = OggHeaderPacket(data, size, 1);
+  if (!comment || !IsVorbisHeader(*comment, 3) || !CommentLengthsFit(*comment)) {
+    return "corrupt or truncated Vorbis headers";
+  }
+
+  // The decoder works in an arena of ours rather than with malloc: on a
+  // damaged setup header it returns without freeing its scratch memory, and
+  // the arena also keeps its per-packet scratch off the stack, which is small
+  // on phones and the web. The first arena always holds the vendor string and
+  // the comment list (at most 3 bytes per comment-packet byte), because the
+  // decoder crashes cleaning up when the comment list fails to fit; typical
+  // files need well under 256 KB in all.
+  const std::size_t firstArenaBytes = 256 * 1024 + 4 * comment->size();
+  constexpr std::size_t kMaxArenaBytes = 64 * 1024 * 1024;
+  std::vector<char> arena(firstArenaBytes);
+  std::unique_ptr<stb_vorbis, VorbisCloser> vorbis;
+  int error = VORBIS__no_error;
+  for (;;) {
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    vorbis.reset(stb_vorbis_open_memory(data, static_cast<int>(size), &error, &alloc));
+    if (vorbis || error != VORBIS_outofmem || arena.size() >= kMaxArenaBytes) break;
+    arena.resize(arena.size() * 2);
+  }
+  if (!vorbis) return VorbisOpenFault(error);
+
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+  if (info.channels < 1 || info.channels > 2) return ChannelFault(info.channels);
+  if (info.sample_rate == 0 || info.sample_rate > INT_MAX) {
+    return "invalid sample rate " + std::to_string(info.sample_rate);
+  }
+  clip.channels = info.channels;
+  clip.sampleRate = static_cast<int>(info.sample_rate);
+
+  // Decoded as float and converted here: the decoder's own 16-bit conversion
+  // overflows signed arithmetic on the wild values damaged packets decode to.
+  float block[4096];
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_float_interleaved(
+        vorbis.get(), clip.channels, block, static_cast<int>(std::size(block)));
+    if (frames <= 0) break;
+    std::transform(block, block + frames * clip.channels, std::back_inserter(clip.samples),
+                   FloatToSample);
+    if (clip.samples.size() / clip.channels > kMaxFrames) return "Ogg Vorbis stream too long";
+  }
+  if (clip.samples.empty()) return "Ogg Vorbis stream has no audio";
+  return {};
+}
+
+// ---- Files --------------------------------------------------------------
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Extension(const std::string& path) {
+  return std::filesystem::path(path).extension().string();
+}
+
+}  // namespace
+
+std::optional<ClipFormat> ClipFormatForPath(const std::string& path) {
+  const std::string extension = LowerCase(Extension(path));
+  if (extension == ".wav") return ClipFormat::Wav;
+  if (extension == ".ogg") return ClipFormat::OggVorbis;
+  return std::nullopt;
+}
+
+DecodeResult DecodeClipFile(const std::string& path) {
+  const std::optional<ClipFormat> format = ClipFormatForPath(path);
+  if (!format) {
+    const std::string extension = Extension(path);
+    const std::string what = extension.empty() ? "no file extension"
+                                               : "unsupported sound file type '" + extension + "'";
+    return {nullptr, path + ": " + what + " (expected .wav or .ogg)"};
+  }
+
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return {nullptr, path + ": no such file"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {nullptr, path + ": cannot open file"};
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+  return DecodeClipMemory(path, bytes.data(), bytes.size(), *format);
+}
+
+DecodeResult DecodeClipMemory(const std::string& path, const std::uint8_t* data,
+                              std::size_t size, ClipFormat format) {
+  if (size == 0) return {nullptr, path + ": empty file"};
+  auto clip = std::make_shared<SoundClip>();
+  clip->name = std::filesystem::path(path).stem().string();
+  const Fault fault = format == ClipFormat::Wav ? DecodeWav(data, size, *clip)
+                                                : DecodeVorbis(data, size, *clip);
+  if (!fault.empty()) return {nullptr, path + ": " + fault};
+  return {std::move(clip), {}};
+}
+
+}  // namespace kc

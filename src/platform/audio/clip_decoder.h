@@ -1,0 +1,39 @@
+#pragma once
+// Turns sound files (WAV or Ogg Vorbis) into clips. Sound files come from
+// outside the program, so every fault is reported as an error message that
+// names the file; nothing here logs, so the caller decides how loud to be.
+//
+// WAV: PCM 8/16/24/32-bit integer or 32-bit float, plain or extensible format
+// header, mono or stereo. Files with more channels are refused rather than
+// downmixed: the game's sounds are all mono or stereo, so such a file is a
+// mistake in the assets.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/audio/sound_clip.h"
+
+namespace kc {
+
+enum class ClipFormat { Wav, OggVorbis };
+
+struct DecodeResult {
+  ClipPtr clip;       // set on success
+  std::string error;  // set on failure: "sfx/click.ogg: not an Ogg Vorbis stream"
+
+  bool Ok() const { return clip != nullptr; }
+};
+
+// The format the path's extension names (.wav or .ogg, any case).
+std::optional<ClipFormat> ClipFormatForPath(const std::string& path);
+
+// Reads and decodes a file, choosing the format by its extension.
+DecodeResult DecodeClipFile(const std::string& path);
+
+// Decodes bytes already in memory. `path` says where they came from: errors
+// name it, and the clip is named after its stem.
+DecodeResult DecodeClipMemory(const std::string& path, const std::uint8_t* data,
+                              std::size_t size, ClipFormat format);
+
+}  // namespace kc

@@ -1,0 +1,68 @@
+#pragma once
+// The base of every behaviour. The engine calls, in this order: Awake when the
+// component has been made (for a clone, once the whole clone exists), Start once
+// before its first frame tick, Update on every frame while it is enabled and its
+// object active, and OnDestroy when the destruction takes effect.
+#include <memory>
+#include <string>
+
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace kc {
+
+class ComponentType;
+class Engine;
+class SceneObject;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual const ComponentType& Type() const = 0;
+
+  SceneObject& GetObject() const { return *owner_; }
+  Engine& GetEngine() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy: what gets frame ticks.
+  bool IsActiveAndEnabled() const;
+  // Destruction has been asked for (it takes effect at the end of the frame).
+  bool IsDestroying() const { return destroying_; }
+
+  // Stepped routines run on this component, are stopped by name and end with it.
+  void StartRoutine(const std::string& name, Routine routine);
+  void StopRoutine(const std::string& name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(const std::string& name) const;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDestroy() {}
+  // The app quits in an orderly way, or goes to the background (mobile systems may
+  // kill it there without a quit).
+  virtual void OnApplicationQuit() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class Scene;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool destroying_ = false;
+  long createdFrame_ = 0;  // components made during a frame's tick pass tick from the next
+};
+
+// Declares the class's type record; the definition comes from KC_DEFINE_COMPONENT.
+#define KC_COMPONENT(Class)                                   \
+ public:                                                      \
+  static const ::kc::ComponentType& StaticType();             \
+  const ::kc::ComponentType& Type() const override { return StaticType(); }
+
+}  // namespace kc

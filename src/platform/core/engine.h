@@ -1,0 +1,130 @@
+#pragma once
+// The engine: one frame at a time, in a fixed order (see docs/ARCHITECTURE.md):
+//   1. advance time (game step = real step x time scale) and the audio players
+//   2. read the pointer
+//   3. pending start-up steps
+//   4. frame ticks of enabled components, in creation order
+//   5. tweens (start, update and completion messages)
+//   6. stepped routines that are due
+//   7. end-of-frame destruction, then delayed destructions that are due;
+//      a requested scene change
+//   8. render
+// Step() runs one frame, so a browser can drive the loop one animation frame at a
+// time as well as a native while loop.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component_type.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/input/pointer.h"
+#include "platform/render/screen.h"
+
+namespace kc {
+
+class Assets;
+class AudioSystem;
+class Camera;
+class Physics;
+class StoredSettings;
+class Tweens;
+
+// What a backend draws with and plays through; headless runs leave them unset.
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void Render(Engine& engine) = 0;
+};
+
+struct EngineConfig {
+  std::string assetsDir = "assets";
+  std::string dataDir;  // where stored settings live
+  std::string resourceFolder = "decks";  // templates found by plain name
+  Screen screen;
+  std::uint64_t seed = 0;
+  bool echoLog = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame whose real duration was `realStep` seconds.
+  void Step(float realStep);
+
+  const Time& GetTime() const { return time_; }
+  void SetTimeScale(float scale);
+  // The frame rate the game asks for; the backend paces itself by it.
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+
+  Scene& GetScene() { return scene_; }
+  Log& GetLog() { return log_; }
+  Trace& GetTrace() { return trace_; }
+  RandomSource& Random() { return *random_; }
+  void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
+  StoredSettings& Store() { return *store_; }
+  Assets& GetAssets() { return *assets_; }
+  AudioSystem& Audio() { return *audio_; }
+  Tweens& GetTweens() { return *tweens_; }
+  Physics& GetPhysics() { return *physics_; }
+  ComponentRegistry& Registry() { return registry_; }
+
+  Screen& GetScreen() { return screen_; }
+  Pointer& GetPointer() { return pointer_; }
+  // Input that arrives between frames; applied at the pointer phase of the next one.
+  void QueuePointerEvent(const PointerEvent& event) { pointerEvents_.push_back(event); }
+
+  // The first main camera on an active object, or null.
+  Camera* MainCamera() const;
+
+  // Replaces the scene at the end of this frame. A name that finds no scene file is
+  // logged and changes nothing.
+  void LoadScene(const std::string& name);
+  const std::string& SceneName() const { return sceneName_; }
+
+  // Orderly quit: components hear OnApplicationQuit and the stored settings are
+  // written. A kill skips both, as if the process had died.
+  void Quit(bool orderly);
+  bool QuitRequested() const { return quitRequested_; }
+  // The app went to or came back from the background.
+  void Pause(bool paused);
+
+  void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+
+ private:
+  void ApplyPendingSceneLoad();
+  static void RegisterPlatformComponents(ComponentRegistry& registry);
+
+  EngineConfig config_;
+  Time time_;
+  Trace trace_;
+  Log log_;
+  std::unique_ptr<RandomSource> random_;
+  ComponentRegistry registry_;
+  Screen screen_;
+  Pointer pointer_;
+  std::vector<PointerEvent> pointerEvents_;
+  std::unique_ptr<StoredSettings> store_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Assets> assets_;
+  Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
+  FrameRenderer* renderer_ = nullptr;
+  int targetFrameRate_ = 60;
+  std::optional<std::string> pendingScene_;
+  std::string sceneName_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace kc

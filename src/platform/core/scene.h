@@ -1,0 +1,148 @@
+#pragma once
+// The object store of the running scene: making, cloning, finding and destroying
+// scene objects, the components' start-up steps and frame ticks, stepped routines
+// and named messages. The Engine drives its phases in the frame order.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/message.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace kc {
+
+class Component;
+class Engine;
+class SceneObject;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& GetEngine() const { return engine_; }
+
+  // A new, empty, active root object of the scene.
+  SceneObject& CreateObject(std::string name);
+  // A new object of a stored template (made by the asset loader).
+  SceneObject& CreateTemplateObject(std::string name, SceneObject* parent);
+  // Clones an object and its whole hierarchy at a world position, with no parent.
+  // The clone keeps the original's name, local scale and active flags; its
+  // components get their authored fields (references inside the hierarchy point
+  // into the clone) and construction values for everything else.
+  SceneObject& Instantiate(const SceneObject& original, const Vec3& position);
+  template <class T>
+  T* Instantiate(const T& componentOnOriginal, const Vec3& position);
+
+  // Destruction takes effect at the end of the frame (after `delay` seconds of game
+  // time, when given). Destroying an object destroys its children with it.
+  void Destroy(SceneObject& object, float delay = 0);
+  void Destroy(Component& component);
+
+  // Searches among active objects of the scene, depth first in hierarchy order.
+  SceneObject* Find(const std::string& name) const;
+  template <class T>
+  T* FindComponent() const;
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+
+  // Named messages to every component of `target` that answers `name`.
+  // Returns whether anybody answered.
+  // `traced` is false for the stream of tween updates, which would drown the trace.
+  bool SendMessage(SceneObject& target, const std::string& name, const MessageArg& arg = {},
+                   Delivery delivery = Delivery::ReceiverOptional, bool traced = true);
+
+  // Objects made between these two calls wake (Awake) together at the end, once
+  // their fields are set: clones and loaded files.
+  void BeginBatch();
+  void EndBatch();
+
+  // Frame phases, called by the Engine in this order.
+  void RunPendingStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunDestructions();
+  // Removes every object not kept across scenes (a scene change).
+  void Clear();
+
+  // Every live component (for the engine's subsystems and for quitting).
+  template <class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (components_[i]) fn(*components_[i]);
+  }
+
+  // Used by SceneObject and Component.
+  void Attach(SceneObject& object, std::shared_ptr<Component> component);
+  void StartRoutine(Component& owner, const std::string& name, Routine routine);
+  void StopRoutines(const Component& owner, const std::string* name);
+  bool IsRoutineRunning(const Component& owner, const std::string& name) const;
+  void Reparent(SceneObject& object, SceneObject* parent);
+
+ private:
+  struct RoutineEntry {
+    Component* owner;
+    std::string name;
+    Routine routine;
+    long wakeFrame = 0;
+    double wakeTime = 0;
+    bool stopped = false;
+  };
+  struct DelayedDestruction {
+    Ref<SceneObject> object;
+    double dueTime;
+  };
+
+  void CloneInto(const SceneObject& original, SceneObject& clone, class CloneContext& ctx,
+                 std::vector<std::pair<const Component*, Component*>>& made);
+  void Register(Component& component);
+  void Teardown(SceneObject& object);
+  void RemoveComponent(Component& component);
+  void StepRoutine(RoutineEntry& entry);
+  void PruneRoutines();
+  void ForgetComponent(Component& component);
+
+  Engine& engine_;
+  std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Component*> pendingStart_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<DelayedDestruction> delayed_;
+  std::vector<Component*> awakeBatch_;
+  int batchDepth_ = 0;
+  int resumeDepth_ = 0;
+};
+
+}  // namespace kc
+
+#include "platform/core/scene_object.h"
+
+namespace kc {
+
+template <class T>
+T* Scene::Instantiate(const T& componentOnOriginal, const Vec3& position) {
+  const SceneObject& original = componentOnOriginal.GetObject();
+  SceneObject& clone = Instantiate(original, position);
+  const auto& from = original.Components();
+  const auto& to = clone.Components();
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+    if (from[i].get() == &componentOnOriginal) return static_cast<T*>(to[i].get());
+  return nullptr;
+}
+
+template <class T>
+T* Scene::FindComponent() const {
+  for (auto* root : roots_)
+    if (root->ActiveSelf())
+      if (auto* found = root->GetComponentInChildren<T>()) return found;
+  return nullptr;
+}
+
+}  // namespace kc

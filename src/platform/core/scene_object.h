@@ -1,0 +1,120 @@
+#pragma once
+// An object of the running scene (or of a stored template): a name, a transform
+// without rotation (local position and scale under a parent), children, an active
+// flag and components. Objects are made and destroyed through the Scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace kc {
+
+class Engine;
+class Scene;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+ public:
+  SceneObject(Scene& scene, std::string name, bool isTemplate);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Scene& GetScene() const { return *scene_; }
+  Engine& GetEngine() const;
+
+  // A stored template: never ticks, never found by scene searches, only cloned.
+  bool IsTemplate() const { return isTemplate_; }
+  bool IsDestroying() const { return destroying_; }
+
+  // Transform. World values compose the parents' positions and scales.
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 Position() const;
+  void SetPosition(const Vec3& world);
+  Vec3 WorldScale() const;
+
+  // Hierarchy. With keepWorld the object keeps its world position and world scale
+  // under the new parent; without, it keeps its local values.
+  SceneObject* Parent() const { return parent_; }
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  SceneObject* FindChild(const std::string& name) const;  // direct children only
+  SceneObject* Root();
+  bool IsDescendantOf(const SceneObject& ancestor) const;
+
+  bool ActiveSelf() const { return active_; }
+  void SetActive(bool active) { active_ = active; }
+  bool ActiveInHierarchy() const;
+
+  // Survives scene loads (only meaningful on a root object).
+  void KeepAcrossScenes() { keepAcrossScenes_ = true; }
+  bool KeptAcrossScenes() const { return keepAcrossScenes_; }
+
+  // Components, in the order they were added.
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+    return nullptr;
+  }
+  // This object and its active descendants, depth first in hierarchy order.
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+      if (child->ActiveSelf())
+        if (auto* t = child->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren() const {
+    std::vector<T*> found;
+    CollectInChildren(found);
+    return found;
+  }
+  template <class T>
+  T* AddComponent();
+  const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Scene;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found) const {
+    if (!ActiveSelf()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) found.push_back(t);
+    for (auto* child : children_) child->CollectInChildren(found);
+  }
+
+  Scene* scene_;
+  std::string name_;
+  bool isTemplate_;
+  bool active_ = true;
+  bool destroying_ = false;
+  bool keepAcrossScenes_ = false;
+  Vec3 localPosition_;
+  Vec3 localScale_ = Vec3::One();
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace kc
+
+#include "platform/core/scene.h"
+
+namespace kc {
+template <class T>
+T* SceneObject::AddComponent() {
+  auto component = std::make_shared<T>();
+  T* raw = component.get();
+  scene_->Attach(*this, std::move(component));
+  return raw;
+}
+}  // namespace kc

@@ -1,0 +1,89 @@
+#include "platform/physics/hit_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace kc {
+
+KC_DEFINE_COMPONENT(BoxHitArea)
+KC_DEFINE_COMPONENT(SphereHitArea)
+
+void BoxHitArea::Describe(TypeBuilder<BoxHitArea>& t) {
+  t.Field("center", &BoxHitArea::center);
+  t.Field("size", &BoxHitArea::size);
+}
+
+void SphereHitArea::Describe(TypeBuilder<SphereHitArea>& t) {
+  t.Field("center", &SphereHitArea::center);
+  t.Field("radius", &SphereHitArea::radius);
+}
+
+void HitArea::Awake() { GetEngine().GetPhysics().Register(*this); }
+void HitArea::OnDestroy() { GetEngine().GetPhysics().Unregister(*this); }
+
+Vec3 BoxHitArea::WorldCenter() const {
+  const SceneObject& o = GetObject();
+  return o.Position() + o.WorldScale().Scaled(center);
+}
+
+std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
+  const Vec3 c = WorldCenter();
+  const Vec3 s = GetObject().WorldScale().Scaled(size);
+  const float lo[3] = {c.x - std::abs(s.x) / 2, c.y - std::abs(s.y) / 2, c.z - std::abs(s.z) / 2};
+  const float hi[3] = {c.x + std::abs(s.x) / 2, c.y + std::abs(s.y) / 2, c.z + std::abs(s.z) / 2};
+  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  float enter = 0, exit = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return std::nullopt;
+      continue;
+    }
+    float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    if (enter > exit) return std::nullopt;
+  }
+  return enter;
+}
+
+Vec3 SphereHitArea::WorldCenter() const {
+  const SceneObject& o = GetObject();
+  return o.Position() + o.WorldScale().Scaled(center);
+}
+
+std::optional<float> SphereHitArea::Intersect(const Ray& ray) const {
+  const Vec3 ws = GetObject().WorldScale();
+  const float r = radius * std::max({std::abs(ws.x), std::abs(ws.y), std::abs(ws.z)});
+  const Vec3 m = ray.origin - WorldCenter();
+  const Vec3& d = ray.direction;
+  const float a = d.x * d.x + d.y * d.y + d.z * d.z;
+  const float b = m.x * d.x + m.y * d.y + m.z * d.z;
+  const float c = m.x * m.x + m.y * m.y + m.z * m.z - r * r;
+  if (a == 0) return std::nullopt;
+  const float disc = b * b - a * c;
+  if (disc < 0) return std::nullopt;
+  const float root = std::sqrt(disc);
+  const float t0 = (-b - root) / a, t1 = (-b + root) / a;
+  if (t1 < 0) return std::nullopt;
+  return std::max(t0, 0.0f);
+}
+
+void Physics::Unregister(HitArea& area) { areas_.erase(std::remove(areas_.begin(), areas_.end(), &area), areas_.end()); }
+
+std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
+  std::optional<RayHit> best;
+  for (auto* area : areas_) {
+    if (!area->IsActiveAndEnabled()) continue;
+    auto distance = area->Intersect(ray);
+    if (distance && (!best || *distance < best->distance)) best = RayHit{area, *distance};
+  }
+  return best;
+}
+
+}  // namespace kc

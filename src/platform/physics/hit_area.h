@@ -1,0 +1,64 @@
+#pragma once
+// Hit areas (a box or a sphere in the object's local units) and the ray cast that
+// finds the nearest one along a ray.
+#include <optional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/component_type.h"
+#include "platform/core/math.h"
+#include "platform/render/camera.h"
+
+namespace kc {
+
+class HitArea : public Component {
+ public:
+  // Distance along the ray to where it enters the area (0 when it starts inside).
+  virtual std::optional<float> Intersect(const Ray& ray) const = 0;
+  // The area's centre in world coordinates.
+  virtual Vec3 WorldCenter() const = 0;
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+class BoxHitArea : public HitArea {
+  KC_COMPONENT(BoxHitArea)
+ public:
+  static void Describe(TypeBuilder<BoxHitArea>& t);
+  Vec3 center;
+  Vec3 size = Vec3::One();
+
+  std::optional<float> Intersect(const Ray& ray) const override;
+  Vec3 WorldCenter() const override;
+};
+
+class SphereHitArea : public HitArea {
+  KC_COMPONENT(SphereHitArea)
+ public:
+  static void Describe(TypeBuilder<SphereHitArea>& t);
+  Vec3 center;
+  float radius = 0.5f;
+
+  std::optional<float> Intersect(const Ray& ray) const override;
+  Vec3 WorldCenter() const override;
+};
+
+struct RayHit {
+  HitArea* area = nullptr;
+  float distance = 0;
+};
+
+// The live hit areas of the scene; enabled ones on active objects take part.
+class Physics {
+ public:
+  void Register(HitArea& area) { areas_.push_back(&area); }
+  void Unregister(HitArea& area);
+  // The nearest hit along the ray; ties go to the area made first.
+  std::optional<RayHit> RayCast(const Ray& ray) const;
+
+ private:
+  std::vector<HitArea*> areas_;
+};
+
+}  // namespace kc

@@ -1,0 +1,33 @@
+#pragma once
+// Replaces a file's contents so that a crash at any moment leaves either the
+// old file or the new one on disk, never a mix: the bytes go to "<path>.tmp" in
+// the same folder, are flushed to the device, and only then renamed over the
+// real file (rename within one folder is atomic on POSIX file systems). A temp
+// file left behind by a crash is harmless: the next write truncates it.
+#include <string>
+#include <string_view>
+
+namespace kc {
+
+class AtomicFileWriter {
+ public:
+  // Tests stop a write part-way to show what a crash at that moment leaves.
+  enum class StopPoint {
+    Never,
+    // Half the bytes are in the temp file, which is neither synced nor renamed.
+    BeforeRename,
+  };
+
+  explicit AtomicFileWriter(StopPoint stopAt = StopPoint::Never) : stopAt_(stopAt) {}
+
+  // The folder must already exist. On failure returns false and puts the
+  // reason in `whyFailed`; the real file is then untouched.
+  bool Write(const std::string& path, std::string_view contents, std::string& whyFailed) const;
+
+  static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+ private:
+  StopPoint stopAt_;
+};
+
+}  // namespace kc

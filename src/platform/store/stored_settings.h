@@ -1,0 +1,72 @@
+#pragma once
+// The platform's persistent key-value store of integers and strings.
+//
+// Everything lives in memory; the constructor reads "<dataDir>/settings.json"
+// once and only Save() writes it back (there is no save on destruction, so the
+// game decides when disk writes happen). The file is a JSON object with
+// one section per type:
+//
+//   {"ints": {"music": 1}, "strings": {"deck": "Animals"}}
+//
+// A key holds one value of one type: setting a string under an int's key
+// replaces the int. Strings are UTF-8; any valid text round-trips, and bytes
+// that are not valid UTF-8 are saved as U+FFFD rather than failing the save.
+//
+// Reading is forgiving, because a child's game must start whatever state the
+// last run left behind. A missing file is an empty store. A damaged file keeps
+// whatever entries are valid (none if it is not a JSON object) and logs one
+// warning naming the file and the first problem; the file itself is left as it
+// is until the next Save() replaces it. Sections may be omitted; anything else
+// at the top level counts as damage.
+//
+// Saves are atomic (see AtomicFileWriter) and create the data folder if needed.
+//
+// Trace events: "store" {"key", "value"} on every set, "save" after each
+// successful write.
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/store/atomic_file.h"
+
+namespace kc {
+
+class Log;
+class Trace;
+
+class StoredSettings {
+ public:
+  // `writer` is a seam for tests that simulate a crash during Save().
+  StoredSettings(std::string dataDir, Log& log, Trace* trace,
+                 AtomicFileWriter writer = AtomicFileWriter());
+
+  // The default is returned when the key is absent or holds a string.
+  int GetInt(const std::string& key, int defaultValue) const;
+  void SetInt(const std::string& key, int value);
+
+  // The default is returned when the key is absent or holds an int.
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetString(const std::string& key, const std::string& value);
+
+  bool HasKey(const std::string& key) const;
+
+  // Writes every value to disk. On failure logs an error naming the file,
+  // keeps the previous file intact and returns false.
+  bool Save();
+
+  const std::string& FilePath() const { return filePath_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+
+  void Load();
+
+  std::string dataDir_;
+  std::string filePath_;
+  Log& log_;
+  Trace* trace_;
+  AtomicFileWriter writer_;
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace kc

@@ -1,0 +1,212 @@
+#include "platform/tween/tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace kc {
+
+namespace {
+constexpr double kTimeSlack = 1e-6;  // see Scene: float frame sums must not skip a due time
+}
+
+bool Tweens::Tween::SameSettings(const Tween& o) const {
+  return kind == o.kind && object == o.object && options == o.options && to == o.to &&
+         fromGiven == o.fromGiven && (!fromGiven || from == o.from) && std::equal(axes, axes + 3, o.axes) &&
+         path == o.path && valueFrom == o.valueFrom && valueTo == o.valueTo;
+}
+
+double Tweens::Clock(const Tween& tween) const {
+  const Time& t = engine_.GetTime();
+  return tween.options.ignoreTimeScale ? t.realtimeSinceStartup : t.time;
+}
+
+Tweens::Tween Tweens::Make(Kind kind, TweenOptions options) {
+  Tween t;
+  t.kind = kind;
+  t.options = std::move(options);
+  return t;
+}
+
+void Tweens::Add(Tween tween, SceneObject& object) {
+  tween.object = Ref<SceneObject>(&object);
+  tween.createdAt = Clock(tween);
+  tweens_.push_back(std::move(tween));
+}
+
+void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) {
+  Tween t = Make(Kind::Scale, std::move(options));
+  t.to = to;
+  Add(std::move(t), object);
+}
+
+void Tweens::ScaleFrom(SceneObject& object, const Vec3& from, TweenOptions options) {
+  Tween t = Make(Kind::Scale, std::move(options));
+  t.from = from;
+  t.fromGiven = true;
+  Add(std::move(t), object);
+}
+
+void Tweens::MoveTo(SceneObject& object, const Vec3& to, TweenOptions options) {
+  Tween t = Make(Kind::Position, std::move(options));
+  t.to = to;
+  Add(std::move(t), object);
+}
+
+void Tweens::MoveTo(SceneObject& object, Axis axis, float to, TweenOptions options) {
+  Tween t = Make(Kind::Position, std::move(options));
+  const int i = static_cast<int>(axis);
+  t.axes[0] = t.axes[1] = t.axes[2] = false;
+  t.axes[i] = true;
+  (i == 0 ? t.to.x : i == 1 ? t.to.y : t.to.z) = to;
+  Add(std::move(t), object);
+}
+
+void Tweens::MoveAlongPath(SceneObject& object, std::vector<Vec3> points, TweenOptions options) {
+  Tween t = Make(Kind::Position, std::move(options));
+  t.path = std::move(points);
+  Add(std::move(t), object);
+}
+
+void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions options) {
+  Tween t = Make(Kind::Value, std::move(options));
+  t.valueFrom = from;
+  t.valueTo = to;
+  Add(std::move(t), object);
+}
+
+void Tweens::StopAll(const SceneObject& object) {
+  for (auto& t : tweens_)
+    if (t.object.Get() == &object) t.finished = true;
+}
+
+bool Tweens::IsTweening(const SceneObject& object) const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [&](const Tween& t) { return !t.finished && t.object.Get() == &object; });
+}
+
+std::size_t Tweens::Count() const {
+  return std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.finished; });
+}
+
+bool Tweens::Begin(Tween& tween, SceneObject& object) {
+  if (tween.kind != Kind::Value) {
+    for (auto& other : tweens_) {
+      if (&other == &tween || other.finished || !other.begun || other.kind != tween.kind ||
+          other.object.Get() != &object)
+        continue;
+      if (other.SameSettings(tween)) return false;  // already doing exactly this
+      other.finished = true;
+    }
+  }
+  tween.begun = true;
+  switch (tween.kind) {
+    case Kind::Scale:
+      if (tween.fromGiven) {
+        tween.to = object.LocalScale();
+        object.SetLocalScale(tween.from);
+      } else {
+        tween.from = object.LocalScale();
+      }
+      break;
+    case Kind::Position:
+      tween.from = object.Position();
+      if (!tween.path.empty()) tween.path.insert(tween.path.begin(), tween.from);
+      break;
+    case Kind::Value:
+      break;
+  }
+  Send(object, tween.options.startTarget, tween.options.onStart, 0, false, true);
+  return true;
+}
+
+void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
+  auto lerp = [eased](float a, float b) { return a + (b - a) * eased; };
+  switch (tween.kind) {
+    case Kind::Scale:
+      object.SetLocalScale({lerp(tween.from.x, tween.to.x), lerp(tween.from.y, tween.to.y),
+                            lerp(tween.from.z, tween.to.z)});
+      break;
+    case Kind::Position: {
+      if (!tween.path.empty()) {
+        object.SetPosition(PointOnPath(tween.path, eased));
+        break;
+      }
+      Vec3 p = object.Position();
+      if (tween.axes[0]) p.x = lerp(tween.from.x, tween.to.x);
+      if (tween.axes[1]) p.y = lerp(tween.from.y, tween.to.y);
+      if (tween.axes[2]) p.z = lerp(tween.from.z, tween.to.z);
+      object.SetPosition(p);
+      break;
+    }
+    case Kind::Value:
+      break;
+  }
+  const float value = tween.kind == Kind::Value ? lerp(tween.valueFrom, tween.valueTo) : eased;
+  Send(object, tween.options.updateTarget, tween.options.onUpdate, value, true, false);
+}
+
+void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
+                  bool withValue, bool traced) {
+  if (message.empty()) return;
+  SceneObject* receiver = target ? target.Get() : &object;
+  if (!receiver) return;  // the named target is gone
+  engine_.GetScene().SendMessage(*receiver, message, withValue ? MessageArg(value) : MessageArg(),
+                                 Delivery::ReceiverOptional, traced);
+}
+
+void Tweens::Update() {
+  // Tweens made by this pass's messages (a completion starting the next tween)
+  // take part in it too, so chains run without a frame's gap.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i].finished) continue;
+    SceneObject* object = tweens_[i].object.Get();
+    if (!object) {
+      tweens_[i].finished = true;
+      continue;
+    }
+    const double now = Clock(tweens_[i]);
+    const double beginAt = tweens_[i].createdAt + tweens_[i].options.delay;
+    if (!tweens_[i].begun) {
+      if (now + kTimeSlack < beginAt) continue;
+      if (!Begin(tweens_[i], *object)) {
+        tweens_[i].finished = true;
+        continue;
+      }
+      if (tweens_[i].finished) continue;  // its own start message stopped it
+    }
+    const float time = tweens_[i].options.time;
+    const bool done = time <= 0 || now + kTimeSlack >= beginAt + time;
+    const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
+    Apply(tweens_[i], *object, Evaluate(tweens_[i].options.ease, progress));
+    if (done && !tweens_[i].finished) {
+      tweens_[i].finished = true;
+      // Copy: the message may add tweens and move the vector.
+      const Ref<SceneObject> target = tweens_[i].options.completeTarget;
+      const std::string message = tweens_[i].options.onComplete;
+      Send(*object, target, message, 0, false, true);
+    }
+  }
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }),
+                tweens_.end());
+}
+
+Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {
+  if (points.empty()) return {};
+  if (points.size() == 1) return points[0];
+  const int segments = static_cast<int>(points.size()) - 1;
+  const float scaled = std::clamp(u, 0.0f, 1.0f) * segments;
+  const int s = std::min(static_cast<int>(scaled), segments - 1);
+  const float t = scaled - s;
+  auto at = [&](int i) { return points[std::clamp(i, 0, segments)]; };
+  const Vec3 p0 = at(s - 1), p1 = at(s), p2 = at(s + 1), p3 = at(s + 2);
+  const float t2 = t * t, t3 = t2 * t;
+  auto axis = [&](float a, float b, float c, float d) {
+    return 0.5f * ((2 * b) + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+  };
+  return {axis(p0.x, p1.x, p2.x, p3.x), axis(p0.y, p1.y, p2.y, p3.y), axis(p0.z, p1.z, p2.z, p3.z)};
+}
+
+}  // namespace kc

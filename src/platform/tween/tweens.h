@@ -1,0 +1,102 @@
+#pragma once
+// Tweens: animations of one property of a scene object over time. Kinds: the local
+// scale, the world position (one axis, all three, or along a smooth curve through
+// points) and a float value reported by update message.
+//
+//   tweens.ScaleTo(button, {1.35f, 1.35f, 1}, {.time = 0.5f, .delay = 2.1f,
+//                  .ease = Ease::OutBack, .onComplete = "TransitionDone", .completeTarget = screen});
+//
+// Rules: options not given take 1 s, no delay, easeOutExpo. When a tween begins
+// (after its delay) on an object already running a scale or a position tween, the
+// running one stops, unless both have exactly the same settings: then the new one
+// is dropped. Value tweens never take over from each other. Messages need no
+// receiver. Ignore-time-scale tweens run on real time.
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/tween/ease.h"
+
+namespace kc {
+
+class Engine;
+class SceneObject;
+
+struct TweenOptions {
+  float time = 1.0f;
+  float delay = 0.0f;
+  Ease ease = Ease::OutExpo;
+  bool ignoreTimeScale = false;
+  std::string onStart;     // when the tween begins, after its delay
+  std::string onUpdate;    // every frame it runs, with the current value (float)
+  std::string onComplete;  // once the end value has been set
+  // Where each message goes; unset means the tweened object.
+  Ref<SceneObject> startTarget;
+  Ref<SceneObject> updateTarget;
+  Ref<SceneObject> completeTarget;
+
+  friend bool operator==(const TweenOptions&, const TweenOptions&) = default;
+};
+
+enum class Axis { X, Y, Z };
+
+class Tweens {
+ public:
+  explicit Tweens(Engine& engine) : engine_(engine) {}
+
+  void ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options = {});
+  // Jumps to `from` when it begins and returns to the scale it had then.
+  void ScaleFrom(SceneObject& object, const Vec3& from, TweenOptions options = {});
+  void MoveTo(SceneObject& object, const Vec3& to, TweenOptions options = {});
+  // Only the given axis of the world position moves.
+  void MoveTo(SceneObject& object, Axis axis, float to, TweenOptions options = {});
+  // Along a Catmull-Rom curve from where the object stands through `points` in order.
+  void MoveAlongPath(SceneObject& object, std::vector<Vec3> points, TweenOptions options = {});
+  // Sends `onUpdate` with the value every frame; `object` only ties the tween's life
+  // to an object.
+  void ValueTo(SceneObject& object, float from, float to, TweenOptions options = {});
+
+  // Stops every tween of the object, also those still waiting for their delay.
+  void StopAll(const SceneObject& object);
+  bool IsTweening(const SceneObject& object) const;
+  std::size_t Count() const;
+
+  // The frame's tween phase.
+  void Update();
+
+ private:
+  enum class Kind { Scale, Position, Value };
+  struct Tween {
+    Kind kind = Kind::Scale;
+    Ref<SceneObject> object;
+    TweenOptions options;
+    Vec3 to;
+    Vec3 from;
+    bool fromGiven = false;   // ScaleFrom
+    bool axes[3] = {true, true, true};
+    std::vector<Vec3> path;
+    float valueFrom = 0, valueTo = 0;
+    double createdAt = 0;
+    bool begun = false;
+    bool finished = false;
+
+    bool SameSettings(const Tween& o) const;
+  };
+
+  static Tween Make(Kind kind, TweenOptions options);
+  void Add(Tween tween, SceneObject& object);
+  bool Begin(Tween& tween, SceneObject& object);
+  void Apply(Tween& tween, SceneObject& object, float eased);
+  void Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
+            bool withValue, bool traced);
+  double Clock(const Tween& tween) const;
+
+  Engine& engine_;
+  std::vector<Tween> tweens_;
+};
+
+// A point on the Catmull-Rom curve through `points` (ends repeated) at u in [0, 1].
+Vec3 PointOnPath(const std::vector<Vec3>& points, float u);
+
+}  // namespace kc

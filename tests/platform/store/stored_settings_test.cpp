@@ -1,0 +1,358 @@
+#include "platform/store/stored_settings.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+
+namespace kc {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+// A folder of its own for each test, so tests can run in parallel processes.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    do {
+      path_ = fs::temp_directory_path() /
+              ("kc_stored_settings_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+    } while (!fs::create_directory(path_));
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& contents) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << contents;
+}
+
+class StoredSettingsTest : public ::testing::Test {
+ protected:
+  StoredSettingsTest() {
+    log_.SetEchoToStderr(false);
+    log_.AddSink([this](const LogLine& line) { logLines_.push_back(line); });
+    trace_.AddSink([this](const TraceEvent& event) { events_.push_back(event); });
+  }
+
+  std::string DataDir() const { return folder_.Path().string(); }
+  fs::path SettingsFile() const { return folder_.Path() / "settings.json"; }
+
+  std::vector<std::string> LogTexts(LogLevel level) const {
+    std::vector<std::string> texts;
+    for (const auto& line : logLines_) {
+      if (line.level == level) texts.push_back(line.text);
+    }
+    return texts;
+  }
+  std::vector<std::string> Warnings() const { return LogTexts(LogLevel::Warning); }
+  std::vector<std::string> Errors() const { return LogTexts(LogLevel::Error); }
+
+  TempFolder folder_;
+  Time time_;
+  Trace trace_{time_};
+  Log log_;
+  std::vector<LogLine> logLines_;
+  std::vector<TraceEvent> events_;
+};
+
+TEST_F(StoredSettingsTest, IntsAndStringsRoundTripAcrossInstances) {
+  const std::map<std::string, int> ints = {
+      {"zero", 0}, {"negative", -7}, {"min", INT_MIN}, {"max", INT_MAX}};
+  const std::map<std::string, std::string> strings = {
+      {"quotes \"and\" \\backslashes\\", "say \"hi\"\n\ttab \\ end"},
+      {"ключ 日本語 😀", "Ünïcödé ✓ 😀"},
+      {"", "the empty key"},
+      {"empty value", ""},
+      {"control bytes", std::string("a\0b\x01\x1f", 5)},
+  };
+  {
+    StoredSettings settings(DataDir(), log_, &trace_);
+    for (const auto& [key, value] : ints) settings.SetInt(key, value);
+    for (const auto& [key, value] : strings) settings.SetString(key, value);
+    ASSERT_TRUE(settings.Save());
+  }
+
+  StoredSettings reopened(DataDir(), log_, &trace_);
+  for (const auto& [key, value] : ints) {
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.GetInt(key, 12345), value) << key;
+  }
+  for (const auto& [key, value] : strings) {
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.GetString(key, "default"), value) << key;
+  }
+  EXPECT_THAT(logLines_, IsEmpty());
+}
+
+TEST_F(StoredSettingsTest, AbsentKeysAndKeysOfTheOtherTypeReadAsDefaults) {
+  StoredSettings settings(DataDir(), log_, &trace_);
+  EXPECT_FALSE(settings.HasKey("music"));
+  EXPECT_EQ(settings.GetInt("music", 1), 1);
+  EXPECT_EQ(settings.GetInt("music", -3), -3);
+  EXPECT_EQ(settings.GetString("deck"), "");
+  EXPECT_EQ(settings.GetString("deck", "Animals"), "Animals");
+
+  settings.SetInt("count", 4);
+  settings.SetString("name", "Ann");
+  EXPECT_EQ(settings.GetString("count", "none"), "none");
+  EXPECT_EQ(settings.GetInt("name", 9), 9);
+  EXPECT_TRUE(settings.HasKey("count"));
+  EXPECT_TRUE(settings.HasKey("name"));
+
+  // A missing file is the normal first run, not worth a warning.
+  EXPECT_THAT(logLines_, IsEmpty());
+}
+
+TEST_F(StoredSettingsTest, SettingTheOtherTypeReplacesTheValue) {
+  {
+    StoredSettings settings(DataDir(), log_, &trace_);
+    settings.SetInt("level", 3);
+    settings.SetString("level", "three");
+    settings.SetString("mode", "quiet");
+    settings.SetInt("mode", 0);
+    ASSERT_TRUE(settings.Save());
+  }
+  StoredSettings reopened(DataDir(), log_, &trace_);
+  EXPECT_EQ(reopened.GetString("level"), "three");
+  EXPECT_EQ(reopened.GetInt("level", -1), -1);
+  EXPECT_EQ(reopened.GetInt("mode", -1), 0);
+  EXPECT_EQ(reopened.GetString("mode", "none"), "none");
+  EXPECT_THAT(logLines_, IsEmpty());
+}
+
+TEST_F(StoredSettingsTest, SetWithoutSaveDoesNotReachDisk) {
+  {
+    StoredSettings settings(DataDir(), log_, &trace_);
+    settings.SetInt("music", 1);
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+    ASSERT_TRUE(settings.Save());
+  }
+  const std::string saved = ReadFile(SettingsFile());
+  {
+    StoredSettings settings(DataDir(), log_, &trace_);
+    settings.SetInt("music", 0);
+    settings.SetString("deck", "Animals");
+  }
+  EXPECT_EQ(ReadFile(SettingsFile()), saved);
+  StoredSettings reopened(DataDir(), log_, &trace_);
+  EXPECT_EQ(reopened.GetInt("music", -1), 1);
+  EXPECT_FALSE(reopened.HasKey("deck"));
+}
+
+TEST_F(StoredSettingsTest, TraceReportsEverySetAndEachSuccessfulSave) {
+  StoredSettings settings(DataDir(), log_, &trace_);
+  settings.SetInt("music", 0);
+  settings.SetInt("music", 0);
+  settings.SetString("deck", "Farm \"animals\"");
+  ASSERT_TRUE(settings.Save());
+
+  ASSERT_THAT(events_, SizeIs(4));
+  EXPECT_EQ(events_[0]["ev"], "store");
+  EXPECT_EQ(events_[0]["key"], "music");
+  EXPECT_EQ(events_[0]["value"], 0);
+  EXPECT_TRUE(events_[0]["value"].is_number_integer());
+  EXPECT_EQ(events_[1], events_[0]);
+  EXPECT_EQ(events_[2]["ev"], "store");
+  EXPECT_EQ(events_[2]["key"], "deck");
+  EXPECT_EQ(events_[2]["value"], "Farm \"animals\"");
+
+  std::vector<std::string> saveFields;
+  for (auto it = events_[3].begin(); it != events_[3].end(); ++it) saveFields.push_back(it.key());
+  EXPECT_EQ(events_[3]["ev"], "save");
+  EXPECT_THAT(saveFields, ElementsAre("t", "f", "ev"));
+}
+
+TEST_F(StoredSettingsTest, CreatesAMissingDataFolderAndItsParentsOnSave) {
+  const fs::path nested = folder_.Path() / "a" / "b" / "c";
+  {
+    StoredSettings settings(nested.string(), log_, &trace_);
+    settings.SetString("deck", "Shapes");
+    ASSERT_TRUE(settings.Save());
+  }
+  EXPECT_TRUE(fs::is_regular_file(nested / "settings.json"));
+  StoredSettings reopened(nested.string(), log_, /*trace=*/nullptr);
+  EXPECT_EQ(reopened.GetString("deck"), "Shapes");
+  EXPECT_THAT(logLines_, IsEmpty());
+}
+
+TEST_F(StoredSettingsTest, SaveFailsWithAnErrorWhenTheFolderCannotBeCreated) {
+  const fs::path blocker = folder_.Path() / "not_a_folder";
+  WriteFile(blocker, "a plain file");
+  const std::string dataDir = (blocker / "data").string();
+
+  StoredSettings settings(dataDir, log_, &trace_);
+  settings.SetInt("music", 1);
+  events_.clear();
+  EXPECT_FALSE(settings.Save());
+
+  ASSERT_THAT(Errors(), SizeIs(1));
+  EXPECT_THAT(Errors()[0], HasSubstr(settings.FilePath()));
+  EXPECT_THAT(events_, IsEmpty());
+  EXPECT_EQ(ReadFile(blocker), "a plain file");
+}
+
+TEST_F(StoredSettingsTest, UnreadableFileStartsEmptyWithAWarningAndIsKept) {
+  // A folder where the file should be: opening succeeds, reading fails.
+  fs::create_directory(SettingsFile());
+  fs::create_directory(SettingsFile() / "inside");
+
+  StoredSettings settings(DataDir(), log_, &trace_);
+  ASSERT_THAT(Warnings(), SizeIs(1));
+  EXPECT_THAT(Warnings()[0], HasSubstr(SettingsFile().string()));
+  EXPECT_FALSE(settings.HasKey("music"));
+
+  settings.SetInt("music", 1);
+  events_.clear();
+  EXPECT_FALSE(settings.Save());
+  ASSERT_THAT(Errors(), SizeIs(1));
+  EXPECT_THAT(Errors()[0], HasSubstr(SettingsFile().string()));
+  EXPECT_THAT(events_, IsEmpty());
+  EXPECT_TRUE(fs::is_directory(SettingsFile() / "inside"));
+  EXPECT_FALSE(fs::exists(AtomicFileWriter::TempPathFor(SettingsFile().string())));
+}
+
+struct DamagedFileCase {
+  std::string name;
+  std::string contents;
+  std::string problem;  // part of the warning that says what is wrong
+  std::map<std::string, int> keptInts;
+  std::map<std::string, std::string> keptStrings;
+  std::vector<std::string> droppedKeys;
+};
+
+class DamagedFileTest : public StoredSettingsTest,
+                        public ::testing::WithParamInterface<DamagedFileCase> {};
+
+TEST_P(DamagedFileTest, KeepsOnlyValidEntriesWithOneWarningAndLeavesTheFile) {
+  const DamagedFileCase& damage = GetParam();
+  WriteFile(SettingsFile(), damage.contents);
+
+  StoredSettings settings(DataDir(), log_, &trace_);
+
+  ASSERT_THAT(Warnings(), SizeIs(1));
+  EXPECT_THAT(Warnings()[0], HasSubstr(SettingsFile().string()));
+  EXPECT_THAT(Warnings()[0], HasSubstr(damage.problem));
+  EXPECT_THAT(Errors(), IsEmpty());
+  for (const auto& [key, value] : damage.keptInts) EXPECT_EQ(settings.GetInt(key, -99), value) << key;
+  for (const auto& [key, value] : damage.keptStrings) EXPECT_EQ(settings.GetString(key), value) << key;
+  for (const auto& key : damage.droppedKeys) EXPECT_FALSE(settings.HasKey(key)) << key;
+  EXPECT_EQ(ReadFile(SettingsFile()), damage.contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(
+        DamagedFileCase{"GarbageBytes", std::string("\x00\xff\xfe garbage {", 13), "not valid JSON",
+                        {}, {}, {}},
+        DamagedFileCase{"EmptyFile", "", "not valid JSON", {}, {}, {}},
+        DamagedFileCase{"TornWrite", "{\"ints\": {\"music\": 1, \"sou", "not valid JSON",
+                        {}, {}, {"music"}},
+        DamagedFileCase{"JsonArray", "[{\"ints\": {\"music\": 1}}]", "not a JSON object",
+                        {}, {}, {"music", "ints"}},
+        DamagedFileCase{"WrongValueTypes",
+                        R"({"ints": {"bool": true, "fraction": 1.5, "good": 7, "max": 2147483647,
+                                     "min": -2147483648, "over": 2147483648,
+                                     "under": -2147483649, "text": "7"},
+                            "strings": {"list": ["a"], "name": "Ann", "number": 3}})",
+                        "\"bool\" in \"ints\" is not an int",
+                        {{"good", 7}, {"max", INT_MAX}, {"min", INT_MIN}},
+                        {{"name", "Ann"}},
+                        {"bool", "fraction", "over", "under", "text", "list", "number"}},
+        DamagedFileCase{"SectionNotAnObject", R"({"ints": [1, 2], "strings": {"name": "Ann"}})",
+                        "section \"ints\" is not an object", {}, {{"name", "Ann"}}, {"ints"}},
+        DamagedFileCase{"UnknownSection", R"({"floats": {"x": 1.5}, "ints": {"music": 1}})",
+                        "unknown section \"floats\"", {{"music", 1}}, {}, {"x", "floats"}},
+        DamagedFileCase{"KeyInBothSections", R"({"ints": {"k": 1}, "strings": {"k": "v"}})",
+                        "\"k\" is in both sections", {{"k", 1}}, {}, {}}),
+    [](const ::testing::TestParamInfo<DamagedFileCase>& info) { return info.param.name; });
+
+TEST_F(StoredSettingsTest, CrashBeforeRenameKeepsTheLastSaveAndTheStaleTempIsHarmless) {
+  const std::string tempPath = AtomicFileWriter::TempPathFor(SettingsFile().string());
+  {
+    StoredSettings settings(DataDir(), log_, &trace_);
+    settings.SetInt("music", 1);
+    settings.SetString("deck", "Animals");
+    ASSERT_TRUE(settings.Save());
+  }
+  const std::string lastSave = ReadFile(SettingsFile());
+  {
+    StoredSettings crashing(DataDir(), log_, &trace_,
+                            AtomicFileWriter(AtomicFileWriter::StopPoint::BeforeRename));
+    crashing.SetInt("music", 0);
+    crashing.SetString("deck", "Vehicles and a much longer name so the temp file differs");
+    events_.clear();
+    EXPECT_FALSE(crashing.Save());
+    EXPECT_THAT(events_, IsEmpty());
+    ASSERT_THAT(Errors(), SizeIs(1));
+    EXPECT_THAT(Errors()[0], HasSubstr(SettingsFile().string()));
+  }
+  EXPECT_EQ(ReadFile(SettingsFile()), lastSave);
+  ASSERT_TRUE(fs::exists(tempPath));
+  const std::string partial = ReadFile(tempPath);
+  EXPECT_FALSE(partial.empty());
+  EXPECT_NE(partial, lastSave);
+
+  {
+    StoredSettings afterCrash(DataDir(), log_, &trace_);
+    EXPECT_EQ(afterCrash.GetInt("music", -1), 1);
+    EXPECT_EQ(afterCrash.GetString("deck"), "Animals");
+    EXPECT_THAT(Warnings(), IsEmpty());
+
+    afterCrash.SetInt("music", 0);
+    ASSERT_TRUE(afterCrash.Save());
+  }
+  EXPECT_FALSE(fs::exists(tempPath));
+  StoredSettings later(DataDir(), log_, &trace_);
+  EXPECT_EQ(later.GetInt("music", -1), 0);
+  EXPECT_EQ(later.GetString("deck"), "Animals");
+  EXPECT_THAT(Warnings(), IsEmpty());
+  EXPECT_THAT(Errors(), SizeIs(1));  // only the simulated crash
+}
+
+TEST_F(StoredSettingsTest, InvalidUtf8IsSavedAsReplacementCharacters) {
+  {
+    StoredSettings settings(DataDir(), log_, &trace_);
+    settings.SetString("name", "A\xff" "B");
+    ASSERT_TRUE(settings.Save());
+  }
+  StoredSettings reopened(DataDir(), log_, &trace_);
+  EXPECT_EQ(reopened.GetString("name"), "A\xEF\xBF\xBD" "B");
+  EXPECT_THAT(logLines_, IsEmpty());
+}
+
+}  // namespace
+}  // namespace kc

@@ -54,9 +54,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterGameComponents(engine.Registry());
-  engine.LoadScene(firstScene);
-  engine.Step(0);  // applies the scene load before the first timed frame
-  if (engine.SceneName() != firstScene) {
+  if (!engine.LoadFirstScene(firstScene)) {
     std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());
     return 2;
   }

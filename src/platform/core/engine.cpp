@@ -26,7 +26,10 @@ Engine::Engine(EngineConfig config)
   RegisterPlatformComponents(registry_);
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  // Tearing the scene down is not something the game did: keep it out of the trace.
+  trace_.DetachAll();
+}
 
 void Engine::SetTimeScale(float scale) {
   time_.timeScale = scale;
@@ -59,18 +62,24 @@ Camera* Engine::MainCamera() const {
 
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 
+bool Engine::LoadFirstScene(const std::string& name) { return SwitchScene(name); }
+
 void Engine::ApplyPendingSceneLoad() {
   if (!pendingScene_) return;
   const std::string name = *pendingScene_;
   pendingScene_.reset();
+  SwitchScene(name);
+}
+
+bool Engine::SwitchScene(const std::string& name) {
   if (!assets_->SceneExists(name)) {
     log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scenes/" + name + ".json");
-    return;
+    return false;
   }
   scene_.Clear();
   sceneName_ = name;
   if (trace_.Enabled()) trace_.Emit("scene", {{"name", name}});
-  assets_->LoadScene(name);
+  return assets_->LoadScene(name);
 }
 
 void Engine::Quit(bool orderly) {

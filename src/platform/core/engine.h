@@ -90,6 +90,8 @@ class Engine {
   // Replaces the scene at the end of this frame. A name that finds no scene file is
   // logged and changes nothing.
   void LoadScene(const std::string& name);
+  // Loads the first scene before any frame has run; false (logged) if it cannot.
+  bool LoadFirstScene(const std::string& name);
   const std::string& SceneName() const { return sceneName_; }
 
   // Orderly quit: components hear OnApplicationQuit and the stored settings are
@@ -103,6 +105,7 @@ class Engine {
 
  private:
   void ApplyPendingSceneLoad();
+  bool SwitchScene(const std::string& name);
   static void RegisterPlatformComponents(ComponentRegistry& registry);
 
   EngineConfig config_;

@@ -25,6 +25,12 @@ void Trace::Emit(std::string_view ev, const TraceEvent& fields) {
   for (auto& sink : sinks_) sink(line);
 }
 
+void Trace::DetachAll() {
+  Flush();
+  file_.reset();
+  sinks_.clear();
+}
+
 void Trace::Flush() {
   if (file_) file_->flush();
 }

@@ -33,6 +33,8 @@ class Trace {
   // `fields` must be a JSON object (or null for an event without fields).
   void Emit(std::string_view ev, const TraceEvent& fields = nullptr);
   void Flush();
+  // Stops all output (the file is flushed and closed).
+  void DetachAll();
 
  private:
   const Time& time_;

@@ -44,6 +44,12 @@ std::string FirstSceneName(const std::string& assetsDir, std::string& error) {
     error = path + ": \"firstScene\" must be a plain scene name";
     return "";
   }
+  // Checked before the engine exists, so a wrong name is reported once, in one line.
+  const std::string scenePath = assetsDir + "/scenes/" + name + ".json";
+  if (!std::ifstream(scenePath)) {
+    error = path + ": \"firstScene\" names \"" + name + "\", but " + scenePath + " cannot be read";
+    return "";
+  }
   return name;
 }
 

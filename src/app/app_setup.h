@@ -15,7 +15,7 @@ std::string DefaultDataDir();
 EngineConfig MakeEngineConfig(const Options& options);
 
 // The scene named by the asset folder's game.json ("firstScene"); empty with
-// `error` set when that file is missing or wrong.
+// `error` set when that file is missing or wrong, or names a scene without a file.
 std::string FirstSceneName(const std::string& assetsDir, std::string& error);
 
 }  // namespace kc::app

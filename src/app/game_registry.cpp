@@ -1,9 +1,34 @@
 #include "app/game_registry.h"
 
+#include "audio/SoundDelay.h"
+#include "audio/SoundMessage.h"
+#include "audio/scr_musicHandler.h"
+#include "cards/scr_level.h"
+#include "cards/scr_levelButton.h"
 #include "platform/core/component_type.h"
+#include "screens/scr_FiniteStateMachine.h"
+#include "screens/scr_FsmBaseState.h"
+#include "settings/scr_settings.h"
+#include "ui/CameraRatioAdjustor.h"
+#include "ui/scr_button.h"
+#include "ui/scr_Message.h"
+#include "ui/scr_ScreenPositions.h"
 
 namespace kc {
 
-void RegisterGameComponents(ComponentRegistry& /*registry*/) {}
+void RegisterGameComponents(ComponentRegistry& registry) {
+  registry.Register<scr_level>();
+  registry.Register<scr_levelButton>();
+  registry.Register<scr_FsmBaseState>();
+  registry.Register<scr_FiniteStateMachine>();
+  registry.Register<scr_Message>();
+  registry.Register<scr_ScreenPositions>();
+  registry.Register<CameraRatioAdjustor>();
+  registry.Register<SoundDelay>();
+  registry.Register<SoundMessage>();
+  registry.Register<scr_button>();
+  registry.Register<scr_settings>();
+  registry.Register<scr_musicHandler>();
+}
 
 }  // namespace kc

@@ -63,13 +63,15 @@ int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent>
   constexpr double kSlack = 1e-6;  // frame times are sums of float steps
   while (!engine.QuitRequested()) {
     const double frameTime = engine.GetTime().realtimeSinceStartup + step;
-    switch (input.BeforeFrame(engine, frameTime)) {
-      case ScriptedInput::Action::Quit: engine.Quit(true); continue;
-      case ScriptedInput::Action::Kill: engine.Quit(false); continue;
-      case ScriptedInput::Action::None: break;
-    }
+    // A quit due at T ends the run after the frame at T, like the pointer events of T.
+    const ScriptedInput::Action action = input.BeforeFrame(engine, frameTime);
     engine.Step(step);
-    if (options.seconds && engine.GetTime().realtimeSinceStartup + kSlack >= *options.seconds) engine.Quit(true);
+    if (action == ScriptedInput::Action::Kill) {
+      engine.Quit(false);
+    } else if (action == ScriptedInput::Action::Quit ||
+               (options.seconds && engine.GetTime().realtimeSinceStartup + kSlack >= *options.seconds)) {
+      engine.Quit(true);
+    }
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/assets/asset_path.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kc {
 
 bool IsPlainName(const std::string& name) {
@@ -20,6 +22,10 @@ std::optional<std::string> SafeRelativePath(const std::string& path) {
     start = end + 1;
   }
   return path;
+}
+
+std::string QuotedPath(const std::string& path) {
+  return nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace kc

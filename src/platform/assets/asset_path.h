@@ -14,4 +14,8 @@ std::optional<std::string> SafeRelativePath(const std::string& path);
 // One plain name: no separators, not "." or "..", no control characters, not empty.
 bool IsPlainName(const std::string& name);
 
+// A path from a content file in quotes for a message, escaped as in JSON: it may
+// hold a newline or a NUL that would break the log line.
+std::string QuotedPath(const std::string& path);
+
 }  // namespace kc

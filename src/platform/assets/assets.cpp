@@ -1,5 +1,6 @@
 #include "platform/assets/assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,10 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
+std::string OutsideFolderError(const std::string& path) {
+  return QuotedPath(path) + " is not a path inside the asset folder";
+}
+
 }  // namespace
 
 Assets::Assets(Engine& engine, std::string root, std::string resourceFolder)
@@ -43,7 +48,7 @@ void Assets::Report(const std::string& problem) {
 bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const {
   const std::string full = FullPath(path);
   if (full.empty()) {
-    error = "\"" + path + "\" is not a path inside the asset folder";
+    error = OutsideFolderError(path);
     return false;
   }
   std::string bytes;
@@ -117,7 +122,7 @@ ClipPtr Assets::LoadClip(const std::string& path, std::string& error) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   const std::string full = FullPath(path);
   if (full.empty()) {
-    error = "\"" + path + "\" is not a path inside the asset folder";
+    error = OutsideFolderError(path);
     return nullptr;
   }
   auto format = ClipFormatForPath(path);
@@ -146,16 +151,22 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   const std::string full = FullPath(path);
   if (full.empty()) {
-    error = "\"" + path + "\" is not a path inside the asset folder";
+    error = OutsideFolderError(path);
     return nullptr;
   }
-  int w = 0, h = 0, channels = 0;
-  std::ifstream probe(full);
+  std::ifstream probe(full, std::ios::binary);
   if (!probe) {
     error = path + ": file not found";
     return nullptr;
   }
-  if (!stbi_info(full.c_str(), &w, &h, &channels)) {
+  // The decoder would also take a JPEG or a bitmap; the content is PNG only, so
+  // every backend can draw it.
+  static constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  char signature[8] = {};
+  probe.read(signature, sizeof signature);
+  int w = 0, h = 0, channels = 0;
+  if (!std::equal(std::begin(signature), std::end(signature), std::begin(kPngSignature)) ||
+      !stbi_info(full.c_str(), &w, &h, &channels)) {
     error = path + ": not a PNG picture";
     return nullptr;
   }
@@ -169,7 +180,7 @@ FontPtr Assets::LoadFont(const std::string& path, std::string& error) {
   const std::string full = FullPath(path);
   std::ifstream probe(full);
   if (full.empty() || !probe) {
-    error = full.empty() ? "\"" + path + "\" is not a path inside the asset folder" : path + ": file not found";
+    error = full.empty() ? OutsideFolderError(path) : path + ": file not found";
     return nullptr;
   }
   auto font = std::make_shared<Font>(Font{path});

@@ -1,5 +1,6 @@
 #include "platform/assets/content_loader.h"
 
+#include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -10,8 +11,21 @@ namespace kc {
 ContentLoader::ContentLoader(Engine& engine, Assets& assets, std::string file, bool asTemplate)
     : engine_(engine), assets_(assets), file_(std::move(file)), asTemplate_(asTemplate) {}
 
+namespace {
+
+// The name an object gets when the file gives none (or gives a bad one).
+std::string NameIn(const nlohmann::json& object) {
+  if (object.is_object() && object.contains("name") && object["name"].is_string() &&
+      !object["name"].get<std::string>().empty())
+    return object["name"].get<std::string>();
+  return "Object";
+}
+
+}  // namespace
+
 std::string ContentLoader::Where() const {
-  std::string where = file_ + ": object \"" + objectPath_ + "\"";
+  std::string where = file_;
+  if (!objectPath_.empty()) where += ": object \"" + objectPath_ + "\"";
   if (!componentName_.empty()) where += " (" + componentName_ + ")";
   if (!fieldName_.empty()) where += ": field \"" + fieldName_ + NestedPath() + "\"";
   return where;
@@ -20,6 +34,8 @@ std::string ContentLoader::Where() const {
 void ContentLoader::Problem(const std::string& where, const std::string& what) {
   assets_.Report(where + ": " + what);
 }
+
+void ContentLoader::Report(const std::string& what) { Problem(Where(), what); }
 
 SceneObject* ContentLoader::Build(const nlohmann::json& j, const std::function<void(SceneObject&)>& onCreated) {
   return BuildObject(j, nullptr, "", onCreated);
@@ -30,12 +46,7 @@ void ContentLoader::BuildScene(const nlohmann::json& j) {
     Problem(file_, "expected { \"objects\": [ ... ] }");
     return;
   }
-  for (const auto& object : j["objects"]) {
-    const std::string name = object.is_object() && object.contains("name") && object["name"].is_string()
-                                 ? object["name"].get<std::string>()
-                                 : "";
-    BuildObject(object, nullptr, name, nullptr);
-  }
+  for (const auto& object : j["objects"]) BuildObject(object, nullptr, NameIn(object), nullptr);
 }
 
 SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* parent, const std::string& path,
@@ -47,14 +58,10 @@ SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* pa
     Problem(Where(), "expected an object with \"name\", \"components\" and \"children\"");
     return nullptr;
   }
-  std::string name = "Object";
-  if (j.contains("name")) {
-    if (j["name"].is_string() && !j["name"].get<std::string>().empty()) {
-      name = j["name"].get<std::string>();
-    } else {
-      Problem(Where(), "\"name\" must be a non-empty string");
-    }
-  }
+  const std::string name = NameIn(j);
+  if (path.empty()) objectPath_ = name;
+  if (j.contains("name") && (!j["name"].is_string() || j["name"].get<std::string>().empty()))
+    Problem(Where(), "\"name\" must be a non-empty string");
   Scene& scene = engine_.GetScene();
   SceneObject* object;
   if (asTemplate_) {
@@ -72,6 +79,8 @@ SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* pa
     try {
       Vec3 v;
       FieldCodec<Vec3>::Load(j[key], v, *this);
+      // "[2, 2]" means a flat scale; a zero depth would be a surprise.
+      if (j[key].size() == 2) v.z = fallback.z;
       fieldName_.clear();
       return v;
     } catch (const ContentError& e) {
@@ -98,18 +107,23 @@ SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* pa
     if (!j["components"].is_array()) {
       Problem(Where(), "\"components\" must be a list");
     } else {
-      for (const auto& c : j["components"]) LoadComponent(*object, c, path);
+      // All components exist before any field is read, so a field may refer to a
+      // later component of this object (or of this file's root, from a template
+      // that refers back to this file).
+      std::vector<std::pair<Component*, const nlohmann::json*>> made;
+      for (const auto& c : j["components"])
+        if (Component* component = AddComponent(*object, c, path)) made.emplace_back(component, &c);
+      for (const auto& [component, fields] : made) LoadFields(*component, *fields, path);
     }
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) {
-      objectPath_ = path;
+      objectPath_ = path.empty() ? name : path;
+      componentName_.clear();
       Problem(Where(), "\"children\" must be a list");
     } else {
       for (const auto& child : j["children"]) {
-        const std::string childName = child.is_object() && child.contains("name") && child["name"].is_string()
-                                          ? child["name"].get<std::string>()
-                                          : "Object";
+        const std::string childName = NameIn(child);
         BuildObject(child, object, path.empty() ? childName : path + "/" + childName, nullptr);
       }
     }
@@ -117,24 +131,34 @@ SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* pa
   return object;
 }
 
-void ContentLoader::LoadComponent(SceneObject& object, const nlohmann::json& j, const std::string& objectPath) {
-  objectPath_ = objectPath;
+Component* ContentLoader::AddComponent(SceneObject& object, const nlohmann::json& j, const std::string& objectPath) {
+  objectPath_ = objectPath.empty() ? object.Name() : objectPath;
   componentName_.clear();
   fieldName_.clear();
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+  if (!j.is_object()) {
+    Problem(Where(), "expected a component: { \"type\": ..., fields... }");
+    return nullptr;
+  }
+  if (!j.contains("type") || !j["type"].is_string()) {
     Problem(Where(), "a component needs \"type\"");
-    return;
+    return nullptr;
   }
   const std::string typeName = j["type"].get<std::string>();
   const ComponentType* type = engine_.Registry().Find(typeName);
   if (!type) {
     Problem(Where(), "unknown component type \"" + typeName + "\"");
-    return;
+    return nullptr;
   }
   auto component = type->Create();
-  Component& c = *component;
+  Component* c = component.get();
   engine_.GetScene().Attach(object, std::move(component));
-  componentName_ = typeName;
+  return c;
+}
+
+void ContentLoader::LoadFields(Component& c, const nlohmann::json& j, const std::string& objectPath) {
+  objectPath_ = objectPath.empty() ? c.GetObject().Name() : objectPath;
+  const ComponentType& type = c.Type();
+  componentName_ = type.Name();
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() == "type") continue;
     fieldName_ = it.key();
@@ -147,7 +171,7 @@ void ContentLoader::LoadComponent(SceneObject& object, const nlohmann::json& j, 
       }
       continue;
     }
-    const FieldInfo* field = type->FindField(it.key());
+    const FieldInfo* field = type.FindField(it.key());
     if (!field) {
       Problem(Where(), "unknown field");
       continue;
@@ -166,7 +190,7 @@ void ContentLoader::Finish() {
   for (auto& p : pending_) {
     auto found = std::find_if(byPath_.begin(), byPath_.end(), [&](const auto& e) { return e.first == p.path; });
     if (found == byPath_.end()) {
-      Problem(p.where, "no object \"" + p.path + "\" in this file");
+      Problem(p.where, "no object " + QuotedPath(p.path) + " in this file");
       continue;
     }
     try {
@@ -180,7 +204,7 @@ void ContentLoader::Finish() {
 
 Ref<SceneObject> ContentLoader::Template(const std::string& path) {
   SceneObject* object = assets_.LoadTemplate(path);
-  if (!object) Fail("cannot load template \"" + path + "\"");
+  if (!object) Fail("cannot load template " + QuotedPath(path));
   return Ref<SceneObject>(object);
 }
 

@@ -12,6 +12,7 @@
 namespace kc {
 
 class Assets;
+class Component;
 class Engine;
 class SceneObject;
 
@@ -28,6 +29,7 @@ class ContentLoader final : public LoadContext {
   // Resolves the "#Path" references once all objects exist.
   void Finish();
 
+  void Report(const std::string& what) override;
   Ref<SceneObject> Template(const std::string& path) override;
   void ObjectLater(const std::string& path, std::function<void(SceneObject&)> assign) override;
   SpritePtr LoadSprite(const nlohmann::json& value) override;
@@ -43,7 +45,8 @@ class ContentLoader final : public LoadContext {
 
   SceneObject* BuildObject(const nlohmann::json& j, SceneObject* parent, const std::string& path,
                            const std::function<void(SceneObject&)>& onCreated);
-  void LoadComponent(SceneObject& object, const nlohmann::json& j, const std::string& objectPath);
+  Component* AddComponent(SceneObject& object, const nlohmann::json& j, const std::string& objectPath);
+  void LoadFields(Component& component, const nlohmann::json& j, const std::string& objectPath);
   void Problem(const std::string& where, const std::string& what);
   std::string Where() const;
 
@@ -53,7 +56,9 @@ class ContentLoader final : public LoadContext {
   bool asTemplate_;
   std::vector<std::pair<std::string, SceneObject*>> byPath_;
   std::vector<Pending> pending_;
-  std::string objectPath_, componentName_, fieldName_;  // where the loader is now
+  // Where the loader is now. The object is named by its path in the file, or by
+  // its own name for the root of a template (whose path is empty).
+  std::string objectPath_, componentName_, fieldName_;
 };
 
 }  // namespace kc

@@ -36,7 +36,7 @@ class AudioPlayer : public Component {
   void Stop();
   bool IsPlaying() const { return playing_; }
   // Seconds into the clip.
-  float PlaybackTime() const { return position_; }
+  float PlaybackTime() const { return static_cast<float>(position_); }
   // Bumped on every Play, so a backend notices a restart of the same clip.
   unsigned PlayCount() const { return playCount_; }
 
@@ -48,7 +48,7 @@ class AudioPlayer : public Component {
 
  private:
   bool playing_ = false;
-  float position_ = 0;
+  double position_ = 0;  // a float sum of frame steps would miss the end by a frame
   unsigned playCount_ = 0;
 };
 

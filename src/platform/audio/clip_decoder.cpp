@@ -180,38 +180,80 @@ Fault DecodeWav(const std::uint8_t* data, std::size_t size, SoundClip& clip) {
 
 // ---- Ogg Vorbis ---------------------------------------------------------
 
-// Packet `index` of the logical stream that opens an Ogg file, put back
+struct OggPage {
+  std::uint32_t serial = 0;
+  bool endsStream = false;
+  const std::uint8_t* lacing = nullptr;  // one length per segment
+  std::size_t segments = 0;
+  const std::uint8_t* body = nullptr;  // the segments, back to back
+};
+
+// Walks the whole pages at the start of the bytes.
+class OggPages {
+ public:
+  OggPages(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  // Nullopt where the bytes end or stop being pages.
+  std::optional<OggPage> Next() {
+    constexpr std::size_t kHeaderBytes = 27;
+    constexpr std::uint8_t kEndOfStream = 0x04;
+    if (size_ - offset_ < kHeaderBytes) return std::nullopt;
+    const std::uint8_t* header = data_ + offset_;
+    if (std::memcmp(header, "OggS", 4) != 0) return std::nullopt;
+    OggPage page;
+    page.serial = ReadU32(header + 14);
+    page.endsStream = (header[5] & kEndOfStream) != 0;
+    page.segments = header[26];
+    if (size_ - offset_ - kHeaderBytes < page.segments) return std::nullopt;
+    page.lacing = header + kHeaderBytes;
+    std::size_t bodyBytes = 0;
+    for (std::size_t i = 0; i < page.segments; ++i) bodyBytes += page.lacing[i];
+    const std::size_t body = offset_ + kHeaderBytes + page.segments;
+    if (size_ - body < bodyBytes) return std::nullopt;
+    page.body = data_ + body;
+    offset_ = body + bodyBytes;
+    return page;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t offset_ = 0;
+};
+
+// Header packet `index` of the stream that opens an Ogg file, put back
 // together from its pages; nullopt if the pages end, break off or switch to
-// another stream before the packet is whole. Only used for the header
-// packets, which come first and never interleave with other streams' data.
+// another stream before the packet is whole (stb_vorbis reads one stream
+// only, so it could not play a multiplexed file either).
 std::optional<std::vector<std::uint8_t>> OggHeaderPacket(const std::uint8_t* data,
                                                          std::size_t size, int index) {
-  constexpr std::size_t kPageHeaderBytes = 27;
+  OggPages pages(data, size);
   std::vector<std::uint8_t> packet;
   int packetIndex = 0;
-  std::size_t offset = 0;
-  while (size - offset >= kPageHeaderBytes) {
-    const std::uint8_t* page = data + offset;
-    if (std::memcmp(page, "OggS", 4) != 0) return std::nullopt;
-    if (ReadU32(page + 14) != ReadU32(data + 14)) return std::nullopt;
-    const std::size_t segments = page[26];
-    if (size - offset - kPageHeaderBytes < segments) return std::nullopt;
-    const std::uint8_t* lacing = page + kPageHeaderBytes;
-    std::size_t bodyBytes = 0;
-    for (std::size_t i = 0; i < segments; ++i) bodyBytes += lacing[i];
-    const std::size_t body = offset + kPageHeaderBytes + segments;
-    if (size - body < bodyBytes) return std::nullopt;
-
-    const std::uint8_t* segment = data + body;
-    for (std::size_t i = 0; i < segments; ++i) {
-      if (packetIndex == index) packet.insert(packet.end(), segment, segment + lacing[i]);
-      segment += lacing[i];
-      // A lacing value under 255 ends the packet.
-      if (lacing[i] < 255 && packetIndex++ == index) return packet;
+  std::optional<std::uint32_t> serial;
+  while (const std::optional<OggPage> page = pages.Next()) {
+    if (!serial) serial = page->serial;
+    if (page->serial != *serial) return std::nullopt;
+    const std::uint8_t* segment = page->body;
+    for (std::size_t i = 0; i < page->segments; ++i) {
+      const std::uint8_t length = page->lacing[i];
+      if (packetIndex == index) packet.insert(packet.end(), segment, segment + length);
+      segment += length;
+      // A segment shorter than 255 bytes ends its packet.
+      if (length < 255 && packetIndex++ == index) return packet;
     }
-    offset = body + bodyBytes;
   }
   return std::nullopt;
+}
+
+// Whole pages run up to one that ends the stream. Without this a file cut
+// short between its audio packets would decode as a shorter sound.
+bool ReachesEndOfStream(const std::uint8_t* data, std::size_t size) {
+  OggPages pages(data, size);
+  while (const std::optional<OggPage> page = pages.Next()) {
+    if (page->endsStream) return true;
+  }
+  return false;
 }
 
 bool IsVorbisHeader(const std::vector<std::uint8_t>& packet, std::uint8_t type) {
@@ -271,13 +313,14 @@ Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) 
   if (!comment || !IsVorbisHeader(*comment, 3) || !CommentLengthsFit(*comment)) {
     return "corrupt or truncated Vorbis headers";
   }
+  if (!ReachesEndOfStream(data, size)) return "truncated or damaged Ogg pages";
 
   // The decoder works in an arena of ours rather than with malloc: on a
   // damaged setup header it returns without freeing its scratch memory, and
   // the arena also keeps its per-packet scratch off the stack, which is small
-  // on phones and the web. The first arena always holds the vendor string and
-  // the comment list (at most 3 bytes per comment-packet byte), because the
-  // decoder crashes cleaning up when the comment list fails to fit; typical
+  // on phones and the web. The decoder crashes cleaning up if its comment list
+  // does not fit, so the first arena always holds the vendor string and that
+  // list, which together take under 4 bytes per comment-packet byte. Typical
   // files need well under 256 KB in all.
   const std::size_t firstArenaBytes = 256 * 1024 + 4 * comment->size();
   constexpr std::size_t kMaxArenaBytes = 64 * 1024 * 1024;

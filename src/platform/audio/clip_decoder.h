@@ -7,6 +7,10 @@
 // header, mono or stereo. Files with more channels are refused rather than
 // downmixed: the game's sounds are all mono or stereo, so such a file is a
 // mistake in the assets.
+//
+// Ogg Vorbis: mono or stereo, decoded whole with stb_vorbis. Damaged headers
+// and streams that stop before their last page are errors. Damage inside an
+// audio packet is not always detectable and may decode as noise.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -31,7 +31,7 @@ class Component : public std::enable_shared_from_this<Component> {
   void SetEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy: what gets frame ticks.
   bool IsActiveAndEnabled() const;
-  // Destruction has been asked for (it takes effect at the end of the frame).
+  // Being destroyed: set when a destruction takes effect, at the end of the frame.
   bool IsDestroying() const { return destroying_; }
 
   // Stepped routines run on this component, are stopped by name and end with it.
@@ -56,7 +56,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool started_ = false;
   bool destroying_ = false;
-  long createdFrame_ = 0;  // components made during a frame's tick pass tick from the next
+  std::size_t tickIndex_ = 0;  // place in the scene's creation-order list
 };
 
 // Declares the class's type record; the definition comes from KC_DEFINE_COMPONENT.

@@ -86,7 +86,7 @@ void Engine::Quit(bool orderly) {
   if (quitRequested_) return;
   quitRequested_ = true;
   if (orderly) {
-    scene_.ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    scene_.CallOnEveryComponent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     store_->Save();
   }
   if (trace_.Enabled()) trace_.Emit("quit", {{"orderly", orderly}});
@@ -94,7 +94,7 @@ void Engine::Quit(bool orderly) {
 }
 
 void Engine::Pause(bool paused) {
-  scene_.ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+  scene_.CallOnEveryComponent("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
   if (paused) store_->Save();
 }
 

@@ -37,19 +37,22 @@ void FieldCodec<Vec2>::Load(const nlohmann::json& j, Vec2& out, LoadContext& ctx
 }
 
 void FieldCodec<Color>::Load(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+  // Read whole before it is stored: a bad colour leaves the field as it was.
+  Color c;
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour like \"#ffcc00\", got \"" + s + "\"");
-    out.r = HexByte(s, 1, ctx) / 255.0f;
-    out.g = HexByte(s, 3, ctx) / 255.0f;
-    out.b = HexByte(s, 5, ctx) / 255.0f;
-    out.a = s.size() == 9 ? HexByte(s, 7, ctx) / 255.0f : 1.0f;
-    return;
+    c.r = HexByte(s, 1, ctx) / 255.0f;
+    c.g = HexByte(s, 3, ctx) / 255.0f;
+    c.b = HexByte(s, 5, ctx) / 255.0f;
+    c.a = s.size() == 9 ? HexByte(s, 7, ctx) / 255.0f : 1.0f;
+  } else {
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) ctx.Fail("expected \"#rrggbb\" or [r, g, b] or [r, g, b, a]");
+    c = {Number(j[0], ctx), Number(j[1], ctx), Number(j[2], ctx), j.size() == 4 ? Number(j[3], ctx) : 1.0f};
+    for (float v : {c.r, c.g, c.b, c.a})
+      if (v < 0 || v > 1) ctx.Fail("colour values lie between 0 and 1");
   }
-  if (!j.is_array() || j.size() < 3 || j.size() > 4) ctx.Fail("expected \"#rrggbb\" or [r, g, b] or [r, g, b, a]");
-  out = {Number(j[0], ctx), Number(j[1], ctx), Number(j[2], ctx), j.size() == 4 ? Number(j[3], ctx) : 1.0f};
-  for (float v : {out.r, out.g, out.b, out.a})
-    if (v < 0 || v > 1) ctx.Fail("colour values lie between 0 and 1");
+  out = c;
 }
 
 void LoadObjectRef(const nlohmann::json& j, LoadContext& ctx, std::function<void(SceneObject&)> assign) {

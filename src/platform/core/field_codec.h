@@ -4,7 +4,9 @@
 // clone's own objects; references to anything else (templates, clips, sprites) are
 // shared.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +42,8 @@ class LoadContext {
   virtual ~LoadContext() = default;
 
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(what); }
+  // A problem with the value being read that does not stop the values around it.
+  virtual void Report(const std::string& what) = 0;
 
   // The stored template of a template file under the asset folder.
   virtual Ref<SceneObject> Template(const std::string& path) = 0;
@@ -71,6 +75,19 @@ class NestedField {
   std::size_t size_;
 };
 
+// Reads one part of a value (an element of a list, a field of a record). A fault
+// in it is reported and the part keeps its default, so one bad card of a deck
+// costs that card's field and not the cards after it.
+template <class Load>
+void LoadPart(LoadContext& ctx, const std::string& segment, Load&& load) {
+  NestedField nested(ctx, segment);
+  try {
+    load();
+  } catch (const ContentError& e) {
+    ctx.Report(e.what());
+  }
+}
+
 class CloneContext {
  public:
   void Map(const SceneObject* original, SceneObject* clone) { objects_[original] = clone; }
@@ -100,7 +117,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_enum_v<
       if (!j.is_number_integer()) ctx.Fail("expected a whole number");
       out = static_cast<V>(j.get<long long>());
     } else if constexpr (std::is_integral_v<V>) {
-      if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+      if (!j.is_number_integer() || !FitsIn<V>(j))
+        ctx.Fail("expected a whole number from " + std::to_string(std::numeric_limits<V>::min()) + " to " +
+                 std::to_string(std::numeric_limits<V>::max()));
       out = j.get<V>();
     } else {
       if (!j.is_number()) ctx.Fail("expected a number");
@@ -108,6 +127,19 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_enum_v<
     }
   }
   static void Copy(const V& from, V& to, CloneContext&) { to = from; }
+
+ private:
+  // A whole number too big for the field would otherwise wrap around silently.
+  template <class I>
+  static bool FitsIn(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+    const auto v = j.get<std::int64_t>();
+    if constexpr (std::is_unsigned_v<I>) {
+      return v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<I>::max();
+    } else {
+      return v >= std::numeric_limits<I>::min() && v <= std::numeric_limits<I>::max();
+    }
+  }
 };
 
 template <>
@@ -200,17 +232,30 @@ template <class V>
 struct FieldCodec<std::vector<V>> {
   static void Load(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.Fail("expected a list");
+    // Sized once before any element is read: "#Path" references wait for the end
+    // of the file holding the address of their element.
     out.clear();
     out.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      NestedField nested(ctx, "[" + std::to_string(i) + "]");
-      FieldCodec<V>::Load(j[i], out[i], ctx);
+      LoadPart(ctx, "[" + std::to_string(i) + "]", [&] {
+        if constexpr (std::is_same_v<V, bool>) {
+          bool value = false;  // std::vector<bool> has no addressable elements
+          FieldCodec<bool>::Load(j[i], value, ctx);
+          out[i] = value;
+        } else {
+          FieldCodec<V>::Load(j[i], out[i], ctx);
+        }
+      });
     }
   }
   static void Copy(const std::vector<V>& from, std::vector<V>& to, CloneContext& ctx) {
-    to.clear();
-    to.resize(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<V>::Copy(from[i], to[i], ctx);
+    if constexpr (std::is_same_v<V, bool>) {
+      to = from;
+    } else {
+      to.clear();
+      to.resize(from.size());
+      for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<V>::Copy(from[i], to[i], ctx);
+    }
   }
 };
 
@@ -258,10 +303,11 @@ struct FieldCodec<T, std::enable_if_t<IsRecord<T>::value>> {
     if (!j.is_object()) ctx.Fail("expected an object with named fields");
     const auto& fields = RecordFields<T>().fields;
     for (auto it = j.begin(); it != j.end(); ++it) {
-      NestedField nested(ctx, "." + it.key());
-      auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == it.key(); });
-      if (field == fields.end()) ctx.Fail("unknown field");
-      field->load(out, it.value(), ctx);
+      LoadPart(ctx, "." + it.key(), [&] {
+        auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == it.key(); });
+        if (field == fields.end()) ctx.Fail("unknown field");
+        field->load(out, it.value(), ctx);
+      });
     }
   }
   static void Copy(const T& from, T& to, CloneContext& ctx) {

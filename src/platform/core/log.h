@@ -30,7 +30,7 @@ class Log {
   void Write(LogLevel level, std::string text);
 
   void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
-  // Headless runs and tests keep stderr quiet unless asked.
+  // Tests keep stderr quiet; the game echoes so a person running it sees problems.
   void SetEchoToStderr(bool echo) { echo_ = echo; }
 
  private:

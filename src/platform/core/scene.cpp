@@ -59,7 +59,6 @@ SceneObject& Scene::CreateTemplateObject(std::string name, SceneObject* parent) 
 void Scene::Attach(SceneObject& object, std::shared_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = &object;
-  c.createdFrame_ = engine_.GetTime().frameCount;
   object.components_.push_back(std::move(component));
   if (object.IsTemplate()) return;
   Register(c);
@@ -71,6 +70,7 @@ void Scene::Attach(SceneObject& object, std::shared_ptr<Component> component) {
 }
 
 void Scene::Register(Component& component) {
+  component.tickIndex_ = components_.size();
   components_.push_back(&component);
   pendingStart_.push_back(&component);
 }
@@ -209,6 +209,10 @@ void Scene::RunUpdates() {
   }
 }
 
+void Scene::CallOnEveryComponent(const char* hook, const std::function<void(Component&)>& call) {
+  ForEachComponent([&](Component& c) { Guarded(engine_, c, hook, [&] { call(c); }); });
+}
+
 void Scene::StartRoutine(Component& owner, const std::string& name, Routine routine) {
   if (owner.destroying_ || routine.Done()) return;
   auto entry = std::make_unique<RoutineEntry>();
@@ -226,8 +230,8 @@ void Scene::StepRoutine(RoutineEntry& entry) {
     entry.routine.Resume();
     --resumeDepth_;
   } catch (const std::exception& e) {
-    engine_.GetLog().Error("Routine \"" + entry.name + "\" of \"" + entry.owner->GetObject().Name() +
-                           "\" failed: " + e.what());
+    engine_.GetLog().Error("Routine \"" + entry.name + "\" of " + entry.owner->Type().Name() + " on \"" +
+                           entry.owner->GetObject().Name() + "\" failed: " + e.what());
     --resumeDepth_;
     entry.stopped = true;
     return;
@@ -271,6 +275,24 @@ void Scene::PruneRoutines() {
 }
 
 void Scene::RunDestructions() {
+  DestroyRequested();
+  // Due delayed destructions join the queue, so what their OnDestroy handlers ask
+  // for also ends this frame.
+  const double now = engine_.GetTime().time;
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [&](const DelayedDestruction& d) {
+                                  if (!d.object) return true;
+                                  if (now + kTimeSlack < d.dueTime) return false;
+                                  destroyObjects_.push_back(d.object);
+                                  return true;
+                                }),
+                 delayed_.end());
+  DestroyRequested();
+  CompactComponents();
+  PruneRoutines();
+}
+
+void Scene::DestroyRequested() {
   // OnDestroy handlers may ask for more destruction; that too ends this frame.
   for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
     auto objects = std::move(destroyObjects_);
@@ -282,27 +304,24 @@ void Scene::RunDestructions() {
     for (auto& ref : components)
       if (Component* c = ref.Get(); c && !c->destroying_) RemoveComponent(*c);
   }
-  const double now = engine_.GetTime().time;
-  std::vector<Ref<SceneObject>> due;
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [&](const DelayedDestruction& d) {
-                                  if (!d.object) return true;
-                                  if (now + kTimeSlack < d.dueTime) return false;
-                                  due.push_back(d.object);
-                                  return true;
-                                }),
-                 delayed_.end());
-  for (auto& ref : due)
-    if (SceneObject* o = ref.Get(); o && !o->destroying_) Teardown(*o);
+}
+
+void Scene::CompactComponents() {
+  if (!componentsToCompact_) return;
+  componentsToCompact_ = false;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  PruneRoutines();
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->tickIndex_ = i;
 }
 
 void Scene::ForgetComponent(Component& c) {
   c.destroying_ = true;
   StopRoutines(c, nullptr);
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
+  // Release the routines' frames now: their locals may still reach the component.
+  PruneRoutines();
+  if (c.tickIndex_ < components_.size() && components_[c.tickIndex_] == &c) {
+    components_[c.tickIndex_] = nullptr;
+    componentsToCompact_ = true;
+  }
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
 }
 
@@ -365,7 +384,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent) {
 void Scene::Clear() {
   for (auto* root : std::vector<SceneObject*>(roots_))
     if (!root->keepAcrossScenes_ && !root->destroying_) Teardown(*root);
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  CompactComponents();
   PruneRoutines();
 }
 

@@ -2,6 +2,7 @@
 // The object store of the running scene: making, cloning, finding and destroying
 // scene objects, the components' start-up steps and frame ticks, stepped routines
 // and named messages. The Engine drives its phases in the frame order.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -75,6 +76,9 @@ class Scene {
     for (std::size_t i = 0; i < components_.size(); ++i)
       if (components_[i]) fn(*components_[i]);
   }
+  // Runs an app-wide hook (`hook` names it in the log) on every live component,
+  // each guarded like the frame's hooks, so one fault does not keep the rest from it.
+  void CallOnEveryComponent(const char* hook, const std::function<void(Component&)>& call);
 
   // Used by SceneObject and Component.
   void Attach(SceneObject& object, std::shared_ptr<Component> component);
@@ -100,11 +104,13 @@ class Scene {
   void CloneInto(const SceneObject& original, SceneObject& clone, class CloneContext& ctx,
                  std::vector<std::pair<const Component*, Component*>>& made);
   void Register(Component& component);
+  void DestroyRequested();
   void Teardown(SceneObject& object);
   void RemoveComponent(Component& component);
   void StepRoutine(RoutineEntry& entry);
   void PruneRoutines();
   void ForgetComponent(Component& component);
+  void CompactComponents();
 
   Engine& engine_;
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
@@ -117,6 +123,7 @@ class Scene {
   std::vector<DelayedDestruction> delayed_;
   std::vector<Component*> awakeBatch_;
   int batchDepth_ = 0;
+  bool componentsToCompact_ = false;
   int resumeDepth_ = 0;
 };
 

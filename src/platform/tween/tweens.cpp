@@ -105,15 +105,21 @@ bool Tweens::Begin(Tween& tween, SceneObject& object) {
   switch (tween.kind) {
     case Kind::Scale:
       if (tween.fromGiven) {
-        tween.to = object.LocalScale();
+        tween.start = tween.from;
+        tween.end = object.LocalScale();
         object.SetLocalScale(tween.from);
       } else {
-        tween.from = object.LocalScale();
+        tween.start = object.LocalScale();
+        tween.end = tween.to;
       }
       break;
     case Kind::Position:
-      tween.from = object.Position();
-      if (!tween.path.empty()) tween.path.insert(tween.path.begin(), tween.from);
+      tween.start = object.Position();
+      tween.end = tween.to;
+      if (!tween.path.empty()) {
+        tween.route = tween.path;
+        tween.route.insert(tween.route.begin(), tween.start);
+      }
       break;
     case Kind::Value:
       break;
@@ -123,22 +129,31 @@ bool Tweens::Begin(Tween& tween, SceneObject& object) {
 }
 
 void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
-  auto lerp = [eased](float a, float b) { return a + (b - a) * eased; };
+  // Exact at both ends, where "a + (b - a) * 1" can round away from b.
+  auto lerp = [eased](float a, float b) { return (1 - eased) * a + eased * b; };
   switch (tween.kind) {
     case Kind::Scale:
-      object.SetLocalScale({lerp(tween.from.x, tween.to.x), lerp(tween.from.y, tween.to.y),
-                            lerp(tween.from.z, tween.to.z)});
+      object.SetLocalScale({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
+                            lerp(tween.start.z, tween.end.z)});
       break;
     case Kind::Position: {
-      if (!tween.path.empty()) {
-        object.SetPosition(PointOnPath(tween.path, eased));
+      if (!tween.route.empty()) {
+        object.SetPosition(PointOnPath(tween.route, eased));
         break;
       }
+      // Only the tweened axes change: taking the others through the parent's
+      // transform and back would round them a little every frame.
+      const Vec3 before = object.LocalPosition();
       Vec3 p = object.Position();
-      if (tween.axes[0]) p.x = lerp(tween.from.x, tween.to.x);
-      if (tween.axes[1]) p.y = lerp(tween.from.y, tween.to.y);
-      if (tween.axes[2]) p.z = lerp(tween.from.z, tween.to.z);
+      if (tween.axes[0]) p.x = lerp(tween.start.x, tween.end.x);
+      if (tween.axes[1]) p.y = lerp(tween.start.y, tween.end.y);
+      if (tween.axes[2]) p.z = lerp(tween.start.z, tween.end.z);
       object.SetPosition(p);
+      Vec3 local = object.LocalPosition();
+      if (!tween.axes[0]) local.x = before.x;
+      if (!tween.axes[1]) local.y = before.y;
+      if (!tween.axes[2]) local.z = before.z;
+      object.SetLocalPosition(local);
       break;
     }
     case Kind::Value:
@@ -148,11 +163,13 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
   Send(object, tween.options.updateTarget, tween.options.onUpdate, value, true, false);
 }
 
-void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
-                  bool withValue, bool traced) {
+void Tweens::Send(SceneObject& object, Ref<SceneObject> target, std::string message, float value, bool withValue,
+                  bool traced) {
   if (message.empty()) return;
-  SceneObject* receiver = target ? target.Get() : &object;
-  if (!receiver) return;  // the named target is gone
+  // Unset means the tweened object; a named target that has gone gets nothing.
+  const bool named = !(target == Ref<SceneObject>());
+  SceneObject* receiver = named ? target.Get() : &object;
+  if (!receiver) return;
   engine_.GetScene().SendMessage(*receiver, message, withValue ? MessageArg(value) : MessageArg(),
                                  Delivery::ReceiverOptional, traced);
 }
@@ -183,10 +200,7 @@ void Tweens::Update() {
     Apply(tweens_[i], *object, Evaluate(tweens_[i].options.ease, progress));
     if (done && !tweens_[i].finished) {
       tweens_[i].finished = true;
-      // Copy: the message may add tweens and move the vector.
-      const Ref<SceneObject> target = tweens_[i].options.completeTarget;
-      const std::string message = tweens_[i].options.onComplete;
-      Send(*object, target, message, 0, false, true);
+      Send(*object, tweens_[i].options.completeTarget, tweens_[i].options.onComplete, 0, false, true);
     }
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }),
@@ -195,7 +209,8 @@ void Tweens::Update() {
 
 Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {
   if (points.empty()) return {};
-  if (points.size() == 1) return points[0];
+  // The curve's equation misses its last point by rounding; a path must end on it.
+  if (points.size() == 1 || u >= 1) return points.back();
   const int segments = static_cast<int>(points.size()) - 1;
   const float scaled = std::clamp(u, 0.0f, 1.0f) * segments;
   const int s = std::min(static_cast<int>(scaled), segments - 1);

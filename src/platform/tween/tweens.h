@@ -70,6 +70,7 @@ class Tweens {
   struct Tween {
     Kind kind = Kind::Scale;
     Ref<SceneObject> object;
+    // The settings as asked for, kept as they are: a new tween is compared with them.
     TweenOptions options;
     Vec3 to;
     Vec3 from;
@@ -77,6 +78,9 @@ class Tweens {
     bool axes[3] = {true, true, true};
     std::vector<Vec3> path;
     float valueFrom = 0, valueTo = 0;
+    // Fixed when it begins, from where the object stands then.
+    Vec3 start, end;
+    std::vector<Vec3> route;  // the path with the starting point in front
     double createdAt = 0;
     bool begun = false;
     bool finished = false;
@@ -88,8 +92,9 @@ class Tweens {
   void Add(Tween tween, SceneObject& object);
   bool Begin(Tween& tween, SceneObject& object);
   void Apply(Tween& tween, SceneObject& object, float eased);
-  void Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
-            bool withValue, bool traced);
+  // Takes its own copies: a handler may add tweens and move the one that sends.
+  void Send(SceneObject& object, Ref<SceneObject> target, std::string message, float value, bool withValue,
+            bool traced);
   double Clock(const Tween& tween) const;
 
   Engine& engine_;

@@ -1,0 +1,136 @@
+#include "cards/deck_check.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/scene_object.h"
+
+namespace {
+
+struct Finding {
+  kc::LogLevel level;
+  std::string what;
+};
+
+// Names and paths come from hand-written files; quoted as JSON they cannot
+// break the log line.
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void CollectPositions(const kc::SceneObject& parent, std::vector<kc::SceneObject*>& found) {
+  for (kc::SceneObject* child : parent.Children()) {
+    if (!child->ActiveSelf()) continue;
+    found.push_back(child);
+    CollectPositions(*child, found);
+  }
+}
+
+// Counting needs all of: positions, number clips and the answer it ends on. The
+// counter itself checks none of them.
+void CheckCounting(const LevelEntry& card, int numberClips, std::vector<Finding>& findings) {
+  const kc::SceneObject* countObject = card.countObject.Get();
+  if (!countObject) {
+    findings.push_back({kc::LogLevel::Error, "is a counting card without a count object"});
+  } else if (const int positions = CountPositions(card); positions == 0) {
+    findings.push_back({kc::LogLevel::Error, "its count object " + Quoted(countObject->Name()) +
+                                                 " has no marker positions (active objects below its root)"});
+  } else if (numberClips <= 0) {
+    findings.push_back({kc::LogLevel::Error, "is a counting card, but the counter has no number clips"});
+  } else if (positions > numberClips) {
+    findings.push_back({kc::LogLevel::Warning, "has " + std::to_string(positions) +
+                                                   " marker positions but the counter has only " +
+                                                   std::to_string(numberClips) + " number clips: it counts to " +
+                                                   std::to_string(numberClips)});
+  }
+  if (!card.questions.empty() && !card.questions[0].answer)
+    findings.push_back({kc::LogLevel::Error, "is a counting card without an answer clip in question 0 (the count "
+                                             "ends with it)"});
+}
+
+// What is missing from one card, in the words the author needs to mend it. Only
+// question 0 is looked at: play never uses the others.
+std::vector<Finding> CardFindings(const LevelEntry& card, int numberClips) {
+  std::vector<Finding> findings;
+  if (card.questions.empty()) findings.push_back({kc::LogLevel::Error, "has no question"});
+  if (!card.sprite) findings.push_back({kc::LogLevel::Error, "has no picture"});
+  if (card.useCountdown) CheckCounting(card, numberClips, findings);
+  if (!card.questions.empty()) {
+    const Question& first = card.questions[0];
+    if (!first.voice)
+      findings.push_back({kc::LogLevel::Warning,
+                          card.reverseCard ? "question 0 has no voice clip (spoken when the card arrives and when "
+                                             "it is tapped)"
+                                           : "question 0 has no voice clip (spoken when the card arrives and when "
+                                             "the question is tapped)"});
+    if (!first.answer && !card.useCountdown)
+      findings.push_back({kc::LogLevel::Warning, card.reverseCard
+                                                     ? "question 0 has no answer clip (spoken when the question "
+                                                       "is tapped)"
+                                                     : "question 0 has no answer clip (spoken when the card is "
+                                                       "tapped)"});
+  }
+  return findings;
+}
+
+bool HasError(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const Finding& f) { return f.level == kc::LogLevel::Error; });
+}
+
+// "decks/animals.json" -> "animals": the name the resource folder finds it by.
+std::string FileStem(const std::string& file) {
+  const std::size_t slash = file.find_last_of('/');
+  std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
+  const std::size_t dot = stem.find_last_of('.');
+  return dot == std::string::npos ? stem : stem.substr(0, dot);
+}
+
+}  // namespace
+
+std::vector<kc::SceneObject*> MarkerPositions(const kc::SceneObject& countObject) {
+  std::vector<kc::SceneObject*> positions;
+  CollectPositions(countObject, positions);
+  return positions;
+}
+
+int CountPositions(const LevelEntry& card) {
+  const kc::SceneObject* countObject = card.countObject.Get();
+  return countObject ? static_cast<int>(MarkerPositions(*countObject).size()) : 0;
+}
+
+int CountTo(const LevelEntry& card, int numberClips) {
+  if (!card.useCountdown) return 0;
+  return std::max(0, std::min(CountPositions(card), numberClips));
+}
+
+bool CardIsPlayable(const LevelEntry& card, int numberClips) { return !HasError(CardFindings(card, numberClips)); }
+
+std::vector<DeckProblem> CheckDeck(const scr_level& deck, const std::string& deckFile, int numberClips) {
+  std::vector<DeckProblem> problems;
+  bool anyPlayable = false;
+  for (int i = 0; i < deck.EntrySize(); ++i) {
+    const LevelEntry& card = deck.entries[static_cast<std::size_t>(i)];
+    const std::vector<Finding> findings = CardFindings(card, numberClips);
+    anyPlayable = anyPlayable || !HasError(findings);
+    for (const Finding& f : findings)
+      problems.push_back({f.level, deckFile + ": card " + std::to_string(i) + " " + Quoted(card.cardName) + ": " +
+                                       f.what});
+  }
+  if (deck.entries.empty()) {
+    problems.push_back({kc::LogLevel::Error, deckFile + ": the deck has no cards"});
+  } else if (!anyPlayable) {
+    problems.push_back({kc::LogLevel::Error, deckFile + ": no card of the deck can be played"});
+  }
+  // A category button stores the name of the deck's root, and the resource folder
+  // finds decks by file name: when the two differ, the button leads nowhere.
+  const std::string& rootName = deck.GetObject().Name();
+  const std::string fileName = FileStem(deckFile);
+  if (rootName != fileName)
+    problems.push_back({kc::LogLevel::Warning, deckFile + ": the deck's root is named " + Quoted(rootName) +
+                                                   ", not " + Quoted(fileName) +
+                                                   " like its file; a category button stores the root's name and "
+                                                   "would find no deck by it"});
+  return problems;
+}

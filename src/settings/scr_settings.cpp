@@ -1,0 +1,59 @@
+#include "settings/scr_settings.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/store/stored_settings.h"
+
+KC_DEFINE_COMPONENT(scr_settings)
+
+namespace {
+constexpr const char* kMusicKey = "qz4_music-swe";
+constexpr const char* kSoundKey = "qz4_sound-swe";
+constexpr const char* kVoiceKey = "qz4_voice-swe";
+
+// Only 0 means off, so a damaged or foreign value never silences the game.
+bool ReadSwitch(const kc::StoredSettings& store, const char* key) { return store.GetInt(key, 1) != 0; }
+}  // namespace
+
+kc::Ref<scr_settings> scr_settings::instance;
+
+// The switches come from the stored settings, never from authored content.
+void scr_settings::Describe(kc::TypeBuilder<scr_settings>& /*t*/) {}
+
+scr_settings& scr_settings::Instance(kc::Engine& engine) {
+  // Tests run one engine after another in one process: a store left by another
+  // engine is not this app's store.
+  if (scr_settings* live = instance.Get(); live && &live->GetEngine() == &engine) return *live;
+  kc::SceneObject& object = engine.GetScene().CreateObject("Settings");
+  scr_settings* made = object.AddComponent<scr_settings>();
+  instance = kc::Ref<scr_settings>(made);
+  made->Load();
+  object.KeepAcrossScenes();
+  return *made;
+}
+
+void scr_settings::Load() {
+  const kc::StoredSettings& store = GetEngine().Store();
+  music = ReadSwitch(store, kMusicKey);
+  sound = ReadSwitch(store, kSoundKey);
+  voice = ReadSwitch(store, kVoiceKey);
+}
+
+void scr_settings::Save() {
+  kc::StoredSettings& store = GetEngine().Store();
+  store.SetInt(kMusicKey, music ? 1 : 0);
+  store.SetInt(kSoundKey, sound ? 1 : 0);
+  store.SetInt(kVoiceKey, voice ? 1 : 0);
+}
+
+// A stray scr_settings never loaded the stored values; saving its defaults would
+// overwrite the child's choices.
+bool scr_settings::IsInstance() const { return instance.Get() == this; }
+
+void scr_settings::OnApplicationQuit() {
+  if (IsInstance()) Save();
+}
+
+void scr_settings::OnApplicationPause(bool paused) {
+  if (paused && IsInstance()) Save();
+}

@@ -1,0 +1,228 @@
+#include "platform/physics/hit_area.h"
+
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace kc {
+namespace {
+
+// Rays look along +z from the plane z = -10, as the main camera's do.
+Ray RayAt(float x, float y) { return {{x, y, -10}, {0, 0, 1}}; }
+
+class HitAreaTest : public test::EngineTest {
+ protected:
+  Physics& physics() { return engine().GetPhysics(); }
+
+  BoxHitArea& AddBox(const std::string& name, Vec3 position, Vec3 size = Vec3::One()) {
+    SceneObject& o = scene().CreateObject(name);
+    o.SetPosition(position);
+    BoxHitArea* box = o.AddComponent<BoxHitArea>();
+    box->size = size;
+    return *box;
+  }
+
+  HitArea* HitAt(float x, float y) {
+    auto hit = physics().RayCast(RayAt(x, y));
+    return hit ? hit->area : nullptr;
+  }
+};
+
+// Parent at (2, 1, 0) scaled (2, 2, 1); child at local (1, 0, 0) scaled (1.5, 1, 1):
+// the child sits at world (4, 1, 0) with world scale (3, 2, 1). The box's centre
+// (0.5, 0, 0) lies at world (5.5, 1, 0) and its size (1, 2, 1) spans x 4..7, y -1..3,
+// z -0.5..0.5.
+class ScaledBoxTest : public HitAreaTest {
+ protected:
+  void SetUp() override {
+    SceneObject& parent = scene().CreateObject("Parent");
+    parent.SetPosition({2, 1, 0});
+    parent.SetLocalScale({2, 2, 1});
+    SceneObject& child = scene().CreateObject("Child");
+    child.SetParent(&parent, false);
+    child.SetLocalPosition({1, 0, 0});
+    child.SetLocalScale({1.5f, 1, 1});
+    box = child.AddComponent<BoxHitArea>();
+    box->center = {0.5f, 0, 0};
+    box->size = {1, 2, 1};
+  }
+  BoxHitArea* box = nullptr;
+};
+
+TEST_F(ScaledBoxTest, SpansItsSizeInWorldScaleAroundItsScaledCentre) {
+  const Vec3 c = box->WorldCenter();
+  EXPECT_FLOAT_EQ(c.x, 5.5f);
+  EXPECT_FLOAT_EQ(c.y, 1);
+  EXPECT_FLOAT_EQ(c.z, 0);
+
+  for (auto [x, y] : {std::pair{4.05f, 1.0f}, {6.95f, 1.0f}, {5.5f, -0.95f}, {5.5f, 2.95f}, {4.05f, 2.95f}})
+    EXPECT_EQ(HitAt(x, y), box) << "at " << x << ", " << y;
+  for (auto [x, y] : {std::pair{3.95f, 1.0f}, {7.05f, 1.0f}, {5.5f, -1.05f}, {5.5f, 3.05f}})
+    EXPECT_EQ(HitAt(x, y), nullptr) << "at " << x << ", " << y;
+}
+
+TEST_F(ScaledBoxTest, ReportsTheDistanceToTheNearFace) {
+  auto hit = physics().RayCast(RayAt(5, 0));
+  ASSERT_TRUE(hit);
+  EXPECT_FLOAT_EQ(hit->distance, 9.5f);
+}
+
+TEST_F(ScaledBoxTest, FollowsTheParentWhenItMovesAndRescales) {
+  box->GetObject().Parent()->SetPosition({0, 0, 0});
+  box->GetObject().Parent()->SetLocalScale({1, 1, 1});
+  // Now the child is at (1, 0, 0) with scale (1.5, 1, 1): x 1..2.5, y -1..1.
+  EXPECT_EQ(HitAt(1.1f, 0.9f), box);
+  EXPECT_EQ(HitAt(2.6f, 0), nullptr);
+  EXPECT_EQ(HitAt(5.5f, 1), nullptr);
+}
+
+TEST_F(HitAreaTest, SphereRadiusScalesByTheLargestWorldScaleComponent) {
+  SceneObject& parent = scene().CreateObject("Parent");
+  parent.SetLocalScale({1, 1.5f, 1});
+  SceneObject& o = scene().CreateObject("Ball");
+  o.SetParent(&parent, false);
+  o.SetLocalPosition({1, 2, 0});  // world (1, 3, 0)
+  o.SetLocalScale({1, 2, 0.5f});  // world scale (1, 3, 0.5)
+  SphereHitArea* ball = o.AddComponent<SphereHitArea>();
+  ball->center = {0, 1, 0};  // world (1, 6, 0)
+  ball->radius = 0.5f;       // world 1.5, even across x where the scale is 1
+
+  const Vec3 c = ball->WorldCenter();
+  EXPECT_FLOAT_EQ(c.x, 1);
+  EXPECT_FLOAT_EQ(c.y, 6);
+  EXPECT_EQ(HitAt(1 + 1.45f, 6), ball);
+  EXPECT_EQ(HitAt(1, 6 - 1.45f), ball);
+  EXPECT_EQ(HitAt(1 + 1.55f, 6), nullptr);
+  EXPECT_EQ(HitAt(1, 6 + 1.55f), nullptr);
+  auto hit = physics().RayCast(RayAt(1, 6));
+  ASSERT_TRUE(hit);
+  EXPECT_FLOAT_EQ(hit->distance, 8.5f);
+}
+
+TEST_F(HitAreaTest, NoHitIsNullopt) {
+  AddBox("Card", {0, 0, 0});
+  EXPECT_FALSE(physics().RayCast(RayAt(3, 3)));
+  // Behind the ray's start.
+  EXPECT_FALSE(physics().RayCast({{0, 0, 5}, {0, 0, 1}}));
+}
+
+TEST_F(HitAreaTest, ARayStartingInsideHitsAtZero) {
+  AddBox("Card", {0, 0, 0}, {2, 2, 2});
+  auto inBox = physics().RayCast({{0.5f, 0.5f, 0.5f}, {0, 0, 1}});
+  ASSERT_TRUE(inBox);
+  EXPECT_EQ(inBox->distance, 0);
+
+  SceneObject& o = scene().CreateObject("Ball");
+  o.SetPosition({10, 0, 0});
+  o.AddComponent<SphereHitArea>();
+  auto inBall = physics().RayCast({{10, 0.1f, 0}, {0, 0, 1}});
+  ASSERT_TRUE(inBall);
+  EXPECT_EQ(inBall->distance, 0);
+}
+
+TEST_F(HitAreaTest, TheNearestAreaAlongTheRayWinsWhateverTheOrderTheyWereMadeIn) {
+  AddBox("BackMadeFirst", {0, 0, 0});
+  BoxHitArea& frontMadeSecond = AddBox("FrontMadeSecond", {0, 0, -5});
+  BoxHitArea& frontMadeFirst = AddBox("FrontMadeFirst", {20, 0, 1});
+  AddBox("BackMadeSecond", {20, 0, 5});
+  EXPECT_EQ(HitAt(0, 0), &frontMadeSecond);
+  EXPECT_EQ(HitAt(20, 0), &frontMadeFirst);
+}
+
+TEST_F(HitAreaTest, ABoxInFrontHidesOnlyWhatItCovers) {
+  BoxHitArea& back = AddBox("Back", {0, 0, 0}, {4, 4, 1});
+  BoxHitArea& front = AddBox("Front", {0, 0, -5});
+  EXPECT_EQ(HitAt(0, 0), &front);
+  EXPECT_EQ(HitAt(1.5f, 0), &back);
+}
+
+TEST_F(HitAreaTest, AtEqualDistanceTheAreaMadeFirstWins) {
+  BoxHitArea& first = AddBox("First", {0, 0, 0});
+  AddBox("Second", {0, 0, 0});
+  SceneObject& ballObject = scene().CreateObject("Ball");
+  ballObject.AddComponent<SphereHitArea>();  // also enters at z = -0.5 on the axis
+  EXPECT_EQ(HitAt(0, 0), &first);
+}
+
+TEST_F(HitAreaTest, DisabledAndInactiveAreasAreNotHit) {
+  BoxHitArea& back = AddBox("Back", {0, 0, 5});
+  BoxHitArea& disabled = AddBox("Disabled", {0, 0, 0});
+  disabled.SetEnabled(false);
+  BoxHitArea& inactive = AddBox("Inactive", {0, 0, -1});
+  inactive.GetObject().SetActive(false);
+  SceneObject& hiddenParent = scene().CreateObject("HiddenParent");
+  BoxHitArea& underHidden = AddBox("UnderHidden", {0, 0, -2});
+  underHidden.GetObject().SetParent(&hiddenParent);
+  hiddenParent.SetActive(false);
+
+  EXPECT_EQ(HitAt(0, 0), &back);
+  hiddenParent.SetActive(true);
+  EXPECT_EQ(HitAt(0, 0), &underHidden);
+  hiddenParent.SetActive(false);
+  inactive.GetObject().SetActive(true);
+  EXPECT_EQ(HitAt(0, 0), &inactive);
+  inactive.GetObject().SetActive(false);
+  disabled.SetEnabled(true);
+  EXPECT_EQ(HitAt(0, 0), &disabled);
+}
+
+TEST_F(HitAreaTest, ADestroyedAreaIsGoneAfterTheFrame) {
+  BoxHitArea& back = AddBox("Back", {0, 0, 5});
+  BoxHitArea& front = AddBox("Front", {0, 0, 0});
+  SceneObject& parent = scene().CreateObject("Parent");
+  BoxHitArea& child = AddBox("Child", {0, 0, -1});
+  child.GetObject().SetParent(&parent);
+  BoxHitArea& component = AddBox("ComponentOnly", {0, 0, -2});
+
+  scene().Destroy(component);
+  Step();
+  EXPECT_EQ(HitAt(0, 0), &child);
+  scene().Destroy(parent);  // takes its child's area with it
+  Step();
+  EXPECT_EQ(HitAt(0, 0), &front);
+  scene().Destroy(front.GetObject());
+  Step();
+  EXPECT_EQ(HitAt(0, 0), &back);
+  scene().Destroy(back.GetObject());
+  Step();
+  EXPECT_FALSE(physics().RayCast(RayAt(0, 0)));
+}
+
+TEST_F(HitAreaTest, AClonesAreaIsHitWhereTheCloneIsPlaced) {
+  BoxHitArea& original = AddBox("Card", {0, 0, 0});
+  SceneObject& clone = scene().Instantiate(original.GetObject(), {10, 0, 0});
+  EXPECT_EQ(HitAt(10, 0), clone.GetComponent<BoxHitArea>());
+  EXPECT_EQ(HitAt(0, 0), &original);
+}
+
+TEST_F(HitAreaTest, ARayFromTheMainCameraThroughThePointerFindsTheAreaUnderIt) {
+  engine().GetScreen().Resize(1000, 2000);
+  SceneObject& cameraObject = scene().CreateObject("Main Camera");
+  cameraObject.SetPosition({0, 0, -10});
+  cameraObject.AddComponent<Camera>()->orthographicSize = 5;  // x -2.5..2.5, y -5..5
+  BoxHitArea& left = AddBox("Left", {-1.5f, 2, 0});
+  BoxHitArea& right = AddBox("Right", {1.5f, -2, 0});
+
+  // (-1.5, 2) is pixel (200, 1400); (1.5, -2) is pixel (800, 600).
+  engine().QueuePointerEvent({PointerEvent::Kind::Down, {200, 1400}});
+  Step();
+  const Camera* camera = engine().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  auto hit = physics().RayCast(camera->ScreenPointToRay(engine().GetPointer().Position()));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->area, &left);
+  EXPECT_FLOAT_EQ(hit->distance, 9.5f);
+
+  engine().QueuePointerEvent({PointerEvent::Kind::Move, {800, 600}});
+  Step();
+  hit = physics().RayCast(camera->ScreenPointToRay(engine().GetPointer().Position()));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->area, &right);
+
+  engine().QueuePointerEvent({PointerEvent::Kind::Move, {500, 1000}});
+  Step();
+  EXPECT_FALSE(physics().RayCast(camera->ScreenPointToRay(engine().GetPointer().Position())));
+}
+
+}  // namespace
+}  // namespace kc

@@ -3,8 +3,12 @@
 #include "audio/SoundDelay.h"
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
+#include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "decor/scr_Sunflowers.h"
+#include "decor/scr_menuPressSquash.h"
+#include "decor/scr_windEffect.h"
 #include "platform/core/component_type.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
@@ -19,6 +23,7 @@ namespace kc {
 void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_level>();
   registry.Register<scr_levelButton>();
+  registry.Register<scr_countdown>();
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
   registry.Register<scr_Message>();
@@ -29,6 +34,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_button>();
   registry.Register<scr_settings>();
   registry.Register<scr_musicHandler>();
+  registry.Register<scr_windEffect>();
+  registry.Register<scr_menuPressSquash>();
+  registry.Register<scr_Sunflowers>();
 }
 
 }  // namespace kc

@@ -60,7 +60,6 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
 int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script) {
   const float step = 1.0f / static_cast<float>(options.fps);
   ScriptedInput input(std::move(script));
-  constexpr double kSlack = 1e-6;  // frame times are sums of float steps
   while (!engine.QuitRequested()) {
     const double frameTime = engine.GetTime().realtimeSinceStartup + step;
     // A quit due at T ends the run after the frame at T, like the pointer events of T.
@@ -69,7 +68,7 @@ int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent>
     if (action == ScriptedInput::Action::Kill) {
       engine.Quit(false);
     } else if (action == ScriptedInput::Action::Quit ||
-               (options.seconds && engine.GetTime().realtimeSinceStartup + kSlack >= *options.seconds)) {
+               (options.seconds && engine.GetTime().realtimeSinceStartup + kTimeSlack >= *options.seconds)) {
       engine.Quit(true);
     }
   }

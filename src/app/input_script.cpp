@@ -1,5 +1,7 @@
 #include "app/input_script.h"
 
+#include "platform/core/time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -30,10 +32,6 @@ constexpr EventSyntax kEventSyntax[] = {
     {"kill", Kind::Kill, Arguments::None},
 };
 
-// Frame clocks sum float steps, so a frame meant to land exactly on an event's
-// time can fall a hair short of it; this is far below any frame step (1 ms at
-// 1000 fps) and matches the rounding of trace times.
-constexpr double kFrameTimeTolerance = 1e-6;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -171,7 +169,7 @@ ScriptParseResult LoadInputScript(const std::string& path) {
 
 std::vector<ScriptEvent> ScriptPlayer::TakeDue(double now) {
   std::vector<ScriptEvent> due;
-  while (next_ < events_.size() && events_[next_].time <= now + kFrameTimeTolerance) {
+  while (next_ < events_.size() && events_[next_].time <= now + kc::kTimeSlack) {
     due.push_back(events_[next_++]);
   }
   return due;

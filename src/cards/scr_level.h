@@ -4,7 +4,6 @@
 // Play reads the cards; the editing operations are for the deck-authoring tool.
 // Every index must address an existing card (and question); any other fails with
 // std::out_of_range and leaves the deck as it was.
-#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -104,19 +104,19 @@ void scr_button::RestartScale(float startScale, float endScale) {
 }
 
 // Runs on real time, so the feedback keeps its pace when the game is paused by a
-// time scale of 0. `defaultScale` is the copy taken at the start; scaleTime is read
+// time scale of 0. defaultScale is copied when the routine starts; scaleTime is read
 // at every step.
-kc::Routine scr_button::CoScale(kc::Vec3 defaultScale, float startScale, float endScale) {
+kc::Routine scr_button::CoScale(kc::Vec3 defaultScaleAtStart, float startScale, float endScale) {
   const kc::Time& time = GetEngine().GetTime();
   const double t0 = time.realtimeSinceStartup;
   double elapsed = 0;
   while (elapsed < scaleTime) {
     const float t = std::clamp(static_cast<float>(elapsed / scaleTime), 0.0f, 1.0f);
-    SetScaleFactor(defaultScale, startScale + (endScale - startScale) * t);
+    SetScaleFactor(defaultScaleAtStart, startScale + (endScale - startScale) * t);
     co_await kc::NextFrame{};
     elapsed = time.realtimeSinceStartup - t0;
   }
-  SetScaleFactor(defaultScale, endScale);
+  SetScaleFactor(defaultScaleAtStart, endScale);
 }
 
 // Only x and y follow the factor; z stays as it is.

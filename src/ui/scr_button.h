@@ -74,6 +74,6 @@ class scr_button : public kc::Component {
   void Raise(const ButtonEvent& event, const char* name);
   // Stops the running coScale and starts one from `startScale` to `endScale`.
   void RestartScale(float startScale, float endScale);
-  kc::Routine CoScale(kc::Vec3 defaultScale, float startScale, float endScale);
+  kc::Routine CoScale(kc::Vec3 defaultScaleAtStart, float startScale, float endScale);
   void SetScaleFactor(const kc::Vec3& rest, float factor);
 };

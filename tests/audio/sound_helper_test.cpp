@@ -1,6 +1,7 @@
 #include "audio/SoundHelper.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ struct Form {
   float delay;
   Ending ending;
 };
+void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 
 const kc::Vec3 kAt{1.5f, -2, 3};
 
@@ -160,6 +162,7 @@ struct PitchCase {
   float pitch;
   bool heardInLastFrame;  // still playing in the frame before the object goes
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch; }
 
 class PitchLifetimeTest : public SoundHelperTest, public ::testing::WithParamInterface<PitchCase> {};
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ struct Gesture {
   std::vector<Input> frames;
   std::vector<std::pair<int, const char*>> heard;  // frame index in `frames`, event
 };
+void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
 
 std::vector<Gesture> Gestures() {
   return {
@@ -266,6 +268,7 @@ struct StayDownCase {
   bool slideOffBeforeRelease;
   bool downSpriteAtTheEnd;
 };
+void PrintTo(const StayDownCase& c, std::ostream* os) { *os << c.name; }
 
 class StayDownTest : public ButtonTest, public ::testing::WithParamInterface<StayDownCase> {};
 
@@ -297,6 +300,7 @@ struct PressedHandlerCase {
   std::function<void(scr_button&, const kc::SpritePtr& other)> handler;
   enum { Up, Down, Other } shownAtTheEnd;
 };
+void PrintTo(const PressedHandlerCase& c, std::ostream* os) { *os << c.name; }
 
 class PressedHandlerSpriteTest : public ButtonTest, public ::testing::WithParamInterface<PressedHandlerCase> {};
 
@@ -544,6 +548,7 @@ struct DefaultScaleCase {
   kc::Vec3 pressed;
   kc::Vec3 released;
 };
+void PrintTo(const DefaultScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class DefaultScaleTest : public ButtonTest, public ::testing::WithParamInterface<DefaultScaleCase> {};
 

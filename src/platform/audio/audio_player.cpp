@@ -22,9 +22,6 @@ void AudioPlayer::Describe(TypeBuilder<AudioPlayer>& t) {
 namespace {
 std::string ClipName(const ClipPtr& clip) { return clip ? clip->name : ""; }
 
-// Frames are whole float steps whose sum drifts a hair either side of the exact
-// time; the slack ends a clip on the frame that reaches its length.
-constexpr double kEndSlack = 1e-6;
 }  // namespace
 
 void AudioPlayer::SetClip(ClipPtr c) {
@@ -62,9 +59,9 @@ void AudioPlayer::Advance(float realStep) {
   if (!playing_ || !clip) return;
   const double length = clip->Length();
   position_ += static_cast<double>(realStep) * std::max(pitch, 0.0f);
-  if (position_ + kEndSlack < length) return;
+  if (position_ + kTimeSlack < length) return;
   if (loop && length > 0) {
-    while (position_ + kEndSlack >= length) position_ -= length;
+    while (position_ + kTimeSlack >= length) position_ -= length;
     position_ = std::max(position_, 0.0);
   } else {
     playing_ = false;  // ran to its end: not a stop

@@ -23,9 +23,6 @@ void Guarded(Engine& engine, const Component& c, const char* what, Fn&& fn) {
   }
 }
 
-// Frames are whole steps of a float clock; a hair of slack keeps "due at t" due at t.
-constexpr double kTimeSlack = 1e-6;
-
 }  // namespace
 
 Scene::Scene(Engine& engine) : engine_(engine) {}

@@ -4,6 +4,10 @@
 
 namespace kc {
 
+// Frame times are sums of float steps, so a moment due exactly at a frame can come
+// out a hair short of it; every "is it due yet" comparison allows this much.
+constexpr double kTimeSlack = 1e-6;
+
 struct Time {
   double time = 0;               // game time since start, seconds
   float deltaTime = 0;           // game step of this frame (real step x time scale)

@@ -8,10 +8,6 @@
 
 namespace kc {
 
-namespace {
-constexpr double kTimeSlack = 1e-6;  // see Scene: float frame sums must not skip a due time
-}
-
 bool Tweens::Tween::SameSettings(const Tween& o) const {
   return kind == o.kind && object == o.object && options == o.options && to == o.to &&
          fromGiven == o.fromGiven && (!fromGiven || from == o.from) && std::equal(axes, axes + 3, o.axes) &&
@@ -93,13 +89,14 @@ std::size_t Tweens::Count() const {
 
 bool Tweens::Begin(Tween& tween, SceneObject& object) {
   if (tween.kind != Kind::Value) {
-    for (auto& other : tweens_) {
-      if (&other == &tween || other.finished || !other.begun || other.kind != tween.kind ||
-          other.object.Get() != &object)
-        continue;
+    std::vector<std::size_t>& running = running_[&object];
+    for (std::size_t i : running) {
+      Tween& other = tweens_[i];
+      if (other.finished || other.kind != tween.kind || other.object.Get() != &object) continue;
       if (other.SameSettings(tween)) return false;  // already doing exactly this
       other.finished = true;
     }
+    running.push_back(static_cast<std::size_t>(&tween - tweens_.data()));
   }
   tween.begun = true;
   switch (tween.kind) {
@@ -205,6 +202,9 @@ void Tweens::Update() {
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }),
                 tweens_.end());
+  running_.clear();
+  for (std::size_t i = 0; i < tweens_.size(); ++i)
+    if (tweens_[i].begun && tweens_[i].kind != Kind::Value) running_[tweens_[i].object.Get()].push_back(i);
 }
 
 Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {

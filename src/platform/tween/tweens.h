@@ -12,6 +12,7 @@
 // is dropped. Value tweens never take over from each other. Messages need no
 // receiver. Ignore-time-scale tweens run on real time.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -98,7 +99,10 @@ class Tweens {
   double Clock(const Tween& tween) const;
 
   Engine& engine_;
-  std::vector<Tween> tweens_;
+  std::vector<Tween> tweens_;  // creation order
+  // Where each object's begun scale and position tweens stand in tweens_, so a
+  // tween that begins finds the one it takes over from without a full scan.
+  std::unordered_map<const SceneObject*, std::vector<std::size_t>> running_;
 };
 
 // A point on the Catmull-Rom curve through `points` (ends repeated) at u in [0, 1].

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/tween/tweens.h"
 #include "screens/menu_screen_id.h"
 #include "screens/scr_FiniteStateMachine.h"
@@ -11,8 +12,6 @@ KC_DEFINE_COMPONENT(scr_HiddenRedWumble)
 namespace {
 constexpr float kPeekHeight = 1.5f;
 constexpr float kHidingHeight = 0.1f;
-// Frame steps are floats; the slack keeps a wait due at t due at t.
-constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 void scr_HiddenRedWumble::Describe(kc::TypeBuilder<scr_HiddenRedWumble>& t) {
@@ -33,7 +32,7 @@ void scr_HiddenRedWumble::Update() {
   if (isActive || !MayPeek()) return;
   kc::Engine& engine = GetEngine();
   timer += engine.GetTime().deltaTime;
-  if (timer + kTimeSlack < nextTime) return;
+  if (timer + kc::kTimeSlack < nextTime) return;
   engine.GetTweens().MoveTo(GetObject(), kc::Axis::Y, kPeekHeight,
                             {.time = 1.5f, .ease = kc::Ease::OutSine, .onComplete = "MovedIn"});
   isActive = true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/tween/tweens.h"
 #include "screens/menu_screen_id.h"
 #include "screens/scr_FiniteStateMachine.h"
@@ -10,8 +11,6 @@ KC_DEFINE_COMPONENT(scr_HiddenShip)
 
 namespace {
 constexpr float kFlightSeconds = 25.0f;
-// Frame steps are floats; the slack keeps a wait due at t due at t.
-constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 void scr_HiddenShip::Describe(kc::TypeBuilder<scr_HiddenShip>& t) {
@@ -30,7 +29,7 @@ void scr_HiddenShip::Update() {
   if (isActive || !MayFly()) return;
   kc::Engine& engine = GetEngine();
   timer += engine.GetTime().deltaTime;
-  if (timer + kTimeSlack < nextTime) return;
+  if (timer + kc::kTimeSlack < nextTime) return;
   engine.GetTweens().MoveAlongPath(GetObject(), path,
                                    {.time = kFlightSeconds, .ease = kc::Ease::Linear, .onComplete = "Moved"});
   isActive = true;

@@ -3,14 +3,13 @@
 #include "platform/audio/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 
 KC_DEFINE_COMPONENT(Logo_manager)
 
 namespace {
-// Frame steps are floats; the slack keeps a time due at t due at t.
-constexpr double kTimeSlack = 1e-6;
-
-bool Reached(double timer, float dueAt) { return timer + kTimeSlack >= dueAt; }
+// Time sums are of float steps: see kc::kTimeSlack.
+bool Reached(double timer, float dueAt) { return timer + kc::kTimeSlack >= dueAt; }
 }  // namespace
 
 void Logo_manager::Describe(kc::TypeBuilder<Logo_manager>& t) {

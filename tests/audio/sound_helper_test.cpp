@@ -263,6 +263,21 @@ TEST_P(ImmediateDelayTest, StartsAtTheFirstTickOfItsDelayNotInsideTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(ZeroOrLess, ImmediateDelayTest, ::testing::Values(0.0f, -1.0f));
 
+TEST_F(SoundHelperTest, SetUpCountsTheDelayFromNowInGameTime) {
+  Step(3);
+  kc::SceneObject& object = scene().CreateObject("Snd: click");
+  object.AddComponent<kc::AudioPlayer>()->SetClip(click);
+  auto* delay = object.AddComponent<SoundDelay>();
+  delay->SetUp(0.25f);
+  EXPECT_DOUBLE_EQ(delay->delay, 3 * kStep + 0.25);
+
+  Step(3);
+  EXPECT_FALSE(object.GetComponent<kc::AudioPlayer>()->IsPlaying());
+  Step();
+  EXPECT_TRUE(object.GetComponent<kc::AudioPlayer>()->IsPlaying());
+  EXPECT_TRUE(delay->played);
+}
+
 // ---- The message forms ------------------------------------------------------------
 
 TEST_F(SoundHelperTest, MessageFormSendsOnceWhenTheSoundHasStoppedThenGoes) {
@@ -280,6 +295,18 @@ TEST_F(SoundHelperTest, MessageFormSendsOnceWhenTheSoundHasStoppedThenGoes) {
   Step(kClipFrames);
   EXPECT_EQ(listener->heardInFrames.size(), 1u);
   EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(SoundHelperTest, SoundMessageSetUpNamesTheTargetAndTheMessage) {
+  kc::SceneObject& object = scene().CreateObject("Snd: click");
+  object.AddComponent<kc::AudioPlayer>()->SetClip(click);
+  auto* messenger = object.AddComponent<SoundMessage>();
+  messenger->SetUp(&listenerObject, "SoundDone");
+  EXPECT_EQ(messenger->target.Get(), &listenerObject);
+  EXPECT_EQ(messenger->message, "SoundDone");
+
+  Step();  // a player that never started counts as stopped
+  EXPECT_EQ(listener->heardInFrames, std::vector<long>{1});
 }
 
 TEST_F(SoundHelperTest, MessageFormWithAClipShorterThanAFrameStillSendsOnce) {

@@ -122,11 +122,11 @@ class ShipTest : public MenuTest {
     route.insert(route.begin(), kHome);
     return kc::PointOnPath(route, static_cast<float>(seconds / 25.0));
   }
-  // Queues the first wait and the one after the first flight, and runs frames up
-  // to the first flight's start.
-  void FlyAfter(int firstWait, float secondWait) {
+  // Queues the first wait and the later ones, and runs frames up to the first
+  // flight's start.
+  void FlyAfter(int firstWait, std::vector<float> laterWaits) {
     draws->QueueInt(firstWait);
-    draws->QueueFloat(secondWait);
+    for (float wait : laterWaits) draws->QueueFloat(wait);
     RunSeconds(firstWait);
     ASSERT_TRUE(ship->isActive);
   }
@@ -161,7 +161,7 @@ TEST_F(ShipTest, FirstFlightAfterWholeSecondsOfStartAndCategoryTime) {
 }
 
 TEST_F(ShipTest, FlightFollowsTheRouteForTwentyFiveSecondsThenJumpsHome) {
-  FlyAfter(20, 24.5f);
+  FlyAfter(20, {24.5f, 30.0f});
   EXPECT_EQ(Object().Position(), kHome);
 
   RunSeconds(12.5);
@@ -185,7 +185,7 @@ TEST_F(ShipTest, FlightFollowsTheRouteForTwentyFiveSecondsThenJumpsHome) {
 }
 
 TEST_F(ShipTest, FlightThatHasBegunRunsOnWhenTheGameScreenComesIn) {
-  FlyAfter(20, 20.0f);
+  FlyAfter(20, {20.0f});
   RunSeconds(2);
 
   Show(SCREEN_GAME);
@@ -246,13 +246,18 @@ class RedWumbleTest : public MenuTest {
   scr_HiddenRedWumble* wumble = nullptr;
 };
 
-class RedWumblePeek : public RedWumbleTest, public ::testing::WithParamInterface<float> {};
+struct HeightCase {
+  const char* name;
+  float y;
+};
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
+
+class RedWumblePeek : public RedWumbleTest, public ::testing::WithParamInterface<HeightCase> {};
 
 TEST_P(RedWumblePeek, RisesPausesAndHidesAtATenthWhateverItsHeightBefore) {
-  const float authoredY = GetParam();
+  const float authoredY = GetParam().y;
   Place(authoredY);
-  draws->QueueFloat(12.0f);
-  draws->QueueFloat(20.0f);
+  for (float wait : {12.0f, 20.0f, 28.0f}) draws->QueueFloat(wait);
   Show(SCREEN_CATEGORY);
 
   Step();
@@ -290,15 +295,17 @@ TEST_P(RedWumblePeek, RisesPausesAndHidesAtATenthWhateverItsHeightBefore) {
   EXPECT_TRUE(wumble->isActive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, RedWumblePeek, ::testing::Values(-3.0f, 0.1f, 4.0f),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, RedWumblePeek,
+                         ::testing::Values(HeightCase{"BelowItsHidingPlace", -3.0f},
+                                           HeightCase{"AtItsHidingPlace", 0.1f},
+                                           HeightCase{"AboveThePeak", 4.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RedWumbleHeld : public RedWumbleTest, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(RedWumbleHeld, WaitRunsOnlyOnTheCategoryScreen) {
   Place(0.1f);
-  draws->QueueFloat(12.0f);
-  draws->QueueFloat(20.0f);
+  for (float wait : {12.0f, 20.0f}) draws->QueueFloat(wait);
   Show(GetParam().screen);
   RunSeconds(60);
   EXPECT_DOUBLE_EQ(wumble->timer, 0);

@@ -37,7 +37,11 @@ class PointerFoldTest : public ::testing::TestWithParam<FoldCase> {};
 
 TEST_P(PointerFoldTest, FoldsEachFramesEventsIntoFlags) {
   Pointer pointer;
-  for (const auto& frame : GetParam().frames) pointer.BeginFrame(frame);
+  std::vector<PointerEvent> pending;  // what a frame leaves for the next, as the engine keeps it
+  for (const auto& frame : GetParam().frames) {
+    pending.insert(pending.end(), frame.begin(), frame.end());
+    pointer.BeginFrame(pending);
+  }
   ExpectState(pointer, GetParam().afterLastFrame);
 }
 
@@ -51,11 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {false, true, false, {12, 22}}},
         FoldCase{"FlagsLastOneFrame", {{{Kind::Down, {1, 1}}}, {{Kind::Up, {1, 1}}}, {}},
                  {false, false, false, {1, 1}}},
-        FoldCase{"PressAndReleaseInOneFrame", {{{Kind::Down, {5, 6}}, {Kind::Up, {7, 8}}}},
-                 {true, true, false, {7, 8}}},
-        FoldCase{"ReleaseAndPressAgainInOneFrame",
+        FoldCase{"PressAndReleaseInOneFramePressesFirst", {{{Kind::Down, {5, 6}}, {Kind::Up, {7, 8}}}},
+                 {true, false, true, {5, 6}}},
+        FoldCase{"PressAndReleaseInOneFrameReleasesNext", {{{Kind::Down, {5, 6}}, {Kind::Up, {7, 8}}}, {}},
+                 {false, true, false, {7, 8}}},
+        FoldCase{"ReleaseAndPressAgainInOneFrameReleasesFirst",
                  {{{Kind::Down, {1, 1}}}, {{Kind::Up, {2, 2}}, {Kind::Down, {3, 3}}}},
-                 {true, true, true, {3, 3}}},
+                 {false, true, false, {2, 2}}},
+        FoldCase{"ReleaseAndPressAgainInOneFramePressesNext",
+                 {{{Kind::Down, {1, 1}}}, {{Kind::Up, {2, 2}}, {Kind::Down, {3, 3}}}, {}},
+                 {true, false, true, {3, 3}}},
         FoldCase{"MovesOnlyMoveThePosition", {{{Kind::Move, {3, 4}}, {Kind::Move, {30, 40}}}},
                  {false, false, false, {30, 40}}},
         FoldCase{"DragWhileDown", {{{Kind::Down, {0, 0}}}, {{Kind::Move, {50, 60}}}},
@@ -113,15 +122,18 @@ TEST_F(EnginePointerTest, QueuedEventsApplyAtTheNextFramesPointerPhase) {
   EXPECT_FALSE(watcher.seen[3].wentUp);
 }
 
-TEST_F(EnginePointerTest, ATapWithinOneFrameIsSeenAsBothFlags) {
+TEST_F(EnginePointerTest, ATapWithinOneFrameGoesDownThenUpInTheNext) {
   PointerWatcher& watcher = Watcher();
   engine().QueuePointerEvent({Kind::Down, {5, 5}});
   engine().QueuePointerEvent({Kind::Up, {5, 5}});
-  Step();
-  ASSERT_EQ(watcher.seen.size(), 1u);
+  Step(2);
+  ASSERT_EQ(watcher.seen.size(), 2u);
   EXPECT_TRUE(watcher.seen[0].wentDown);
-  EXPECT_TRUE(watcher.seen[0].wentUp);
-  EXPECT_FALSE(watcher.seen[0].isDown);
+  EXPECT_FALSE(watcher.seen[0].wentUp);
+  EXPECT_TRUE(watcher.seen[0].isDown);
+  EXPECT_FALSE(watcher.seen[1].wentDown);
+  EXPECT_TRUE(watcher.seen[1].wentUp);
+  EXPECT_FALSE(watcher.seen[1].isDown);
 }
 
 TEST_F(EnginePointerTest, AnEventQueuedDuringAFrameWaitsForTheNextOne) {

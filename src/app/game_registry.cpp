@@ -6,12 +6,17 @@
 #include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "decor/scr_HiddenRedWumble.h"
+#include "decor/scr_HiddenShip.h"
 #include "decor/scr_Sunflowers.h"
 #include "decor/scr_menuPressSquash.h"
 #include "decor/scr_windEffect.h"
 #include "platform/core/component_type.h"
+#include "screens/Logo_manager.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
+#include "settings/scr_SettingsButton.h"
+#include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_button.h"
@@ -26,6 +31,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_countdown>();
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
+  registry.Register<Logo_manager>();
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
@@ -33,10 +39,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<SoundMessage>();
   registry.Register<scr_button>();
   registry.Register<scr_settings>();
+  registry.Register<scr_SettingsButton>();
+  registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
   registry.Register<scr_menuPressSquash>();
   registry.Register<scr_Sunflowers>();
+  registry.Register<scr_HiddenShip>();
+  registry.Register<scr_HiddenRedWumble>();
 }
 
 }  // namespace kc

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/tween/tweens.h"
 
 KC_DEFINE_COMPONENT(scr_countdown)
@@ -17,9 +18,6 @@ constexpr float kShortestClip = 0.4f;
 constexpr float kMarkerTweenTime = 0.2f;
 // A little longer than the final shrink, so the marker reaches zero size before it goes.
 constexpr float kMarkerLinger = 0.21f;
-// The clip timer is a float sum of frame steps, which can fall a hair short of a
-// length it has in fact reached; without the slack the next number comes a frame late.
-constexpr float kTimerSlack = 1e-5f;
 
 float LengthOf(const kc::ClipPtr& clip) { return clip ? clip->Length() : 0.0f; }
 float HeldLengthOf(const kc::ClipPtr& clip) { return std::max(LengthOf(clip), kShortestClip); }
@@ -64,7 +62,7 @@ void scr_countdown::Stop() {
 void scr_countdown::Update() {
   if (!isCounting) return;
   clipTimer += GetEngine().GetTime().deltaTime;
-  if (clipTimer + kTimerSlack >= clipLength) NextStep();
+  if (clipTimer + kc::kTimeSlack >= clipLength) NextStep();
 }
 
 void scr_countdown::NextStep() {

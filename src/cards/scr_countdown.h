@@ -61,5 +61,7 @@ class scr_countdown : public kc::Component {
   int count = 0;
   bool isCounting = false;
   float clipLength = 0;
-  float clipTimer = 0;
+  // Summed in the game clock's own double precision, so it reaches a length on the
+  // same frame as the clock would: a float sum drifts a frame late on long clips.
+  double clipTimer = 0;
 };

@@ -49,7 +49,7 @@ using Timeline = std::vector<std::pair<long, T>>;
 
 class CountdownTest : public kc::test::EngineTest {
  protected:
-  CountdownTest() : EngineTest(KC_TEST_FIXTURES "/assets", kStep) {
+  explicit CountdownTest(float step = kStep) : EngineTest(KC_TEST_FIXTURES "/assets", step) {
     markerTemplate = &scene().CreateTemplateObject("Marker", nullptr);
     counterTemplate = scene().CreateTemplateObject("Counter", nullptr).AddComponent<scr_countdown>();
     counterTemplate->countdownClips = {Clip("one", 0.7f), Clip("two", 0.7f), Clip("three", 0.7f),
@@ -345,6 +345,20 @@ TEST_F(CountdownTest, LocationGoneBeforeItsHopKeepsTheMarkerWhereItWas) {
   EXPECT_EQ(MarkerStops(),
             (Timeline<std::string>{{0, "P0"}, {2 * Frames(0.7) + kTween, "P2"}, {end + kLinger, "gone"}}));
   EXPECT_EQ(Clips().back(), (std::pair<long, std::string>{3 * Frames(0.7), "answer"}));
+}
+
+// At the game's own 60 frames a second the steps are not binary-exact; a long
+// number still hands over on the frame the game clock reaches its length.
+class CountdownAtSixtyTest : public CountdownTest {
+ protected:
+  CountdownAtSixtyTest() : CountdownTest(1.0f / 60) {}
+};
+
+TEST_F(CountdownAtSixtyTest, LongNumberHandsOverOnTheFrameItsLengthIsReached) {
+  counterTemplate->countdownClips = {Clip("one", 2.0f), Clip("two", 2.0f)};
+  Count(Positions(2), Clip("answer", 1.2f));
+  RunTo(121);
+  EXPECT_EQ(Clips(), (Timeline<std::string>{{0, "one"}, {120, "two"}}));
 }
 
 // The caller decides whether the voice may speak; the counter plays what it is given.

@@ -28,7 +28,7 @@ class SplashTest : public kc::test::EngineTest {
     other.AddComponent<kc::AudioPlayer>()->SetClip(kc::SoundClip::Silent("other", 10));
     kc::SceneObject& splash = scene().CreateObject("Splash");
     music = splash.AddComponent<kc::AudioPlayer>();
-    // 8 kHz: a quarter second is whole sample frames, so the clip ends on the 15th frame.
+    // At 8 kHz a quarter second is whole sample frames: exactly 15 frames at 60 fps.
     music->SetClip(kc::SoundClip::Silent("intro", clipSeconds, 8000));
     logo = splash.AddComponent<Logo_manager>();
     logo->nextScene = std::move(nextScene);

@@ -4,6 +4,7 @@
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
 #include "cards/scr_countdown.h"
+#include "cards/scr_gameHandler.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
 #include "decor/scr_HiddenRedWumble.h"
@@ -15,6 +16,8 @@
 #include "screens/Logo_manager.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
+#include "screens/scr_screenGame.h"
+#include "screens/scr_screenStart.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
@@ -29,8 +32,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_level>();
   registry.Register<scr_levelButton>();
   registry.Register<scr_countdown>();
+  registry.Register<scr_gameHandler>();
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
+  registry.Register<scr_screenGame>();
+  registry.Register<scr_screenStart>();
   registry.Register<Logo_manager>();
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();

@@ -1,0 +1,140 @@
+#include "platform/backend/sdl/game_window.h"
+
+#include <algorithm>
+
+#include "platform/backend/sdl/pointer_translator.h"
+#include "platform/backend/sdl/scene_renderer.h"
+
+namespace kc::sdl {
+
+namespace {
+
+// SDL's video subsystem for the life of a window; SDL counts the starts and stops.
+struct VideoSubsystem {
+  bool started = false;
+  ~VideoSubsystem() {
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+// Keeps the window's shape and leaves room for the desktop's title bar and panels.
+void FitToDisplay(int& width, int& height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+  width = static_cast<int>(width * fit);
+  height = static_cast<int>(height * fit);
+}
+
+bool IsScreenlessDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+}  // namespace
+
+struct GameWindow::Impl {
+  VideoSubsystem video;  // first, so it stops last
+  WindowPtr window;
+  RendererPtr renderer;
+  std::unique_ptr<SceneRenderer> scene;
+  PointerTranslator pointer;
+  std::string rendererName;
+  bool vsync = false;
+  bool minimised = false;
+  bool background = false;
+  int drawableWidth = 0, drawableHeight = 0;
+
+  void UpdateSizes() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    SDL_GetRendererOutputSize(renderer.get(), &drawableWidth, &drawableHeight);
+    pointer.SetSizes(w, h, drawableWidth, drawableHeight);
+  }
+};
+
+GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GameWindow::~GameWindow() = default;
+
+GameWindow::OpenResult GameWindow::Open(const WindowSettings& settings) {
+  auto impl = std::make_unique<Impl>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, SdlError("SDL cannot start its video"), true};
+  impl->video.started = true;
+
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool screenless = IsScreenlessDriver(driver);
+  if (screenless && !(asked && *asked))
+    return {nullptr, "there is no display (SDL found only its \"" + driver + "\" video driver)", true};
+
+  int width = settings.width, height = settings.height;
+  FitToDisplay(width, height);
+  impl->window.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!impl->window) return {nullptr, SdlError("cannot open the window"), false};
+
+  // Without a screen the GL renderer never finishes a frame (memory grows without
+  // bound), so offscreen runs draw in software.
+  if (!screenless)
+    impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!impl->renderer) return {nullptr, SdlError("cannot draw in the window"), false};
+
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->renderer.get(), &info);
+  impl->rendererName = info.name ? info.name : "unknown";
+  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  impl->scene = std::make_unique<SceneRenderer>(impl->renderer.get());
+  impl->UpdateSizes();
+  return {std::unique_ptr<GameWindow>(new GameWindow(std::move(impl))), "", false};
+}
+
+int GameWindow::DrawableWidth() const { return impl_->drawableWidth; }
+int GameWindow::DrawableHeight() const { return impl_->drawableHeight; }
+const std::string& GameWindow::RendererName() const { return impl_->rendererName; }
+bool GameWindow::HasVsync() const { return impl_->vsync; }
+bool GameWindow::InBackground() const { return impl_->minimised || impl_->background; }
+
+void GameWindow::PumpEvents(Engine& engine) {
+  const bool wasInBackground = InBackground();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        engine.Quit(true);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        impl_->background = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        impl_->background = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) impl_->minimised = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          impl_->minimised = false;
+        break;
+      default:
+        if (auto pointer = impl_->pointer.Translate(event)) engine.QueuePointerEvent(*pointer);
+    }
+  }
+  if (InBackground() != wasInBackground) engine.Pause(InBackground());
+
+  // Asked every time rather than trusting resize events: moving to a screen of
+  // another pixel density changes the drawable without one.
+  impl_->UpdateSizes();
+  Screen& screen = engine.GetScreen();
+  if (screen.width != impl_->drawableWidth || screen.height != impl_->drawableHeight)
+    screen.Resize(impl_->drawableWidth, impl_->drawableHeight);
+}
+
+void GameWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+FrameRenderer& GameWindow::Renderer() { return *impl_->scene; }
+
+bool GameWindow::SaveFrame(const std::string& path, std::string& error) const {
+  return WritePng(impl_->scene->ReadPixels(), path, error);
+}
+
+void GameWindow::Present() { SDL_RenderPresent(impl_->renderer.get()); }
+
+}  // namespace kc::sdl

@@ -1,0 +1,175 @@
+#include "platform/backend/sdl/openal_output.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/audio/audio_player.h"
+#include "platform/core/log.h"
+
+namespace kc::sdl {
+
+namespace {
+
+// OpenAL refuses a pitch of 0; a player at pitch 0 does not advance, and this is as
+// close to standing still as a source gets.
+constexpr float kSlowestPitch = 0.01f;
+
+struct Voice {
+  // Tells a new player that happens to reuse a destroyed one's address from it.
+  std::weak_ptr<Component> player;
+  ALuint source = 0;
+  ClipPtr clip;            // the clip the source holds
+  unsigned playCount = 0;  // the player's count when the source was last started
+  bool started = false;    // the source was told to play and not to stop since
+  float gain = -1, pitch = -1;
+  int loop = -1;
+};
+
+}  // namespace
+
+struct OpenAlOutput::Device {
+  explicit Device(Log& l) : log(l) {}
+  ~Device() {
+    for (auto& [player, voice] : voices) alDeleteSources(1, &voice.source);
+    for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.second);
+    alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+  }
+
+  ALuint Buffer(const ClipPtr& clip);
+  void Forget(const std::vector<AudioPlayer*>& players);
+  Voice* VoiceOf(AudioPlayer& player);
+  void Mirror(Voice& voice, const AudioPlayer& player);
+
+  Log& log;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  std::unordered_map<const AudioPlayer*, Voice> voices;
+  // The clip is held so its address names it for as long as its buffer lives.
+  std::unordered_map<const SoundClip*, std::pair<ClipPtr, ALuint>> buffers;  // 0: it could not be uploaded
+  bool suspended = false;
+  bool warnedNoSources = false;
+};
+
+OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
+  Device& d = *device_;
+  d.device = alcOpenDevice(nullptr);
+  if (d.device) d.context = alcCreateContext(d.device, nullptr);
+  if (!d.context || !alcMakeContextCurrent(d.context)) {
+    log.Warning("No audio device could be opened (OpenAL); the game runs silent");
+    if (d.context) alcDestroyContext(d.context);
+    if (d.device) alcCloseDevice(d.device);
+    d.context = nullptr;
+    d.device = nullptr;
+  }
+}
+
+OpenAlOutput::~OpenAlOutput() = default;
+
+bool OpenAlOutput::HasDevice() const { return device_->context != nullptr; }
+
+void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
+  Device& d = *device_;
+  if (!d.context || d.suspended) return;
+  d.Forget(players);
+  for (AudioPlayer* player : players)
+    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player);
+}
+
+void OpenAlOutput::Suspend(bool suspended) {
+  Device& d = *device_;
+  if (!d.context || suspended == d.suspended) return;
+  d.suspended = suspended;
+  for (auto& [player, voice] : d.voices) {
+    if (!voice.started) continue;
+    if (suspended) {
+      alSourcePause(voice.source);
+    } else {
+      alSourcePlay(voice.source);
+    }
+  }
+}
+
+// Drops the sources of players that are gone.
+void OpenAlOutput::Device::Forget(const std::vector<AudioPlayer*>& players) {
+  const std::unordered_set<const AudioPlayer*> live(players.begin(), players.end());
+  for (auto it = voices.begin(); it != voices.end();) {
+    if (live.count(it->first) && !it->second.player.expired()) {
+      ++it;
+      continue;
+    }
+    alDeleteSources(1, &it->second.source);
+    it = voices.erase(it);
+  }
+}
+
+Voice* OpenAlOutput::Device::VoiceOf(AudioPlayer& player) {
+  if (auto it = voices.find(&player); it != voices.end()) return &it->second;
+  Voice voice;
+  alGetError();
+  alGenSources(1, &voice.source);
+  if (alGetError() != AL_NO_ERROR) {
+    if (!warnedNoSources) log.Warning("OpenAL has no more sources; some sounds are not heard");
+    warnedNoSources = true;
+    return nullptr;
+  }
+  // Sounds are not placed in space: every source sits on the listener.
+  alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(voice.source, AL_POSITION, 0, 0, 0);
+  voice.player = player.weak_from_this();
+  return &(voices[&player] = std::move(voice));
+}
+
+ALuint OpenAlOutput::Device::Buffer(const ClipPtr& clip) {
+  if (auto it = buffers.find(clip.get()); it != buffers.end()) return it->second.second;
+  ALuint buffer = 0;
+  const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  if ((clip->channels == 1 || clip->channels == 2) && clip->sampleRate > 0 && !clip->samples.empty()) {
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, format, clip->samples.data(),
+                 static_cast<ALsizei>(clip->samples.size() * sizeof(clip->samples[0])), clip->sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &buffer);
+      buffer = 0;
+    }
+  }
+  if (!buffer) log.Warning("The sound \"" + clip->name + "\" cannot be played through OpenAL");
+  buffers[clip.get()] = {clip, buffer};
+  return buffer;
+}
+
+void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player) {
+  const float gain = player.mute ? 0.0f : std::max(0.0f, player.volume);
+  if (gain != voice.gain) alSourcef(voice.source, AL_GAIN, voice.gain = gain);
+  const float pitch = std::max(kSlowestPitch, player.pitch);
+  if (pitch != voice.pitch) alSourcef(voice.source, AL_PITCH, voice.pitch = pitch);
+  const int loop = player.loop ? AL_TRUE : AL_FALSE;
+  if (loop != voice.loop) alSourcei(voice.source, AL_LOOPING, voice.loop = loop);
+
+  if (!player.IsPlaying()) {
+    if (voice.started) alSourceStop(voice.source);
+    voice.started = false;
+    return;
+  }
+  const ClipPtr& clip = player.Clip();
+  if (voice.started && voice.playCount == player.PlayCount() && voice.clip == clip) return;
+  alSourceStop(voice.source);
+  if (clip != voice.clip) {
+    alSourcei(voice.source, AL_BUFFER, clip ? static_cast<ALint>(Buffer(clip)) : 0);
+    voice.clip = clip;
+  }
+  voice.started = true;
+  voice.playCount = player.PlayCount();
+  if (!clip || clip->Length() <= 0) return;
+  // The player may be a frame into its clip already.
+  alSourcef(voice.source, AL_SEC_OFFSET, std::min(player.PlaybackTime(), clip->Length() * 0.999f));
+  alSourcePlay(voice.source);
+}
+
+}  // namespace kc::sdl

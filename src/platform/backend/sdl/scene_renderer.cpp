@@ -1,0 +1,139 @@
+#include "platform/backend/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/assets.h"
+#include "platform/backend/sdl/text_layout.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
+
+namespace kc::sdl {
+
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
+
+void ApplyTint(SDL_Texture* texture, const Color& color) {
+  SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+}
+
+}  // namespace
+
+void SceneRenderer::Render(Engine& engine) {
+  stats_ = {};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Camera* camera = engine.MainCamera();
+  const Color background = camera ? camera->background : Color{0, 0, 0, 1};
+  SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
+  SDL_RenderClear(renderer_);
+  if (!camera || height <= 0 || camera->orthographicSize <= 0) return;
+
+  const Vec3 eye = camera->GetObject().Position();
+  View view;
+  view.centerX = eye.x;
+  view.centerY = eye.y;
+  view.width = static_cast<float>(width);
+  view.height = static_cast<float>(height);
+  view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
+
+  Collect(engine, eye.z);
+  for (const DrawItem& item : items_) {
+    if (item.sprite) DrawSprite(engine, *item.sprite, view);
+    if (item.label) DrawLabel(engine, *item.label, view);
+  }
+}
+
+// Everything that may show, in drawing order. What lies behind the camera (or in
+// its plane) is not seen.
+void SceneRenderer::Collect(Engine& engine, float cameraZ) {
+  items_.clear();
+  engine.GetScene().ForEachComponent([&](Component& c) {
+    if (!c.IsActiveAndEnabled()) return;
+    const auto* sprite = dynamic_cast<const SpriteView*>(&c);
+    const auto* label = sprite ? nullptr : dynamic_cast<const TextLabel*>(&c);
+    if (!sprite && !label) return;
+    const float z = c.GetObject().Position().z;
+    if (z <= cameraZ) return;
+    items_.push_back({z, sprite ? sprite->sortingOrder : label->sortingOrder, sprite, label});
+  });
+  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.z != b.z) return a.z > b.z;
+    return a.sortingOrder < b.sortingOrder;
+  });
+}
+
+void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const View& camera) {
+  if (!view.sprite || view.sprite->pixelsPerUnit <= 0) return;
+  const Sprite& sprite = *view.sprite;
+  // Looked up before the view test, so a sprite is decoded when it enters the scene
+  // rather than in the frame it slides into view.
+  SDL_Texture* texture = textures_.Get(engine.GetAssets().FullPath(sprite.path), sprite.path, engine.GetLog());
+  if (!texture) return;
+
+  const SceneObject& object = view.GetObject();
+  const Vec3 position = object.Position();
+  const Vec3 scale = object.WorldScale();
+  const Vec2 size = sprite.SizeInUnits();
+  const float w = size.x * scale.x, h = size.y * scale.y;  // negative when mirrored
+  if (w == 0 || h == 0) return;
+  const float left = position.x - sprite.pivot.x * w, bottom = position.y - sprite.pivot.y * h;
+  const SDL_FPoint topLeft = camera.ToPixels(std::min(left, left + w), std::max(bottom, bottom + h));
+  const SDL_FRect rect{topLeft.x, topLeft.y, std::abs(w) * camera.pixelsPerUnit, std::abs(h) * camera.pixelsPerUnit};
+  if (!camera.Shows(rect)) return;
+
+  const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
+  ApplyTint(texture, view.color);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  ++stats_.sprites;
+}
+
+void SceneRenderer::DrawLabel(Engine& engine, const TextLabel& label, const View& camera) {
+  if (!label.font || label.text.empty()) return;
+  const SceneObject& object = label.GetObject();
+  const Vec3 scale = object.WorldScale();
+  const float lineHeight = label.size * std::abs(scale.y) * camera.pixelsPerUnit;
+  if (lineHeight < 1) return;
+  FontAtlas* atlas =
+      fonts_.Atlas(engine.GetAssets().FullPath(label.font->path), label.font->path, lineHeight, engine.GetLog());
+  if (!atlas) return;
+
+  std::vector<GlyphQuad> quads = LayOutText(*atlas, label.text, lineHeight);
+  SDL_Texture* texture = atlas->Texture();
+  if (quads.empty() || !texture) return;
+  // A label squeezed or stretched sideways keeps its line height.
+  const float widthFactor = scale.y != 0 ? std::abs(scale.x / scale.y) : 1.0f;
+  const Vec3 position = object.Position();
+  const SDL_FPoint centre = camera.ToPixels(position.x, position.y);
+  float minX = centre.x, minY = centre.y, maxX = centre.x, maxY = centre.y;
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    SDL_FRect& d = quads[i].dest;
+    d = {centre.x + d.x * widthFactor, centre.y + d.y, d.w * widthFactor, d.h};
+    minX = i == 0 ? d.x : std::min(minX, d.x);
+    minY = i == 0 ? d.y : std::min(minY, d.y);
+    maxX = i == 0 ? d.x + d.w : std::max(maxX, d.x + d.w);
+    maxY = i == 0 ? d.y + d.h : std::max(maxY, d.y + d.h);
+  }
+  const SDL_FRect bounds{minX, minY, maxX - minX, maxY - minY};
+  if (!camera.Shows(bounds)) return;
+
+  ApplyTint(texture, label.color);
+  for (const GlyphQuad& q : quads) SDL_RenderCopyF(renderer_, texture, &q.source, &q.dest);
+  ++stats_.labels;
+}
+
+FrameImage SceneRenderer::ReadPixels() const {
+  FrameImage image;
+  SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  if (image.rgba.empty() ||
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0) {
+    return {};
+  }
+  return image;
+}
+
+}  // namespace kc::sdl

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the scene through the main camera with an SDL renderer: the camera's
+// background, then every visible sprite view and text label, farther ones first
+// (larger z is farther; equal depths by sortingOrder, then in creation order).
+// Pictures and glyphs are cached, so a frame that shows nothing new loads nothing.
+#include <vector>
+
+#include "platform/backend/sdl/font_cache.h"
+#include "platform/backend/sdl/frame_image.h"
+#include "platform/backend/sdl/texture_cache.h"
+#include "platform/core/engine.h"
+
+namespace kc {
+class SpriteView;
+class TextLabel;
+}  // namespace kc
+
+namespace kc::sdl {
+
+class SceneRenderer : public FrameRenderer {
+ public:
+  // `renderer` must outlive this object; its textures are made here.
+  explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), fonts_(renderer) {}
+
+  void Render(Engine& engine) override;
+
+  const DrawStats& LastFrame() const { return stats_; }
+  // What the renderer's target holds now (read it before presenting a window).
+  FrameImage ReadPixels() const;
+
+ private:
+  // How world coordinates map to the target's pixels (y downwards, as SDL counts).
+  struct View {
+    float centerX = 0, centerY = 0;
+    float pixelsPerUnit = 1;
+    float width = 0, height = 0;  // target size in pixels
+
+    SDL_FPoint ToPixels(float x, float y) const {
+      return {width / 2 + (x - centerX) * pixelsPerUnit, height / 2 - (y - centerY) * pixelsPerUnit};
+    }
+    bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
+  };
+
+  struct DrawItem {
+    float z;
+    int sortingOrder;
+    const SpriteView* sprite;  // one of these two
+    const TextLabel* label;
+  };
+
+  void Collect(Engine& engine, float cameraZ);
+  void DrawSprite(Engine& engine, const SpriteView& view, const View& camera);
+  void DrawLabel(Engine& engine, const TextLabel& label, const View& camera);
+
+  SDL_Renderer* renderer_;
+  TextureCache textures_;
+  FontCache fonts_;
+  DrawStats stats_;
+  std::vector<DrawItem> items_;  // kept between frames for its storage
+};
+
+}  // namespace kc::sdl

@@ -16,6 +16,7 @@
 #include "screens/Logo_manager.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
+#include "screens/scr_screenCategorySelection.h"
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
 #include "settings/scr_SettingsButton.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_gameHandler>();
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
+  registry.Register<scr_screenCategorySelection>();
   registry.Register<scr_screenGame>();
   registry.Register<scr_screenStart>();
   registry.Register<Logo_manager>();

@@ -1,5 +1,8 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/core/engine.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
@@ -57,22 +60,62 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
   return Action::None;
 }
 
-int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script) {
+void EndRunIfDue(Engine& engine, ScriptedInput::Action action, const Options& options) {
+  if (action == ScriptedInput::Action::Kill) {
+    engine.Quit(false);
+  } else if (action == ScriptedInput::Action::Quit ||
+             (options.seconds && engine.GetTime().realtimeSinceStartup + kTimeSlack >= *options.seconds)) {
+    engine.Quit(true);
+  }
+}
+
+ScreenshotSchedule::ScreenshotSchedule(std::vector<Screenshot> shots) : shots_(std::move(shots)) {
+  std::stable_sort(shots_.begin(), shots_.end(),
+                   [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
+}
+
+bool ScreenshotSchedule::DueBy(double frameTime) const {
+  return next_ < shots_.size() && shots_[next_].time <= frameTime + kTimeSlack;
+}
+
+bool ScreenshotSchedule::SaveDue(double frameTime, const SaveFrame& save) {
+  bool allSaved = true;
+  for (; DueBy(frameTime); ++next_) {
+    std::string error;
+    if (!save(shots_[next_].file, error)) {
+      std::fprintf(stderr, "kidcards: screenshot at %g s: %s\n", shots_[next_].time, error.c_str());
+      allSaved = false;
+    }
+  }
+  return allSaved;
+}
+
+bool ScreenshotSchedule::ReportMissed(double endTime) const {
+  for (std::size_t i = next_; i < shots_.size(); ++i)
+    std::fprintf(stderr, "kidcards: the run ended at %g s, before the screenshot at %g s (%s)\n", endTime,
+                 shots_[i].time, shots_[i].file.c_str());
+  return next_ == shots_.size();
+}
+
+int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script, const FrameCapture& capture) {
   const float step = 1.0f / static_cast<float>(options.fps);
   ScriptedInput input(std::move(script));
+  ScreenshotSchedule screenshots(options.screenshots);
+  bool screenshotsFine = true;
   while (!engine.QuitRequested()) {
     const double frameTime = engine.GetTime().realtimeSinceStartup + step;
     // A quit due at T ends the run after the frame at T, like the pointer events of T.
     const ScriptedInput::Action action = input.BeforeFrame(engine, frameTime);
+    // Drawing costs far more than a headless frame: only the frames to be saved are drawn.
+    const bool draw = capture.renderer && screenshots.DueBy(frameTime);
+    engine.SetRenderer(draw ? capture.renderer : nullptr);
     engine.Step(step);
-    if (action == ScriptedInput::Action::Kill) {
-      engine.Quit(false);
-    } else if (action == ScriptedInput::Action::Quit ||
-               (options.seconds && engine.GetTime().realtimeSinceStartup + kTimeSlack >= *options.seconds)) {
-      engine.Quit(true);
-    }
+    if (draw) screenshotsFine = screenshots.SaveDue(frameTime, capture.save) && screenshotsFine;
+    EndRunIfDue(engine, action, options);
   }
-  return 0;
+  engine.SetRenderer(nullptr);
+  screenshotsFine = screenshots.ReportMissed(engine.GetTime().realtimeSinceStartup) && screenshotsFine;
+  return screenshotsFine ? 0 : 1;
 }
 
 }  // namespace kc::app

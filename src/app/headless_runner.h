@@ -1,7 +1,10 @@
 #pragma once
 // The headless run: a fixed step of 1/fps advances game and real time as fast as
-// the machine runs, with pointer input from a script.
+// the machine runs, with pointer input from a script. Also the pieces every run
+// shares: scripted input, the end of a run, and screenshots.
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
@@ -10,6 +13,7 @@
 
 namespace kc {
 class Engine;
+class FrameRenderer;
 }
 
 namespace kc::app {
@@ -30,7 +34,42 @@ class ScriptedInput {
   std::optional<Vec2> releaseNextFrame_;  // the second half of a tap
 };
 
-// Runs until the script or --seconds quits; returns the process exit code.
-int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script);
+// After a frame: an orderly quit when the script or --seconds asks for one, an
+// immediate one for a scripted kill.
+void EndRunIfDue(Engine& engine, ScriptedInput::Action action, const Options& options);
+
+// The --screenshot requests of a run. Each is taken from the first frame whose
+// real time is at least its own.
+class ScreenshotSchedule {
+ public:
+  // Writes the frame just drawn to `file`; false with `error` set.
+  using SaveFrame = std::function<bool(const std::string& file, std::string& error)>;
+
+  explicit ScreenshotSchedule(std::vector<Screenshot> shots);
+
+  // Whether the frame that ends at `frameTime` is to be saved.
+  bool DueBy(double frameTime) const;
+  // Saves every screenshot due by `frameTime`. Each failure is one line on stderr;
+  // false if there was one.
+  bool SaveDue(double frameTime, const SaveFrame& save);
+  // Reports on stderr each screenshot the run ended before; false if there was one.
+  bool ReportMissed(double endTime) const;
+
+ private:
+  std::vector<Screenshot> shots_;  // by time, equal times in command-line order
+  std::size_t next_ = 0;
+};
+
+// How a headless run draws the frames --screenshot asks for; only those frames
+// are drawn.
+struct FrameCapture {
+  FrameRenderer* renderer = nullptr;
+  ScreenshotSchedule::SaveFrame save;
+};
+
+// Runs until the script or --seconds quits; returns the process exit code: 0, or 1
+// when a screenshot could not be written or the run ended before its time.
+int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script,
+                const FrameCapture& capture = {});
 
 }  // namespace kc::app

@@ -1,5 +1,6 @@
 // kidcards: parse the command line, make the engine, load the first scene, run.
 #include <cstdio>
+#include <memory>
 #include <variant>
 
 #include "app/app_setup.h"
@@ -9,8 +10,33 @@
 #include "app/input_script.h"
 #include "platform/core/engine.h"
 
+#ifdef KC_HAVE_SDL
+#include "app/windowed_runner.h"
+#include "platform/backend/sdl/offscreen_canvas.h"
+#endif
+
 using namespace kc;
 using namespace kc::app;
+
+namespace {
+
+// The engine with the game's components and the first scene loaded; null after one
+// line on stderr when that cannot be done.
+std::unique_ptr<Engine> StartEngine(const EngineConfig& config, const Options& options, const std::string& firstScene) {
+  auto engine = std::make_unique<Engine>(config);
+  if (options.traceFile && !engine->GetTrace().OpenFile(*options.traceFile)) {
+    std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"\n", options.traceFile->c_str());
+    return nullptr;
+  }
+  RegisterGameComponents(engine->Registry());
+  if (!engine->LoadFirstScene(firstScene)) {
+    std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());
+    return nullptr;
+  }
+  return engine;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ParseResult parsed = ParseCommandLine(argc, argv);
@@ -39,24 +65,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kidcards: %s\n", sceneError.c_str());
     return 2;
   }
+
+#ifdef KC_HAVE_SDL
   if (!options.headless) {
-    std::fprintf(stderr, "kidcards: this build has no window yet; run it with --headless\n");
+    return RunWindowed(options, std::move(script), [&](const Screen& screen) {
+      EngineConfig config = MakeEngineConfig(options);
+      config.screen = screen;
+      return StartEngine(config, options, firstScene);
+    });
+  }
+  std::unique_ptr<Engine> engine = StartEngine(MakeEngineConfig(options), options, firstScene);
+  if (!engine) return 2;
+  sdl::OffscreenCanvas canvas;
+  const FrameCapture capture{&canvas, [&canvas](const std::string& file, std::string& error) {
+                               return canvas.SavePng(file, error);
+                             }};
+  return RunHeadless(*engine, options, std::move(script), capture);
+#else
+  if (!options.headless) {
+    std::fprintf(stderr, "kidcards: this build has no window; run it with --headless\n");
     return 2;
   }
   if (!options.screenshots.empty()) {
     std::fprintf(stderr, "kidcards: --screenshot needs the drawing backend, which this build does not have\n");
     return 2;
   }
-
-  Engine engine(MakeEngineConfig(options));
-  if (options.traceFile && !engine.GetTrace().OpenFile(*options.traceFile)) {
-    std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"\n", options.traceFile->c_str());
-    return 2;
-  }
-  RegisterGameComponents(engine.Registry());
-  if (!engine.LoadFirstScene(firstScene)) {
-    std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());
-    return 2;
-  }
-  return RunHeadless(engine, options, std::move(script));
+  std::unique_ptr<Engine> engine = StartEngine(MakeEngineConfig(options), options, firstScene);
+  if (!engine) return 2;
+  return RunHeadless(*engine, options, std::move(script));
+#endif
 }

@@ -78,10 +78,11 @@ void CardPlayTest::BuildScene() {
 scr_button* CardPlayTest::ButtonTemplate(const std::string& name, const Vec3& hitSize) {
   SceneObject& object = scene().CreateTemplateObject(name, nullptr);
   object.AddComponent<BoxHitArea>()->size = hitSize;
-  object.AddComponent<SpriteView>();
+  auto* view = object.AddComponent<SpriteView>();
   auto* button = object.AddComponent<scr_button>();
   button->upSprite = MakeSprite(name + " up.png");
   button->downSprite = MakeSprite(name + " down.png");
+  view->sprite = button->upSprite;
   return button;
 }
 
@@ -117,6 +118,7 @@ void CardPlayTest::BuildTemplates() {
   shuffleTemplate = ButtonTemplate("ShuffleButton", {0.6f, 0.6f, 1});
   shuffleTemplate->upSprite = handlerTemplate->shuffleOffUp;
   shuffleTemplate->downSprite = handlerTemplate->shuffleOnDown;
+  shuffleTemplate->GetObject().GetComponent<SpriteView>()->sprite = shuffleTemplate->upSprite;
 
   SceneObject& label = scene().CreateTemplateObject("QuestionText", nullptr);
   labelTemplate = label.AddComponent<TextLabel>();
@@ -153,9 +155,10 @@ void CardPlayTest::StartGame() {
   enterFrame = Frame();
 }
 
-void CardPlayTest::StartGameAndWaitForFirstCard() {
+void CardPlayTest::StartPlaying() {
   StartGame();
   RunUntilArrival();
+  StepSeconds(0.9);
 }
 
 void CardPlayTest::SetSound(bool on) { scr_settings::Instance(engine()).SetSound(on); }
@@ -259,6 +262,12 @@ std::vector<std::string> CardPlayTest::PlayOrderNames() const {
   if (const scr_gameHandler* handler = Handler())
     for (const LevelEntry* card : handler->PlayOrder()) names.push_back(card->cardName);
   return names;
+}
+
+SceneObject* CardPlayTest::QuestionLabel() const {
+  const scr_screenGame* screen = Screen();
+  const TextLabel* label = screen ? screen->currentText.Get() : nullptr;
+  return label ? &label->GetObject() : nullptr;
 }
 
 std::string CardPlayTest::QuestionLabelText() const {

@@ -49,6 +49,8 @@ constexpr int kNumberClips = 4;
 constexpr float kVoiceLength = 0.25f;        // cards/play_voice.wav
 constexpr float kAnswerLength = 1.0f;        // cards/play_answer.wav
 constexpr float kCountAnswerLength = 0.75f;  // cards/play_count_answer.wav
+constexpr float kBusVoiceLength = 0.5f;      // cards/play_bus_voice.wav
+constexpr float kBusAnswerLength = 0.75f;    // cards/play_bus_answer.wav
 
 class CardPlayTest : public EngineTest {
  protected:
@@ -59,8 +61,9 @@ class CardPlayTest : public EngineTest {
   // Makes the state machine; its first tick, in the next frame, enters the game
   // screen. Returns after that frame; enterFrame is its number.
   void StartGame();
-  // StartGame, then runs until the first card has arrived.
-  void StartGameAndWaitForFirstCard();
+  // StartGame, then runs until the first card has arrived and the next and
+  // previous buttons have popped in (a button at zero scale cannot be tapped).
+  void StartPlaying();
   void SetSound(bool on);
   void SetVoice(bool on);
 
@@ -93,6 +96,7 @@ class CardPlayTest : public EngineTest {
   std::string Shown() const;  // the picture of the current card
   // The handler's play order, by card name.
   std::vector<std::string> PlayOrderNames() const;
+  SceneObject* QuestionLabel() const;
   std::string QuestionLabelText() const;
 
   // The frames at which the handler answered the named message, in order.

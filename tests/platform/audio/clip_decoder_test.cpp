@@ -33,7 +33,9 @@ void PutU32(Bytes& out, std::uint32_t value) {
   PutU16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(Bytes& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;

@@ -10,7 +10,8 @@ namespace {
 // Glyphs keep a pixel of space around them, so linear filtering does not pick up
 // a neighbour's edge.
 constexpr int kPadding = 1;
-constexpr int kMaxSide = 4096;
+// The largest texture every phone's GPU takes.
+constexpr int kMaxSide = 2048;
 
 int NextPowerOfTwo(int n) {
   int p = 64;
@@ -28,8 +29,8 @@ FontAtlas::FontAtlas(SDL_Renderer* renderer, const stbtt_fontinfo& font, int pix
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&font_, &ascent, &descent, &lineGap);
   ascent_ = static_cast<float>(ascent) * scale_;
-  // Room for a line of a dozen glyphs at first; more shelves are added below it.
-  width_ = std::min(kMaxSide, NextPowerOfTwo(pixelHeight * 12));
+  // Room for a line of several glyphs at first; more shelves are added below it.
+  width_ = std::min(kMaxSide, NextPowerOfTwo(pixelHeight * 8));
   height_ = std::min(kMaxSide, NextPowerOfTwo(pixelHeight * 2));
   coverage_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/game_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/backend/sdl/pointer_translator.h"
 #include "platform/backend/sdl/scene_renderer.h"
@@ -54,34 +55,45 @@ GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GameWindow::~GameWindow() = default;
 
 GameWindow::OpenResult GameWindow::Open(const WindowSettings& settings) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool driverAsked = asked && *asked;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A Linux desktop is reached through X11 or Wayland. With neither named there is
+  // none, and probing for one would only add the libraries' own complaints to ours.
+  if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set", true};
+#endif
   auto impl = std::make_unique<Impl>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, SdlError("SDL cannot start its video"), true};
   impl->video.started = true;
 
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string driver = current ? current : "";
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const bool screenless = IsScreenlessDriver(driver);
-  if (screenless && !(asked && *asked))
-    return {nullptr, "there is no display (SDL found only its \"" + driver + "\" video driver)", true};
+  if (screenless && !driverAsked) return {nullptr, "SDL found only its \"" + driver + "\" video driver", true};
 
   int width = settings.width, height = settings.height;
-  FitToDisplay(width, height);
+  if (!screenless) FitToDisplay(width, height);
   impl->window.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!impl->window) return {nullptr, SdlError("cannot open the window"), false};
 
   // Without a screen the GL renderer never finishes a frame (memory grows without
-  // bound), so offscreen runs draw in software.
-  if (!screenless)
+  // bound), so offscreen runs draw in software, and on a plain surface: SDL would
+  // otherwise put the software renderer's window surface on a GL texture too.
+  if (screenless) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
     impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  }
   if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!impl->renderer) return {nullptr, SdlError("cannot draw in the window"), false};
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->renderer.get(), &info);
   impl->rendererName = info.name ? info.name : "unknown";
-  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer says it has vsync but presents at once.
+  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
   impl->scene = std::make_unique<SceneRenderer>(impl->renderer.get());
   impl->UpdateSizes();
   return {std::unique_ptr<GameWindow>(new GameWindow(std::move(impl))), "", false};

@@ -72,7 +72,7 @@ void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const Vie
   // Looked up before the view test, so a sprite is decoded when it enters the scene
   // rather than in the frame it slides into view.
   SDL_Texture* texture = textures_.Get(engine.GetAssets().FullPath(sprite.path), sprite.path, engine.GetLog());
-  if (!texture) return;
+  if (!texture || view.color.a <= 0) return;
 
   const SceneObject& object = view.GetObject();
   const Vec3 position = object.Position();
@@ -92,7 +92,7 @@ void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const Vie
 }
 
 void SceneRenderer::DrawLabel(Engine& engine, const TextLabel& label, const View& camera) {
-  if (!label.font || label.text.empty()) return;
+  if (!label.font || label.text.empty() || label.color.a <= 0) return;
   const SceneObject& object = label.GetObject();
   const Vec3 scale = object.WorldScale();
   const float lineHeight = label.size * std::abs(scale.y) * camera.pixelsPerUnit;

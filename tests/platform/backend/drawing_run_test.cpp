@@ -1,0 +1,133 @@
+// The built executable drawing: headless screenshots, and the window on SDL's
+// offscreen driver. The fixture scene (tests/fixtures/render) has a camera at
+// (0, 0, -10) showing 10 units in height over a cream background, a blue square of
+// 4 units at (-0.5, 0.5, 1) and, in front of it, a red one at (0.5, -0.5, 0).
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRenderAssets = KC_TEST_FIXTURES "/render";
+
+std::string ShellQuoted(const std::string& s) {
+  std::string quoted = "'";
+  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  std::vector<int> At(int x, int y) const {
+    const auto i = static_cast<std::size_t>((y * width + x) * 4);
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
+class DrawingRunTest : public ::testing::Test {
+ protected:
+  struct RunResult {
+    int exitCode = -1;
+    std::string err;
+  };
+
+  // Runs the game with `environment` ("NAME=value ..." or an `env` prefix) before it.
+  RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") const {
+    std::string command = environment + " " + ShellQuoted(KC_EXECUTABLE);
+    command += " --assets " + ShellQuoted(kRenderAssets) + " --data-dir " + ShellQuoted(dir.Path().string());
+    for (const auto& a : args) command += " " + ShellQuoted(a);
+    command += " >/dev/null 2>" + ShellQuoted((dir.Path() / "err.txt").string());
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(dir.Path() / "err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    result.err = text.str();
+    return result;
+  }
+
+  static Picture Load(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
+    if (!pixels) {
+      ADD_FAILURE() << file << ": " << stbi_failure_reason();
+      return p;
+    }
+    p.rgba.assign(pixels, pixels + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    stbi_image_free(pixels);
+    return p;
+  }
+
+  fs::path Shot(const std::string& name) const { return dir.Path() / name; }
+
+  kc::test::TempDir dir;
+};
+
+const std::vector<int> kCream{240, 230, 200};
+const std::vector<int> kRed{230, 40, 40};
+const std::vector<int> kBlue{40, 80, 220};
+
+TEST_F(DrawingRunTest, AHeadlessScreenshotIsAPngOfTheScreenWithTheSceneDrawn) {
+  const RunResult run = Run({"--headless", "--screen", "90x160", "--seconds", "0.2", "--screenshot",
+                             "0.1:" + Shot("shot.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Picture shot = Load(Shot("shot.png"));
+  ASSERT_EQ(shot.width, 90);
+  ASSERT_EQ(shot.height, 160);
+  // 16 pixels a unit, the world's origin at pixel (45, 80), rows from the top.
+  EXPECT_EQ(shot.At(0, 0), kCream);
+  EXPECT_EQ(shot.At(13, 48), kBlue) << "world (-2, 2): only the blue square";
+  EXPECT_EQ(shot.At(77, 112), kRed) << "world (2, -2): only the red square";
+  EXPECT_EQ(shot.At(45, 80), kRed) << "world (0, 0): red in front of blue";
+}
+
+TEST_F(DrawingRunTest, AScreenshotTheRunEndsBeforeIsReportedAndFailsTheRun) {
+  const RunResult run = Run({"--headless", "--screen", "90x160", "--seconds", "0.2", "--screenshot",
+                             "0.1:" + Shot("early.png").string(), "--screenshot", "5:" + Shot("late.png").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("before the screenshot at 5 s"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(Shot("early.png")));
+  EXPECT_FALSE(fs::exists(Shot("late.png")));
+}
+
+TEST_F(DrawingRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  const std::string nowhere = (dir.Path() / "no-such-folder" / "shot.png").string();
+  const RunResult run = Run({"--headless", "--screen", "90x160", "--seconds", "0.2", "--screenshot", "0.1:" + nowhere});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+}
+
+TEST_F(DrawingRunTest, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
+  const RunResult run = Run({"--seconds", "0.2"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(DrawingRunTest, TheWindowedGameRunsOnTheOffscreenDriverAskedForByName) {
+  const RunResult run = Run({"--seconds", "0.15", "--screenshot", "0.05:" + Shot("window.png").string()},
+                            "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Picture shot = Load(Shot("window.png"));
+  ASSERT_EQ(shot.width, 540);
+  ASSERT_EQ(shot.height, 960);
+  EXPECT_EQ(shot.At(0, 0), kCream);
+  EXPECT_EQ(shot.At(270, 480), kRed);
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// Drawing a scene offscreen, checked pixel by pixel. The canvas is 100 x 100 pixels
+// and the camera at (0, 0, -10) shows 10 world units in height: 10 pixels a unit,
+// world (0, 0) at the centre, pixel rows counted from the top.
+#include "platform/backend/sdl/offscreen_canvas.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
+#include "support/engine_fixture.h"
+
+namespace kc::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCanvasSize = 100;
+constexpr float kPixelsPerUnit = 10;
+const Color kBackground{0.2f, 0.4f, 0.6f, 1};
+const Rgba8 kBackgroundPixel{51, 102, 153, 255};
+const Rgba8 kRed{255, 0, 0, 255};
+const Rgba8 kBlue{0, 0, 255, 255};
+const Rgba8 kGreen{0, 255, 0, 255};
+const Rgba8 kWhite{255, 255, 255, 255};
+const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Solid 10 x 10 pictures (one unit at 10 pixels a unit), and one half red, half blue.
+struct DrawingAssets {
+  test::TempDir folder;
+  DrawingAssets() {
+    fs::create_directories(folder.Path() / "pictures");
+    for (const auto& [name, colour] : std::map<std::string, Rgba8>{
+             {"red", kRed}, {"blue", kBlue}, {"green", kGreen}, {"white", kWhite}})
+      WriteSolid(name, colour);
+    std::vector<Rgba8> halves(20 * 10);
+    for (int i = 0; i < 200; ++i) halves[static_cast<std::size_t>(i)] = i % 20 < 10 ? kRed : kBlue;
+    stbi_write_png((folder.Path() / "pictures/red_blue.png").c_str(), 20, 10, 4, halves.data(), 20 * 4);
+  }
+  void WriteSolid(const std::string& name, Rgba8 colour) const {
+    const std::vector<Rgba8> pixels(100, colour);
+    stbi_write_png((folder.Path() / ("pictures/" + name + ".png")).c_str(), 10, 10, 4, pixels.data(), 10 * 4);
+  }
+};
+
+class SceneDrawingTest : private DrawingAssets, public test::EngineTest {
+ protected:
+  SceneDrawingTest() : EngineTest(folder.Path().string()) {
+    engine().GetScreen().Resize(kCanvasSize, kCanvasSize);
+    SceneObject& eye = scene().CreateObject("Main Camera");
+    eye.SetPosition({0, 0, -10});
+    camera = eye.AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    camera->background = kBackground;
+  }
+
+  const fs::path& AssetFolder() const { return folder.Path(); }
+
+  // A sprite view of pictures/<picture>.png, 10 x 10 pixels.
+  SpriteView& AddSprite(const std::string& picture, Vec3 position, float pixelsPerUnit = kPixelsPerUnit,
+                        Vec2 pivot = {0.5f, 0.5f}) {
+    SceneObject& object = scene().CreateObject(picture);
+    object.SetPosition(position);
+    auto* view = object.AddComponent<SpriteView>();
+    const int width = picture == "red_blue" ? 20 : 10;
+    view->sprite = std::make_shared<Sprite>(Sprite{"pictures/" + picture + ".png", width, 10, pixelsPerUnit, pivot});
+    return *view;
+  }
+
+  TextLabel& AddLabel(const std::string& text, Vec3 position, float size, const std::string& font = "fonts/sans.ttf") {
+    SceneObject& object = scene().CreateObject("label");
+    object.SetPosition(position);
+    auto* label = object.AddComponent<TextLabel>();
+    label->text = text;
+    label->size = size;
+    label->color = {1, 0, 0, 1};
+    label->font = std::make_shared<Font>(Font{font});
+    return *label;
+  }
+
+  void CopyFont() {
+    ASSERT_TRUE(fs::exists(kSystemFont)) << kSystemFont << " is missing: run scripts/setup.sh (fonts-dejavu-core)";
+    fs::create_directories(AssetFolder() / "fonts");
+    fs::copy_file(kSystemFont, AssetFolder() / "fonts/sans.ttf", fs::copy_options::overwrite_existing);
+  }
+
+  FrameImage Draw() {
+    canvas.Render(engine());
+    return canvas.Pixels();
+  }
+
+  // The pixel that shows world point (x, y).
+  static Rgba8 AtWorld(const FrameImage& image, float x, float y) {
+    return image.At(static_cast<int>(std::floor(kCanvasSize / 2 + x * kPixelsPerUnit)),
+                    static_cast<int>(std::floor(kCanvasSize / 2 - y * kPixelsPerUnit)));
+  }
+
+  static int CountNot(const FrameImage& image, Rgba8 colour) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) n += image.At(x, y) == colour ? 0 : 1;
+    return n;
+  }
+
+  int WarningsAbout(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : logs) n += l.level == LogLevel::Warning && l.text.find(part) != std::string::npos;
+    return n;
+  }
+
+  OffscreenCanvas canvas;
+  Camera* camera = nullptr;
+};
+
+TEST_F(SceneDrawingTest, AnEmptySceneIsTheCameraBackgroundAtTheScreenSize) {
+  const FrameImage image = Draw();
+  ASSERT_EQ(image.width, kCanvasSize);
+  ASSERT_EQ(image.height, kCanvasSize);
+  EXPECT_EQ(CountNot(image, kBackgroundPixel), 0);
+
+  engine().GetScreen().Resize(30, 40);
+  const FrameImage resized = Draw();
+  EXPECT_EQ(resized.width, 30);
+  EXPECT_EQ(resized.height, 40);
+  EXPECT_EQ(CountNot(resized, kBackgroundPixel), 0);
+}
+
+TEST_F(SceneDrawingTest, WithoutAMainCameraTheFrameIsBlackAndEmpty) {
+  AddSprite("red", {0, 0, 0});
+  camera->GetObject().SetActive(false);
+  const FrameImage image = Draw();
+  EXPECT_EQ(CountNot(image, Rgba8{0, 0, 0, 255}), 0);
+  EXPECT_EQ(canvas.LastFrame().sprites, 0);
+}
+
+TEST_F(SceneDrawingTest, ANearerSpriteCoversAFartherOneWhereTheyOverlap) {
+  // Made first and in front, so drawing in creation order would get it wrong.
+  AddSprite("red", {1, 0, 0}).GetObject().SetLocalScale({3, 3, 1});
+  AddSprite("blue", {0, 0, 5}).GetObject().SetLocalScale({3, 3, 1});
+  const FrameImage image = Draw();
+
+  EXPECT_EQ(AtWorld(image, 0.5f, 0), kRed) << "the overlap";
+  EXPECT_EQ(AtWorld(image, -1.2f, 1.2f), kBlue);
+  EXPECT_EQ(AtWorld(image, 2.2f, -1.2f), kRed);
+  EXPECT_EQ(AtWorld(image, 0, 2), kBackgroundPixel);
+  EXPECT_EQ(canvas.LastFrame().sprites, 2);
+}
+
+TEST_F(SceneDrawingTest, AtEqualDepthTheHigherSortingOrderIsInFront) {
+  AddSprite("green", {0, 0, 0}).sortingOrder = 1;
+  AddSprite("red", {0.5f, 0, 0}).sortingOrder = 0;
+  const FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, 0.2f, 0), kGreen);
+  EXPECT_EQ(AtWorld(image, 0.8f, 0), kRed);
+}
+
+TEST_F(SceneDrawingTest, PixelsPerUnitAndPivotPlaceTheSprite) {
+  // 10 pixels at 5 a unit: two units a side, from its lower-left corner at the origin.
+  AddSprite("red", {0, 0, 0}, 5, {0, 0});
+  const FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, 0.1f, 0.1f), kRed);
+  EXPECT_EQ(AtWorld(image, 1.9f, 1.9f), kRed);
+  EXPECT_EQ(AtWorld(image, -0.1f, 1), kBackgroundPixel);
+  EXPECT_EQ(AtWorld(image, 1, -0.1f), kBackgroundPixel);
+  EXPECT_EQ(AtWorld(image, 2.1f, 1), kBackgroundPixel);
+  EXPECT_EQ(AtWorld(image, 1, 2.1f), kBackgroundPixel);
+}
+
+TEST_F(SceneDrawingTest, AParentsScaleSizesTheSprite) {
+  SceneObject& parent = scene().CreateObject("parent");
+  parent.SetLocalScale({2, 2, 1});
+  AddSprite("red", {0, 0, 0}).GetObject().SetParent(&parent, false);
+  const FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, 0.9f, 0.9f), kRed);
+  EXPECT_EQ(AtWorld(image, 1.1f, 0), kBackgroundPixel);
+}
+
+TEST_F(SceneDrawingTest, ANegativeScaleMirrorsThePicture) {
+  AddSprite("red_blue", {-3, 0, 0});
+  AddSprite("red_blue", {3, 0, 0}).GetObject().SetLocalScale({-1, 1, 1});
+  const FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, -3.5f, 0), kRed);
+  EXPECT_EQ(AtWorld(image, -2.5f, 0), kBlue);
+  EXPECT_EQ(AtWorld(image, 2.5f, 0), kBlue);
+  EXPECT_EQ(AtWorld(image, 3.5f, 0), kRed);
+}
+
+TEST_F(SceneDrawingTest, TintAndAlphaBlendOverWhatIsBehind) {
+  AddSprite("white", {0, 0, 0}).color = {1, 0.5f, 0, 0.5f};
+  const Rgba8 p = AtWorld(Draw(), 0, 0);
+  // Half of (255, 128, 0) over half of the background (51, 102, 153).
+  EXPECT_NEAR(p.r, 153, 3);
+  EXPECT_NEAR(p.g, 115, 3);
+  EXPECT_NEAR(p.b, 76, 3);
+}
+
+struct HiddenCase {
+  const char* name;
+  void (*hide)(SpriteView&);
+};
+
+class HiddenSpriteTest : public SceneDrawingTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(HiddenSpriteTest, IsNotDrawn) {
+  SpriteView& view = AddSprite("red", {0, 0, 0});
+  GetParam().hide(view);
+  EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
+  EXPECT_EQ(canvas.LastFrame().sprites, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneDrawing, HiddenSpriteTest,
+    ::testing::Values(
+        HiddenCase{"OutsideTheViewToTheSide", [](SpriteView& v) { v.GetObject().SetPosition({5.6f, 0, 0}); }},
+        HiddenCase{"OutsideTheViewAbove", [](SpriteView& v) { v.GetObject().SetPosition({0, 5.6f, 0}); }},
+        HiddenCase{"BehindTheCamera", [](SpriteView& v) { v.GetObject().SetPosition({0, 0, -11}); }},
+        HiddenCase{"OnAnInactiveObject", [](SpriteView& v) { v.GetObject().SetActive(false); }},
+        HiddenCase{"UnderAnInactiveParent",
+                   [](SpriteView& v) {
+                     SceneObject& parent = v.GetObject().GetScene().CreateObject("parent");
+                     v.GetObject().SetParent(&parent);
+                     parent.SetActive(false);
+                   }},
+        HiddenCase{"Disabled", [](SpriteView& v) { v.SetEnabled(false); }},
+        HiddenCase{"WithoutASprite", [](SpriteView& v) { v.sprite = nullptr; }},
+        HiddenCase{"FullyTransparent", [](SpriteView& v) { v.color.a = 0; }},
+        HiddenCase{"ScaledToNothing", [](SpriteView& v) { v.GetObject().SetLocalScale({0, 1, 1}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneDrawingTest, ASpriteHalfInTheViewIsDrawn) {
+  AddSprite("red", {5, 0, 0});
+  const FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, 4.8f, 0), kRed);
+  EXPECT_EQ(canvas.LastFrame().sprites, 1);
+}
+
+TEST_F(SceneDrawingTest, AMissingPictureDrawsNothingAndWarnsOnce) {
+  AddSprite("nowhere", {0, 0, 0});
+  AddSprite("red", {3, 0, 0});
+  Draw();
+  const FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, 0, 0), kBackgroundPixel);
+  EXPECT_EQ(AtWorld(image, 3, 0), kRed) << "the rest of the frame is drawn";
+  EXPECT_EQ(canvas.LastFrame().sprites, 1);
+  EXPECT_EQ(WarningsAbout("pictures/nowhere.png"), 1);
+}
+
+TEST_F(SceneDrawingTest, APictureIsReadOnceAndThenDrawnFromTheCache) {
+  AddSprite("red", {0, 0, 0});
+  Draw();
+  fs::remove(AssetFolder() / "pictures/red.png");
+  EXPECT_EQ(AtWorld(Draw(), 0, 0), kRed);
+  EXPECT_EQ(WarningsAbout("red.png"), 0);
+}
+
+// The box around every pixel that is not the background.
+struct InkBox {
+  int count = 0, left = kCanvasSize, top = kCanvasSize, right = -1, bottom = -1;
+  float CentreX() const { return (left + right + 1) / 2.0f; }
+  float CentreY() const { return (top + bottom + 1) / 2.0f; }
+  int Height() const { return bottom - top + 1; }
+};
+
+InkBox FindInk(const FrameImage& image) {
+  InkBox box;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) == kBackgroundPixel) continue;
+      ++box.count;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  return box;
+}
+
+TEST_F(SceneDrawingTest, TextIsDrawnInItsColourCentredOnItsObject) {
+  CopyFont();
+  AddLabel("HH", {-2, 1, 0}, 2);  // lines two units (20 pixels) high
+  const FrameImage image = Draw();
+  const InkBox ink = FindInk(image);
+
+  ASSERT_GT(ink.count, 20);
+  EXPECT_NEAR(ink.CentreX(), 30, 1.5);
+  EXPECT_NEAR(ink.CentreY(), 40, 1.5);
+  EXPECT_LT(ink.Height(), 20) << "capitals fill less than a line";
+  EXPECT_GT(ink.Height(), 10);
+  // The middle of the first H's stem is solid ink.
+  int reddest = 0;
+  for (int x = ink.left; x < ink.left + 4; ++x) reddest = std::max(reddest, int{image.At(x, 40).r} - image.At(x, 40).b);
+  EXPECT_GT(reddest, 150);
+  EXPECT_EQ(canvas.LastFrame().labels, 1);
+}
+
+TEST_F(SceneDrawingTest, EachLineIsCentredAndTheLinesStackAsABlock) {
+  CopyFont();
+  AddLabel("H\nHHHH", {0, 0, 0}, 2);
+  const FrameImage image = Draw();
+  const InkBox all = FindInk(image);
+  ASSERT_GT(all.count, 0);
+  EXPECT_NEAR(all.CentreX(), 50, 1.5);
+  EXPECT_NEAR(all.CentreY(), 50, 1.5);
+  EXPECT_GT(all.Height(), 20) << "two lines";
+
+  // The upper line is one narrow H in the middle: nothing at the block's left edge above the centre.
+  for (int y = all.top; y < 50; ++y) EXPECT_EQ(image.At(all.left, y), kBackgroundPixel) << "row " << y;
+}
+
+TEST_F(SceneDrawingTest, AMissingFontDrawsNoTextAndWarnsOnce) {
+  AddLabel("Hello", {0, 0, 0}, 2, "fonts/missing.ttf");
+  Draw();
+  EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
+  EXPECT_EQ(canvas.LastFrame().labels, 0);
+  EXPECT_EQ(WarningsAbout("fonts/missing.ttf"), 1);
+}
+
+TEST_F(SceneDrawingTest, AFileThatIsNotAFontDrawsNoTextAndWarnsOnce) {
+  fs::create_directories(AssetFolder() / "fonts");
+  std::ofstream(AssetFolder() / "fonts/fake.ttf") << "not a font, only some text that is long enough to be read";
+  AddLabel("Hello", {0, 0, 0}, 2, "fonts/fake.ttf");
+  Draw();
+  EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
+  EXPECT_EQ(WarningsAbout("fonts/fake.ttf"), 1);
+}
+
+}  // namespace
+}  // namespace kc::sdl

@@ -11,6 +11,8 @@ set -euo pipefail
 TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Debian's python has mido; a python earlier on PATH (pyenv) may not.
 PYTHON=/usr/bin/python3
+# No __pycache__ folders in the work tree.
+export PYTHONDONTWRITEBYTECODE=1
 
 PACKAGES=(
   festival festvox-us-slt-hts   # the voice

@@ -36,10 +36,16 @@ class Tune:
         self.chords, self.ends_home = chords, ends_home
         self.step = piece["start"]
 
+    def pull(self):
+        """A nudge back toward the middle of the range, so the tune wanders and returns
+        instead of climbing to one end and staying there."""
+        middle = (self.low + self.high) / 2
+        return 1 if self.step < middle - 2 else -1 if self.step > middle + 2 else 0
+
     def nearest_chord_step(self, degree):
         tones = [s + 7 * o for s in chord_steps(degree) for o in range(-1, 4)]
         tones = [t for t in tones if self.low <= t <= self.high]
-        leap = self.rng.choice([-2, -1, 0, 1, 2])
+        leap = self.rng.choice([-2, -1, 0, 1, 2]) + self.pull()
         return min(tones, key=lambda t: (abs(t - (self.step + leap)), t))
 
     def notes(self):
@@ -53,7 +59,8 @@ class Tune:
                 if beat in (0.0, 2.0):
                     self.step = self.nearest_chord_step(degree)
                 else:
-                    self.step = min(max(self.step + self.rng.choice([-1, 1, 1, -2, 2]), self.low), self.high)
+                    move = self.rng.choice([-1, 1, -2, 2]) + self.pull()
+                    self.step = min(max(self.step + move, self.low), self.high)
                 if last and index == len(rhythm) - 1 and self.ends_home:
                     self.step = min((s for s in (0, 7, 14) if self.low <= s <= self.high),
                                     key=lambda s: abs(s - self.step))
@@ -116,7 +123,7 @@ def write(piece, path, passes=1):
     tunes = {}
     for repeat in range(passes):
         beat = repeat * beats_per_pass
-        for index, (label, degrees) in enumerate(phrase_plan(piece)):
+        for label, degrees in phrase_plan(piece):
             ends_home = degrees[-1] == 1
             if label not in tunes:
                 tunes[label] = Tune(piece, degrees, f"{piece['seed']}-{label}", ends_home).notes()

@@ -107,6 +107,7 @@ void scr_gameHandler::QuestionButtonPressed(scr_button& /*source*/) {
     return;
   }
   if (kc::AudioPlayer* voice = voiceSource.Get(); voice && voice->IsPlaying()) voice->Stop();
+  StopCounter();
   PlayQuestion();
 }
 

@@ -223,6 +223,16 @@ TEST_F(CardPagingTest, TurnsAskedForWhileACardIsArrivingAreIgnored) {
   EXPECT_EQ(Shown(), "blue");
 }
 
+TEST_F(CardPagingTest, TheLeavingCardCannotBeTapped) {
+  ChooseDeck("play_colours");
+  StartPlaying();
+  kc::SceneObject* leaving = CurrentCard();
+  const long turned = Tap(Next());
+  Tap(*leaving);  // it has barely started to move: easeInSine starts slowly
+  EXPECT_EQ(FaceText(*leaving), "???");
+  EXPECT_TRUE(VoiceCalls(turned + 1).empty());
+}
+
 TEST_F(CardPagingTest, HomeDuringAnArrivalSlidesBothCardsOutLeftAndRemovesThemWhenTheLabelHasGone) {
   ChooseDeck("play_colours");
   StartPlaying();

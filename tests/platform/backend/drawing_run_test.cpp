@@ -119,15 +119,20 @@ TEST_F(DrawingRunTest, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
-TEST_F(DrawingRunTest, TheWindowedGameRunsOnTheOffscreenDriverAskedForByName) {
+TEST_F(DrawingRunTest, TheWindowedGameRunsOnTheOffscreenDriverAskedForByNameAndSilentWithoutASoundDevice) {
+  // OpenAL is told to use a backend that does not exist, so it finds no device.
   const RunResult run = Run({"--seconds", "0.15", "--screenshot", "0.05:" + Shot("window.png").string()},
-                            "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+                            "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none-such");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const Picture shot = Load(Shot("window.png"));
-  ASSERT_EQ(shot.width, 540);
+  ASSERT_EQ(shot.width, 540) << "the default window";
   ASSERT_EQ(shot.height, 960);
   EXPECT_EQ(shot.At(0, 0), kCream);
   EXPECT_EQ(shot.At(270, 480), kRed);
+
+  std::size_t warnings = 0;
+  for (std::size_t at = 0; (at = run.err.find("runs silent", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(warnings, 1u) << run.err;
 }
 
 }  // namespace

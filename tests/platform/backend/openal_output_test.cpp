@@ -90,6 +90,7 @@ class OpenAlOutputTest : public test::EngineTest {
     setenv("ALSOFT_CONF", Config().c_str(), 1);
   }
   static void TearDownTestSuite() {
+    unsetenv("ALSOFT_CONF");
     delete folder_;
     folder_ = nullptr;
   }

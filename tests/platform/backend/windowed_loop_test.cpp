@@ -38,6 +38,7 @@ void PushWindowEvent(Uint8 what) {
 class WindowedLoopTest : public test::EngineTest {
  protected:
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  static void TearDownTestSuite() { unsetenv("SDL_VIDEODRIVER"); }
 
   void SetUp() override {
     sdl::WindowSettings settings;

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/hit_area.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
 #include "screens/scr_screenGame.h"
@@ -97,6 +98,31 @@ TEST_F(CardPagingTest, FirstCardEntersFromTheRightWhenTheEntranceIsOverAndTheBut
   }
 }
 
+TEST_F(CardPagingTest, CardIsBuiltFromTheTemplateWithItsPictureTintAndTappableBox) {
+  ChooseDeck("play_mixed");
+  StartGame();
+  RunUntil([&] { return CurrentCard() != nullptr; });
+  const kc::SceneObject& card = *CurrentCard();
+  EXPECT_EQ(card.Parent(), nullptr);
+
+  const auto* box = card.GetComponent<kc::BoxHitArea>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->center, (kc::Vec3{0, 3, 0}));
+  EXPECT_EQ(box->size, (kc::Vec3{4, 6.1f, 1}));
+  const auto* button = card.GetComponent<scr_button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FLOAT_EQ(button->targetScale, 1.01f);
+  EXPECT_EQ(button->upSprite, nullptr);
+
+  // "#ffe4b5" in the deck.
+  const kc::Color tint = card.FindChild("bg")->GetComponent<kc::SpriteView>()->color;
+  EXPECT_NEAR(tint.r, 1, 1e-3);
+  EXPECT_NEAR(tint.g, 0xe4 / 255.0, 1e-3);
+  EXPECT_NEAR(tint.b, 0xb5 / 255.0, 1e-3);
+  EXPECT_EQ(Picture(card), "red");
+  EXPECT_EQ(card.FindChild("Picture")->LocalPosition(), (kc::Vec3{0, 3.66f, 0}));
+}
+
 struct FlipCase {
   const char* name;
   bool sound;
@@ -105,7 +131,7 @@ void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
 
 class PageTurnSound : public CardPagingTest, public ::testing::WithParamInterface<FlipCase> {};
 
-TEST_P(PageTurnSound, StartsAFifthOfASecondAfterTheCardStartsMovingOnlyWithTheSoundSwitchOn) {
+TEST_P(PageTurnSound, ClickAndFlipPlayOnlyWithTheSoundSwitchOnTheFlipAFifthOfASecondIntoTheTurn) {
   SetSound(GetParam().sound);
   ChooseDeck("play_colours");
   StartPlaying();
@@ -120,11 +146,20 @@ TEST_P(PageTurnSound, StartsAFifthOfASecondAfterTheCardStartsMovingOnlyWithTheSo
     if (e["ev"] == "play" && e["object"] == "Snd: flip" && e["f"].get<long>() >= turn)
       started.push_back(e["f"].get<long>());
 
+  std::vector<kc::TraceEvent> clicks;
+  for (const auto& s : Sounds(turn))
+    if (s["clip"] == "click") clicks.push_back(s);
+
   if (!GetParam().sound) {
     EXPECT_TRUE(flips.empty());
     EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(clicks.empty());
     return;
   }
+  // The press itself clicks, as the button goes down.
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0]["f"], turn);
+  EXPECT_FLOAT_EQ(clicks[0]["volume"].get<float>(), 0.5f);
   ASSERT_EQ(flips.size(), 1u);
   EXPECT_EQ(flips[0]["f"], turn);
   EXPECT_FLOAT_EQ(flips[0]["volume"].get<float>(), 0.3f);

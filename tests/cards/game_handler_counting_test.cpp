@@ -81,6 +81,8 @@ TEST_P(Counting, SpeaksEachNumberAsTheMarkerHopsThenTheAnswerAndLocksTheCardForT
   SetVoice(c.voice);  // the count speaks whatever the switch says
   kc::SceneObject& card = *CurrentCard();
   const std::vector<kc::SceneObject*> dots = Dots();
+  ASSERT_EQ(dots.size(), c.manyDots ? 6u : 3u);
+  EXPECT_EQ(dots.front()->Parent()->LocalPosition(), kc::Vec3::Zero()) << "the layout sits at the card's origin";
   const long tapped = Tap(card);
   ASSERT_NE(Counter(), nullptr);
   EXPECT_FALSE(CardUnlocked(card));

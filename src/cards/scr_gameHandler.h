@@ -24,14 +24,12 @@
 // tapped again).
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "cards/LevelEntry.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
-#include "platform/core/field_codec.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
 
@@ -110,7 +108,7 @@ class scr_gameHandler : public kc::Component {
   void TransitionOffDone();
   void EnableCardButton();
 
-  // What is on show, for whoever needs to know (the tests do).
+  // Read-only views of the play state.
   const kc::Ref<kc::SceneObject>& CurrentCard() const { return currentCard; }
   const std::vector<const LevelEntry*>& PlayOrder() const { return entries; }
   int LevelEntryIndex() const { return levelEntryIndex; }

@@ -268,6 +268,39 @@ TEST_F(CardPagingTest, TheLeavingCardCannotBeTapped) {
   EXPECT_TRUE(VoiceCalls(turned + 1).empty());
 }
 
+TEST_F(CardPagingTest, TheQuestionLabelIsLockedWhileACardArrives) {
+  ChooseDeck("play_colours");
+  StartPlaying();
+  const long turned = Tap(Next());
+  Tap(*QuestionLabel());
+  RunUntilArrival();
+  EXPECT_TRUE(VoiceCalls(turned).empty());
+}
+
+TEST_F(CardPagingTest, AfterHomeTheCardAndTheLabelIgnoreTaps) {
+  ChooseDeck("play_colours");
+  StartPlaying();
+  const long home = Tap(Home());
+  Tap(*CurrentCard());
+  Tap(*QuestionLabel());
+  EXPECT_EQ(FaceText(*CurrentCard()), "???");
+  EXPECT_EQ(QuestionLabelText(), "Which one is red?");
+  EXPECT_TRUE(VoiceCalls(home + 1).empty());
+}
+
+TEST_F(CardPagingTest, HomeDuringThePopInStopsItWhereItIs) {
+  ChooseDeck("play_colours");
+  StartGame();
+  RunUntilArrival();
+  StepSeconds(0.4);
+  Tap(Home());
+  const kc::Vec3 frozen = Next().GetObject().LocalScale();
+  ASSERT_NE(frozen, kc::Vec3::One());
+  StepSeconds(0.8);  // the buttons drop out of sight; they go at 0.9 s
+  EXPECT_EQ(Next().GetObject().LocalScale(), frozen);
+  EXPECT_EQ(Previous().GetObject().LocalScale(), frozen);
+}
+
 TEST_F(CardPagingTest, HomeDuringAnArrivalSlidesBothCardsOutLeftAndRemovesThemWhenTheLabelHasGone) {
   ChooseDeck("play_colours");
   StartPlaying();

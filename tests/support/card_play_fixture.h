@@ -42,11 +42,10 @@ constexpr float kPlayStep = 1.0f / 64;
 // frame with this duration is over in the frame this many later.
 long FramesFor(double seconds);
 
-// The counter template's number clips and the lengths of the fixture clips.
+// The counter template's four number clips ("one" to "four") and "special one",
+// and the lengths of the fixture clips (cards/play_voice.wav is 0.25 s).
 constexpr float kNumberClipLength = 0.3f;   // below the counter's 0.4 s floor
 constexpr float kSpecialOneLength = 0.5f;
-constexpr int kNumberClips = 4;
-constexpr float kVoiceLength = 0.25f;        // cards/play_voice.wav
 constexpr float kAnswerLength = 1.0f;        // cards/play_answer.wav
 constexpr float kCountAnswerLength = 0.75f;  // cards/play_count_answer.wav
 constexpr float kBusVoiceLength = 0.5f;      // cards/play_bus_voice.wav

@@ -2,6 +2,8 @@
 // the page turn and its arrival, and the exit animation on the way home.
 #include "cards/scr_gameHandler.h"
 
+#include "cards/selected_deck_key.h"
+
 #include <algorithm>
 #include <string>
 
@@ -30,7 +32,6 @@
 KC_DEFINE_COMPONENT(scr_gameHandler)
 
 namespace {
-const char* const kSelectedDeckKey = "kvPlayDeck-SelectedLevel";
 const char* const kHidden = "???";
 
 // Cards travel along this line; they start and end this far beyond a screen edge.

@@ -1,5 +1,7 @@
 #include "screens/scr_screenCategorySelection.h"
 
+#include "cards/selected_deck_key.h"
+
 #include <cstddef>
 #include <string>
 
@@ -23,7 +25,6 @@ KC_DEFINE_COMPONENT(scr_screenCategorySelection)
 
 namespace {
 // The card handler reads the chosen deck's name back from here.
-constexpr const char* kSelectedLevelKey = "kvPlayDeck-SelectedLevel";
 constexpr float kPromptDelay = 0.3f;
 constexpr float kEntryTime = 1.3f;  // until the buttons take taps
 
@@ -214,7 +215,7 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   if (!deck) return;  // reported when the board was built
   kc::Engine& engine = GetEngine();
   if (scr_SettingsButton* settings = currentSettings.Get()) settings->DisableButton();
-  engine.Store().SetString(kSelectedLevelKey, deck->GetObject().Name());
+  engine.Store().SetString(kSelectedDeckKey, deck->GetObject().Name());
   selectedGame = true;
 
   if (SoundOn()) SoundHelper::PlaySound(engine, sfxStartGame, kStartGameVolume);

@@ -1,5 +1,7 @@
 #include "ui/scr_Message.h"
 
+#include "platform/core/time.h"
+
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -26,7 +28,7 @@ void scr_Message::KillMessenger() { GetEngine().GetScene().Destroy(GetObject());
 
 void scr_Message::Update() {
   timer += GetEngine().GetTime().deltaTime;
-  if (timer < time) return;
+  if (timer + kc::kTimeSlack < time) return;
   kc::Scene& scene = GetEngine().GetScene();
   if (kc::SceneObject* receiver = target.Get()) {
     // An unset param travels as std::monostate, which the scene delivers to an

@@ -22,7 +22,7 @@ class scr_Message : public kc::Component {
   std::string message;
   float time = 0;     // seconds of game time before the message goes out
   kc::MessageArg param;  // std::monostate: the message goes without an argument
-  float timer = 0;    // game time counted so far
+  double timer = 0;   // game time counted so far (a double: a float sum of frame steps falls short)
 
   void Init(kc::Ref<kc::SceneObject> trg, const std::string& msg, float t);
   void Init(kc::Ref<kc::SceneObject> trg, const std::string& msg, kc::MessageArg p, float t);

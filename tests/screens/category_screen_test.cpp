@@ -55,8 +55,8 @@ long Frames(double seconds) { return std::lround(seconds * kFramesPerSecond); }
 // The frame `seconds` after Enter.
 long At(double seconds) { return kEnterFrame + Frames(seconds); }
 // The messenger sums its frame steps from its own first tick, the frame after
-// Enter; 78 steps of 1/60 s add up to a hair under 1.3 s, so it sends in the next.
-const long kTransitionOnDone = At(1.3) + 1;
+// Enter, and sends once they reach 1.3 s: in the frame 1.3 s after Enter.
+const long kTransitionOnDone = At(1.3);
 // The last button springs out at 1.4 s and is at rest 0.4 s later.
 const long kAllAtRest = At(1.8);
 // A pick well after the buttons take taps and before the first idle squeeze.

@@ -1,0 +1,177 @@
+// Real sound out of the real executable: the windowed game under SDL's offscreen
+// video driver (headless runs have no audio device), with OpenAL Soft's wave writer
+// as the audio device, so everything the game plays ends up in a WAV file. A script
+// opens the animals deck and taps the first card; the written audio must be loud
+// while the card's answer plays and quiet just before, with music and sound effects
+// switched off in the stored settings so that only the voice can be heard.
+// Windowed runs go in real time: this test takes as long as the flow (about 17 s).
+#ifdef KC_HAVE_SDL
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace kc::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ShellQuoted(const std::string& s) {
+  std::string quoted = "'";
+  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The samples of a WAV file mixed down to one channel, from 16-bit integer or
+// 32-bit float data (the wave writer's float output comes as WAVE_FORMAT_EXTENSIBLE).
+struct Wave {
+  int rate = 0;
+  std::vector<float> samples;
+
+  // Root mean square over [from, to) seconds of the file.
+  double Rms(double from, double to) const {
+    const auto begin = static_cast<std::size_t>(std::max(0.0, from) * rate);
+    const auto end = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, to) * rate));
+    if (begin >= end) return 0;
+    double sum = 0;
+    for (std::size_t i = begin; i < end; ++i) sum += double{samples[i]} * samples[i];
+    return std::sqrt(sum / static_cast<double>(end - begin));
+  }
+};
+
+template <typename T>
+T ReadLittle(const std::string& bytes, std::size_t at) {
+  T value{};
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+std::optional<Wave> LoadWave(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    error = "not a RIFF/WAVE file";
+    return std::nullopt;
+  }
+  int channels = 0, bits = 0, format = 0;
+  Wave wave;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const auto size = ReadLittle<std::uint32_t>(bytes, at + 4);
+    const std::size_t body = at + 8;
+    if (id == "fmt " && size >= 16 && body + size <= bytes.size()) {
+      format = ReadLittle<std::uint16_t>(bytes, body);
+      channels = ReadLittle<std::uint16_t>(bytes, body + 2);
+      wave.rate = static_cast<int>(ReadLittle<std::uint32_t>(bytes, body + 4));
+      bits = ReadLittle<std::uint16_t>(bytes, body + 14);
+      if (format == 0xFFFE && size >= 26) format = ReadLittle<std::uint16_t>(bytes, body + 24);
+    } else if (id == "data") {
+      if (channels <= 0 || wave.rate <= 0) break;
+      // A writer that was cut short leaves the size unfinished; read what is there.
+      const std::size_t end = std::min<std::size_t>(bytes.size(), body + size);
+      const std::size_t frameBytes = static_cast<std::size_t>(channels) * bits / 8;
+      for (std::size_t frame = body; frame + frameBytes <= end; frame += frameBytes) {
+        float mixed = 0;
+        for (int c = 0; c < channels; ++c) {
+          if (format == 3 && bits == 32) {
+            mixed += ReadLittle<float>(bytes, frame + c * 4);
+          } else if (format == 1 && bits == 16) {
+            mixed += ReadLittle<std::int16_t>(bytes, frame + c * 2) / 32768.0f;
+          } else {
+            error = "unsupported sample format " + std::to_string(format) + "/" + std::to_string(bits);
+            return std::nullopt;
+          }
+        }
+        wave.samples.push_back(mixed / channels);
+      }
+      return wave;
+    }
+    at = body + size + (size & 1);
+  }
+  error = "no fmt and data chunks";
+  return std::nullopt;
+}
+
+// The first trace event `ev` with `key` equal to `value`.
+std::optional<json> FindEvent(const fs::path& trace, const std::string& ev, const std::string& key,
+                              const std::string& value) {
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    const json e = json::parse(line, nullptr, false);
+    if (e.is_object() && e.value("ev", "") == ev && e.value(key, "") == value) return e;
+  }
+  return std::nullopt;
+}
+
+TEST(RealSoundTest, CardAnswerIsHeardThroughOpenAl) {
+  test::TempDir dir;
+  const fs::path wav = dir.Path() / "out.wav";
+  const fs::path conf = dir.Path() / "alsoft.conf";
+  const fs::path data = dir.Path() / "data";
+  const fs::path script = dir.Path() / "script.txt";
+  const fs::path trace = dir.Path() / "trace.jsonl";
+  const fs::path err = dir.Path() / "err.txt";
+  WriteText(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + wav.string() + "\n");
+  // Music and sound effects off, the voice on: the answer is the loudest thing
+  // there is, and the moments before the tap are silent.
+  fs::create_directories(data);
+  WriteText(data / "settings.json",
+            json{{"ints", {{"qz4_music-swe", 0}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}}.dump());
+  // The times of tests/fixtures/play/first_run.txt: the first card (Cat) has arrived by 14.6 s.
+  WriteText(script, "6.0 tap-object btnStart\n10.0 tap-object animals\n15.0 tap-object emptyCard\n16.6 quit\n");
+
+  const std::string command = "ALSOFT_CONF=" + ShellQuoted(conf.string()) + " SDL_VIDEODRIVER=offscreen " +
+                              ShellQuoted(KC_EXECUTABLE) + " --assets " + ShellQuoted(KC_ASSETS_DIR) +
+                              " --data-dir " + ShellQuoted(data.string()) + " --script " +
+                              ShellQuoted(script.string()) + " --trace " + ShellQuoted(trace.string()) +
+                              " >/dev/null 2>" + ShellQuoted(err.string());
+  const int status = std::system(command.c_str());
+  const std::string errText = ReadText(err);
+  if (errText.find("No audio device could be opened") != std::string::npos || !fs::exists(wav)) {
+    GTEST_SKIP() << "OpenAL Soft could not open its wave writer: " << errText;
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText;
+
+  const std::optional<json> answer = FindEvent(trace, "play", "clip", "cat_answer");
+  ASSERT_TRUE(answer) << "the card's answer was never played";
+  std::string error;
+  const std::optional<Wave> wave = LoadWave(wav, error);
+  ASSERT_TRUE(wave) << error;
+
+  // The wave writer starts with the device, just before the engine's first frame, so
+  // its clock and the trace's agree to within a few frames; the windows leave room.
+  const double at = (*answer)["t"].get<double>();
+  const double during = wave->Rms(at + 0.1, at + 0.8);
+  const double before = wave->Rms(at - 3.0, at - 0.7);
+  EXPECT_GT(during, 0.01) << "the answer is not heard (RMS " << during << ")";
+  EXPECT_LT(before, during / 10) << "the game is not quiet before the answer (RMS " << before << ")";
+}
+
+}  // namespace
+}  // namespace kc::app
+
+#endif  // KC_HAVE_SDL

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Regenerates docs/screenshots/: every screen of the game at three device sizes, taken
+# headless from a scripted run (tools/screenshots/tour.txt) on a fresh data folder, so
+# no stored settings change what is shown. Builds the release tree first if the
+# executable is missing.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+game="$root/build/release/kidcards"
+script="$root/tools/screenshots/tour.txt"
+out="$root/docs/screenshots"
+
+if [ ! -x "$game" ]; then
+  (cd "$root" && cmake --preset release && cmake --build --preset release)
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Each screen at a moment its animations have settled: the splash mid-way, the start
+# screen once its button has grown in, the board once its buttons have dropped in,
+# the first card once it has arrived, the same card just after the tap on it, and
+# the settings overlay once it has dropped in.
+shots="1.5:splash 5.9:start 9.9:category_board 14.9:game_card 15.6:card_tapped 25.0:settings"
+
+# name, screen size, safe area
+take() {
+  name=$1 size=$2 safe=$3
+  mkdir -p "$out/$name"
+  set --
+  for shot in $shots; do
+    set -- "$@" --screenshot "${shot%%:*}:$out/$name/${shot#*:}.png"
+  done
+  rm -rf "$scratch/data"
+  "$game" --headless --assets "$root/assets" --data-dir "$scratch/data" \
+    --screen "$size" --safe-area "$safe" --script "$script" "$@" >/dev/null
+  echo "$name: $(du -ch "$out/$name"/*.png | tail -n 1 | cut -f 1)"
+}
+
+take 1080x1920 1080x1920 0,0,1080,1920
+take 1170x2532 1170x2532 0,0,1170,2412
+take 1536x2048 1536x2048 0,0,1536,2048

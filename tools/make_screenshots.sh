@@ -19,9 +19,9 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Each screen at a moment its animations have settled: the splash mid-way, the start
 # screen once its button has grown in, the board once its buttons have dropped in,
-# the first card once it has arrived, the same card just after the tap on it, and
-# the settings overlay once it has dropped in.
-shots="1.5:splash 5.9:start 9.9:category_board 14.9:game_card 15.6:card_tapped 25.0:settings"
+# the first card once it and the page buttons have arrived, the same card just after
+# the tap on it, and the settings overlay once it has dropped in.
+shots="1.5:splash 5.9:start 9.9:category_board 16.3:game_card 17.1:card_tapped 25.0:settings"
 
 # name, screen size, safe area
 take() {

@@ -38,7 +38,9 @@ def slug(text):
     return re.sub(r"[^a-z0-9]+", "_", text.lower()).strip("_")
 
 
-CARD_KEYS = ("name", "emoji", "color", "question", "answer")
+CARD_KEYS = ("name", "color", "question", "answer")
+# A card's picture is an emoji, or a shape drawn in one colour (card_shapes.py).
+PICTURE_KEYS = (("emoji",), ("shape", "fill"))
 # A deck's folder also holds its category name and picture under these names.
 RESERVED_IDS = ("category",)
 
@@ -59,6 +61,9 @@ def load_decks():
             missing = [key for key in CARD_KEYS if key not in card]
             if missing:
                 raise ValueError(f"{path}: card {card['id']!r} has no {', '.join(missing)}")
+            pictures = [keys for keys in PICTURE_KEYS if all(key in card for key in keys)]
+            if len(pictures) != 1 or ("shape" in card and "count" in card):
+                raise ValueError(f"{path}: card {card['id']!r} needs either an emoji or a shape and a fill")
             if card["id"] in RESERVED_IDS:
                 raise ValueError(f"{path}: a card may not be called {card['id']!r}: the deck's own files are")
         ids = [card["id"] for card in deck["cards"]]

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Draws every card's picture and every deck's category picture from the deck
-descriptions: one emoji with air around it, or for a counting card its emoji as
-many times as the card counts, at the places the count layout names. 512 px square
+descriptions: one emoji with air around it, a drawn shape or paint splash, or for a
+counting card its emoji as many times as the card counts, at the places the count
+layout names. 512 px square
 on a transparent background: the card's own colour is behind it in the game."""
 import card_layout
 import deck_files
+from card_shapes import shape_svg
 from contentlib import ASSETS, load_decks
 from svg_render import document, place_emoji, render
 
@@ -21,6 +23,8 @@ def counted(code, count):
 
 
 def card_picture(card):
+    if "shape" in card:
+        return document(SIZE, SIZE, shape_svg(card["shape"], card["fill"]))
     return counted(card["emoji"], card["count"]) if "count" in card else single(card["emoji"])
 
 

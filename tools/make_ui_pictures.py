@@ -209,7 +209,9 @@ PICTURES = {
 def main():
     for name, colour, symbol in buttons():
         render(round_button(colour, symbol), OUT / f"{name}.png", BUTTON, BUTTON)
-        render(round_button(colour, symbol, pressed=True), OUT / f"{name}_down.png", BUTTON, BUTTON)
+        # The overlay swaps only the up look of a switch that is off; no pressed look is needed.
+        if not name.endswith("_off"):
+            render(round_button(colour, symbol, pressed=True), OUT / f"{name}_down.png", BUTTON, BUTTON)
     render(pill_button("#43a047", ui_icons.play()), OUT / "start.png", 512, 256)
     render(pill_button("#43a047", ui_icons.play(), pressed=True), OUT / "start_down.png", 512, 256)
     for name, (draw, width, height) in PICTURES.items():

@@ -29,10 +29,6 @@ const fs::path kAssets = KC_ASSETS_DIR;
 // The folders the content tools fill; whatever lies there must be in use.
 const char* const kGeneratedFolders[] = {"cards", "pictures", "sounds", "music", "fonts"};
 constexpr std::size_t kFewestCards = 10, kMostCards = 20;
-// Pressed looks the picture maker draws for the switches' off states, which no
-// component has a field for yet: left here until the tools stop making them.
-const std::set<std::string> kKnownUnused{"pictures/music_off_down.png", "pictures/shuffle_off_down.png",
-                                         "pictures/sound_off_down.png", "pictures/voice_off_down.png"};
 
 // Files below `folder` of the asset folder, as asset paths ("decks/animals.json"),
 // sorted; only those ending in `extension` when one is given.
@@ -147,7 +143,7 @@ TEST(ContentCheck, EveryGeneratedFileIsReferredToByADeckTemplateOrScene) {
   for (const char* folder : kGeneratedFolders)
     for (const auto& file : AssetFiles(folder)) {
       const bool shippedFont = file.rfind("fonts/", 0) == 0 && fontFamilies.count(FontFamily(file));
-      if (!shippedFont && !kKnownUnused.count(file) && !referenced.count(file)) unused.push_back(file);
+      if (!shippedFont && !referenced.count(file)) unused.push_back(file);
     }
   EXPECT_TRUE(unused.empty()) << "nothing refers to:" << Lines(unused);
 }

@@ -1,5 +1,4 @@
-// The busy scene of frame_bench.cpp (2,000 sprites with box hit areas, each with a
-// restarting scale and position tween, and a pointer ray cast a frame), drawn every
+// The benchmarks' busy scene (busy_scene.h), drawn every
 // frame through the SDL backend's software renderer into an offscreen canvas at a
 // full-HD portrait size. Prints the mean and median of 600 timed frames; each
 // frame's time is the whole Step, drawing included.
@@ -13,66 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "busy_scene.h"
 #include "platform/assets/assets.h"
 #include "platform/backend/sdl/offscreen_canvas.h"
 #include "platform/core/engine.h"
-#include "platform/physics/hit_area.h"
-#include "platform/render/camera.h"
-#include "platform/render/sprite_view.h"
-#include "platform/tween/tweens.h"
 
 namespace {
 
 using namespace kc;
 
-// Keeps its object moving: each completion starts the next leg.
-class Bouncer : public Component {
-  KC_COMPONENT(Bouncer)
- public:
-  static void Describe(TypeBuilder<Bouncer>& t) {
-    t.Message("ScaleDone", &Bouncer::ScaleDone);
-    t.Message("MoveDone", &Bouncer::MoveDone);
-  }
-  void Start() override {
-    ScaleDone();
-    MoveDone();
-  }
-  void ScaleDone() {
-    grow_ = !grow_;
-    const float s = grow_ ? 1.3f : 0.8f;
-    GetEngine().GetTweens().ScaleTo(GetObject(), {s, s, 1},
-                                    {.time = 0.4f, .ease = Ease::OutBack, .onComplete = "ScaleDone"});
-  }
-  void MoveDone() {
-    Vec3 p = GetObject().Position();
-    p.y = p.y > 0 ? -4.0f : 4.0f;
-    GetEngine().GetTweens().MoveTo(GetObject(), p, {.time = 0.7f, .ease = Ease::InOutSine, .onComplete = "MoveDone"});
-  }
-
- private:
-  bool grow_ = false;
-};
-KC_DEFINE_COMPONENT(Bouncer)
-
-// Casts the pointer's ray every frame, as a pressed button does.
-class Picker : public Component {
-  KC_COMPONENT(Picker)
- public:
-  static void Describe(TypeBuilder<Picker>&) {}
-  void Update() override {
-    Engine& engine = GetEngine();
-    if (Camera* camera = engine.MainCamera()) {
-      hits_ += engine.GetPhysics().RayCast(camera->ScreenPointToRay(engine.GetPointer().Position())) ? 1 : 0;
-    }
-  }
-  int Hits() const { return hits_; }
-
- private:
-  int hits_ = 0;
-};
-KC_DEFINE_COMPONENT(Picker)
-
-constexpr int kObjects = 2000;
 constexpr int kWarmUpFrames = 30;  // texture cache filled, first tweens started
 constexpr int kTimedFrames = 600;
 // A 256-pixel picture drawn half a unit wide, about the size of a small icon.
@@ -102,21 +50,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Scene& scene = engine.GetScene();
-  SceneObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.SetPosition({0, 0, -100});
-  cameraObject.AddComponent<Camera>()->orthographicSize = 6;
-  Picker* picker = cameraObject.AddComponent<Picker>();
-  for (int i = 0; i < kObjects; ++i) {
-    SceneObject& o = scene.CreateObject("item");
-    o.SetPosition({static_cast<float>(i % 50) * 0.2f - 5, static_cast<float>(i / 50) * 0.2f - 4, static_cast<float>(i % 7)});
-    o.AddComponent<SpriteView>()->SetSprite(picture);
-    o.AddComponent<BoxHitArea>()->size = {0.5f, 0.5f, 0.5f};
-    o.AddComponent<Bouncer>();
-  }
+  bench::Picker& picker = bench::BuildBusyScene(engine, picture);
   sdl::OffscreenCanvas canvas;
   engine.SetRenderer(&canvas);
-  engine.QueuePointerEvent({PointerEvent::Kind::Move, {540, 960}});
   for (int i = 0; i < kWarmUpFrames; ++i) engine.Step(1.0f / 60);
 
   std::vector<double> frameMs;
@@ -129,11 +65,11 @@ int main(int argc, char** argv) {
   engine.SetRenderer(nullptr);
 
   const double mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / frameMs.size();
-  std::printf("%d objects at %dx%d, %d frames drawn with SDL's software renderer\n", kObjects,
+  std::printf("%d objects at %dx%d, %d frames drawn with SDL's software renderer\n", bench::kBusyObjects,
               engine.GetScreen().width, engine.GetScreen().height, kTimedFrames);
   std::printf("frame time: mean %.3f ms, median %.3f ms, min %.3f ms, max %.3f ms\n", mean, Median(frameMs),
               *std::min_element(frameMs.begin(), frameMs.end()), *std::max_element(frameMs.begin(), frameMs.end()));
   std::printf("sprites drawn in the last frame: %d; frames whose ray hit: %d\n", canvas.LastFrame().sprites,
-              picker->Hits());
+              picker.Hits());
   return 0;
 }

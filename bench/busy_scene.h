@@ -1,0 +1,31 @@
+#pragma once
+// The benchmarks' busy scene: a main camera that casts the pointer's ray every
+// frame (as a pressed button does) and 2,000 objects, each with a sprite view, a
+// box hit area, and an easeOutBack scale tween and a position tween that restart
+// when they complete.
+#include "platform/core/component.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/render/sprite.h"
+
+namespace kc::bench {
+
+constexpr int kBusyObjects = 2000;
+
+class Picker : public Component {
+  KC_COMPONENT(Picker)
+ public:
+  static void Describe(TypeBuilder<Picker>&) {}
+  void Update() override;
+  // Frames whose ray hit something (also keeps the cast from being optimised away).
+  int Hits() const { return hits_; }
+
+ private:
+  int hits_ = 0;
+};
+
+// Builds the scene in `engine` (sprites show `picture`, which may be null) and
+// returns the camera's picker.
+Picker& BuildBusyScene(Engine& engine, SpritePtr picture = nullptr);
+
+}  // namespace kc::bench

@@ -14,8 +14,11 @@
 #include "platform/core/scene_object.h"
 #include "settings/scr_settings.h"
 #include "support/engine_fixture.h"
+#include "support/test_helpers.h"
 
 namespace {
+
+using kc::test::AddMusicPlayer;
 
 // A sixty-fourth of a second is exact in binary, so game time lands on the tweens'
 // begin and end times exactly: 0.41 s of delay has passed after 27 frames, not 26.
@@ -32,19 +35,10 @@ class MusicHandlerTest : public kc::test::EngineTest {
  protected:
   MusicHandlerTest()
       : EngineTest(KC_TEST_FIXTURES "/assets", kStep),
-        menu(AddPlayer("menuMusic", 0.3f, true)),
-        choose(AddPlayer("chooseMusic", 0.0f, true)),
-        ingame(AddPlayer("ingameMusic", 1.0f, false)),
+        menu(AddMusicPlayer(scene(), "menuMusic", 0.3f, true)),
+        choose(AddMusicPlayer(scene(), "chooseMusic", 0.0f, true)),
+        ingame(AddMusicPlayer(scene(), "ingameMusic", 1.0f, false)),
         handler(scene().CreateObject("musicManager").AddComponent<scr_musicHandler>()) {}
-
-  kc::AudioPlayer* AddPlayer(const char* name, float volume, bool playing) {
-    auto* player = scene().CreateObject(name).AddComponent<kc::AudioPlayer>();
-    player->SetClip(kc::SoundClip::Silent(name, 30));
-    player->SetLoop(true);
-    player->SetVolume(volume);
-    if (playing) player->Play();
-    return player;
-  }
 
   // Runs frames and returns the game time since `since`.
   double StepFrom(double since, int frames) {

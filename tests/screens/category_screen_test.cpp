@@ -41,10 +41,16 @@
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
 #include "support/engine_fixture.h"
+#include "support/test_helpers.h"
 #include "support/scripted_random.h"
 #include "ui/scr_button.h"
 
 namespace {
+
+using kc::test::Near;
+using kc::test::Text;
+using kc::test::Sound;
+using kc::test::AddMusicPlayer;
 
 using Kind = kc::PointerEvent::Kind;
 
@@ -72,23 +78,6 @@ const kc::Vec3 kCardRest{0.8f, 0.8f, 1};
 constexpr double kTolerance = 1e-4;
 
 const std::vector<std::string> kDecks{"Animals", "Colours", "Vehicles", "Food", "Shapes", "Music", "Sea", "Farm"};
-
-bool Near(const kc::Vec3& a, const kc::Vec3& b, double tolerance = kTolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
-}
-
-std::string Text(const kc::Vec3& v) {
-  std::ostringstream s;
-  s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-  return s.str();
-}
-
-// A sound as the trace tells it: the frame it starts, its clip, volume and pitch.
-std::string Sound(long startFrame, const std::string& clip, double volume, double pitch) {
-  std::ostringstream s;
-  s << startFrame << " " << clip << std::setprecision(3) << " v" << volume << " p" << pitch;
-  return s.str();
-}
 
 // The pitch of the k-th landing of a visit.
 double LandingPitch(int k) { return 1.5 * std::pow(1.1, k); }
@@ -138,9 +127,9 @@ class CategoryScreenTest : public kc::test::EngineTest {
     kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
     cameraObject.SetPosition(kCameraAt);
     camera = cameraObject.AddComponent<kc::Camera>();
-    AddMusicPlayer("menuMusic", 0.3f, true);
-    AddMusicPlayer("chooseMusic", 0, true);
-    ingame = AddMusicPlayer("ingameMusic", 0, false);
+    AddMusicPlayer(scene(), "menuMusic", 0.3f, true);
+    AddMusicPlayer(scene(), "chooseMusic", 0, true);
+    ingame = AddMusicPlayer(scene(), "ingameMusic", 0, false);
     scene().CreateObject("musicManager").AddComponent<scr_musicHandler>();
 
     kc::SceneObject& settingsObject = scene().CreateTemplateObject("SettingsButton", nullptr);
@@ -170,15 +159,6 @@ class CategoryScreenTest : public kc::test::EngineTest {
   }
 
   static kc::ClipPtr Clip(const std::string& name) { return kc::SoundClip::Silent(name, 0.25f); }
-
-  kc::AudioPlayer* AddMusicPlayer(const char* name, float volume, bool playing) {
-    auto* player = scene().CreateObject(name).AddComponent<kc::AudioPlayer>();
-    player->SetClip(kc::SoundClip::Silent(name, 30));
-    player->SetLoop(true);
-    player->SetVolume(volume);
-    if (playing) player->Play();
-    return player;
-  }
 
   // Two columns, top to bottom.
   static kc::Vec3 GridPosition(int i) {

@@ -22,19 +22,15 @@
 #include "screens/menu_screen_id.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "support/card_play_fixture.h"
+#include "support/test_helpers.h"
 #include "ui/scr_button.h"
 
 namespace {
 
+using kc::test::Text;
+
 using kc::test::FramesFor;
 using Lines = std::vector<std::string>;
-
-std::string Text(const kc::Vec3& v) {
-  std::ostringstream s;
-  s.precision(4);
-  s << std::fixed << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-  return s.str();
-}
 
 class GameScreenTest : public kc::test::CardPlayTest {
  protected:

@@ -29,9 +29,15 @@
 #include "screens/scr_FiniteStateMachine.h"
 #include "settings/scr_settings.h"
 #include "support/engine_fixture.h"
+#include "support/test_helpers.h"
 #include "ui/scr_button.h"
 
 namespace {
+
+using kc::test::Near;
+using kc::test::Text;
+using kc::test::Sound;
+using kc::test::AddMusicPlayer;
 
 using Kind = kc::PointerEvent::Kind;
 
@@ -45,23 +51,6 @@ long Frames(double seconds) { return std::lround(seconds * kFramesPerSecond); }
 long At(double seconds) { return kEnterFrame + Frames(seconds); }
 // A press well after the button has grown in.
 const long kPress = At(3.0);
-
-bool Near(const kc::Vec3& a, const kc::Vec3& b, float tolerance = 1e-4f) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
-}
-
-std::string Text(const kc::Vec3& v) {
-  std::ostringstream s;
-  s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-  return s.str();
-}
-
-// A sound as the trace tells it: the frame it starts, its clip, volume and pitch.
-std::string Sound(long startFrame, const std::string& clip, double volume, double pitch) {
-  std::ostringstream s;
-  s << startFrame << " " << clip << std::setprecision(3) << " v" << volume << " p" << pitch;
-  return s.str();
-}
 
 // The category selection as far as the start screen is concerned: when it was
 // entered and where the camera stood then.
@@ -101,9 +90,9 @@ class StartScreenTest : public kc::test::EngineTest {
     kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
     cameraObject.SetPosition(kCameraStart);
     camera = cameraObject.AddComponent<kc::Camera>();
-    AddMusicPlayer("menuMusic", 0.3f, true);
-    choose = AddMusicPlayer("chooseMusic", 0, true);
-    AddMusicPlayer("ingameMusic", 0, false);
+    AddMusicPlayer(scene(), "menuMusic", 0.3f, true);
+    choose = AddMusicPlayer(scene(), "chooseMusic", 0, true);
+    AddMusicPlayer(scene(), "ingameMusic", 0, false);
     musicHandler = scene().CreateObject("musicManager").AddComponent<scr_musicHandler>();
 
     startTemplate = MakeStartTemplate();
@@ -113,15 +102,6 @@ class StartScreenTest : public kc::test::EngineTest {
     machine = scene().CreateObject("Machine").AddComponent<scr_FiniteStateMachine>();
     machine->states = {startTemplate, category};
     machine->defaultState = startTemplate;
-  }
-
-  kc::AudioPlayer* AddMusicPlayer(const char* name, float volume, bool playing) {
-    auto* player = scene().CreateObject(name).AddComponent<kc::AudioPlayer>();
-    player->SetClip(kc::SoundClip::Silent(name, 30));
-    player->SetLoop(true);
-    player->SetVolume(volume);
-    if (playing) player->Play();
-    return player;
   }
 
   scr_screenStart* MakeStartTemplate() {

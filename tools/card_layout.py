@@ -8,6 +8,8 @@ count layout is placed at the card's origin. Pictures are 512 px square and draw
 PICTURE_PX = 512
 PICTURE_UNITS = 3.6
 PIXELS_PER_UNIT = round(PICTURE_PX / PICTURE_UNITS, 2)
+# A deck's cover picture on its category tile.
+COVER_PIXELS_PER_UNIT = 320
 PICTURE_CENTRE_Y = 3.66
 
 # A single emoji fills this share of the picture: the artwork runs to the edges of

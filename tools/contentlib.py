@@ -53,7 +53,7 @@ def load_decks():
         deck = json.loads(path.read_text())
         deck["name"] = path.stem
         deck.setdefault("reverse", False)
-        for key in ("category", "icon", "cards"):
+        for key in ("category", "title", "order", "icon", "cards"):
             if key not in deck:
                 raise ValueError(f"{path}: no {key!r}")
         for card in deck["cards"]:

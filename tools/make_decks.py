@@ -43,12 +43,24 @@ def entry(deck, card):
     return written
 
 
+def cover(deck):
+    """How the deck shows itself on the category board."""
+    return {
+        "type": "DeckCover",
+        "title": deck["title"],
+        "picture": {"image": deck_files.category_picture(deck), "pixelsPerUnit": card_layout.COVER_PIXELS_PER_UNIT},
+        "clip": deck_files.category_clip(deck),
+        "order": deck["order"],
+    }
+
+
 def main():
     decks = load_decks()
     for deck in decks:
         entries = [entry(deck, card) for card in deck["cards"]]
         write_json(ASSETS / deck_files.deck_file(deck),
-                   {"name": deck["name"], "components": [{"type": "scr_level", "entries": entries}]})
+                   {"name": deck["name"],
+                    "components": [{"type": "scr_level", "entries": entries}, cover(deck)]})
     print(f"decks: {', '.join(deck['name'] for deck in decks)}")
 
 

@@ -3,6 +3,7 @@
 #include "audio/SoundDelay.h"
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
+#include "cards/DeckCover.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_gameHandler.h"
 #include "cards/scr_level.h"
@@ -32,6 +33,7 @@ namespace kc {
 void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_level>();
   registry.Register<scr_levelButton>();
+  registry.Register<DeckCover>();
   registry.Register<scr_countdown>();
   registry.Register<scr_gameHandler>();
   registry.Register<scr_FsmBaseState>();

@@ -14,6 +14,7 @@
 #include "decor/scr_menuPressSquash.h"
 #include "decor/scr_windEffect.h"
 #include "platform/core/component_type.h"
+#include "screens/DeckBoard.h"
 #include "screens/Logo_manager.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
   registry.Register<scr_screenCategorySelection>();
+  registry.Register<DeckBoard>();
   registry.Register<scr_screenGame>();
   registry.Register<scr_screenStart>();
   registry.Register<Logo_manager>();

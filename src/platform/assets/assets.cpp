@@ -1,6 +1,7 @@
 #include "platform/assets/assets.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +95,19 @@ SceneObject* Assets::FindResource(const std::string& name) {
   std::ifstream probe(FullPath(path));
   if (!probe) return nullptr;
   return LoadTemplate(path);
+}
+
+std::vector<std::string> Assets::ResourceNames() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(FullPath(resourceFolder_), error)) {
+    const std::filesystem::path& file = entry.path();
+    if (file.extension() != ".json" || !entry.is_regular_file(error)) continue;
+    const std::string name = file.stem().string();
+    if (IsPlainName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool Assets::SceneExists(const std::string& name) const {

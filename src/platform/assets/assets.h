@@ -43,6 +43,8 @@ class Assets {
   // A template of the resource folder by its plain name; null for a missing file
   // or a name that is not plain (a separator, "..").
   SceneObject* FindResource(const std::string& name);
+  // The plain names of the resource folder's templates, sorted.
+  std::vector<std::string> ResourceNames() const;
   template <class T>
   T* LoadResource(const std::string& name) {
     SceneObject* o = FindResource(name);

@@ -1,0 +1,25 @@
+#include "cards/deck_catalog.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "cards/DeckCover.h"
+#include "cards/scr_level.h"
+#include "platform/assets/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+std::vector<DeckListing> ListDecks(kc::Engine& engine) {
+  std::vector<DeckListing> decks;
+  kc::Assets& assets = engine.GetAssets();
+  for (const std::string& name : assets.ResourceNames()) {
+    scr_level* deck = assets.LoadResource<scr_level>(name);
+    if (!deck) continue;
+    decks.push_back({name, deck, deck->GetObject().GetComponent<DeckCover>()});
+  }
+  // A deck without a cover goes after those that have one.
+  auto order = [](const DeckListing& d) { return d.cover ? d.cover->order : INT_MAX; };
+  std::stable_sort(decks.begin(), decks.end(),
+                   [&](const DeckListing& a, const DeckListing& b) { return order(a) < order(b); });
+  return decks;
+}

@@ -1,0 +1,122 @@
+// The category board made from the decks the game has: one tile per deck, named
+// after it, in cover order, showing the cover and starting that deck.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "cards/scr_level.h"
+#include "cards/scr_levelButton.h"
+#include "platform/assets/assets.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
+#include "support/engine_fixture.h"
+
+namespace kc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+std::string Deck(const std::string& name, const std::string& cover) {
+  return R"({ "name": ")" + name + R"(", "components": [
+    { "type": "scr_level", "entries": [ { "cardName": "Red", "sprite": "cards/red.png",
+      "questions": [ { "question": "What colour?" } ] } ] })" + cover + "] }";
+}
+
+std::string Cover(const std::string& title, int order) {
+  return R"(, { "type": "DeckCover", "title": ")" + title + R"(", "picture": "cards/red.png",
+                "clip": "cards/name.wav", "order": )" + std::to_string(order) + " }";
+}
+
+// Three decks (two with covers, given out of order, and one without) and a
+// template of the resource folder that is not a deck.
+const std::string& BoardAssets() {
+  static TempDir folder;
+  static const bool made = [] {
+    const fs::path root = folder.Path();
+    fs::create_directories(root / "cards");
+    fs::copy_file(KC_TEST_FIXTURES "/assets/cards/play_red.png", root / "cards/red.png");
+    fs::copy_file(KC_TEST_FIXTURES "/assets/cards/play_voice.wav", root / "cards/name.wav");
+    Write(root / "decks/zoo.json", Deck("zoo", Cover("Zoo", 1)));
+    Write(root / "decks/apples.json", Deck("apples", Cover("Apples", 2)));
+    Write(root / "decks/attic.json", Deck("attic", ""));
+    Write(root / "decks/not_a_deck.json", R"({ "name": "not_a_deck" })");
+    Write(root / "templates/tile.json", R"({ "name": "Tile", "components": [
+      { "type": "scr_button" }, { "type": "scr_levelButton" }, { "type": "BoxHitArea" } ],
+      "children": [ { "name": "Picture", "components": [ { "type": "SpriteView" } ] },
+                    { "name": "Name", "components": [ { "type": "TextLabel" } ] } ] })");
+    Write(root / "templates/board.json", R"({ "name": "Board", "components": [
+      { "type": "DeckBoard", "tile": "templates/tile.json", "columns": 2, "cellSize": [3, 2], "topRowY": 4 } ] })");
+    Write(root / "templates/board_without_tile.json",
+          R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
+    return true;
+  }();
+  (void)made;
+  static const std::string path = folder.Path().string();
+  return path;
+}
+
+class DeckBoardTest : public EngineTest {
+ protected:
+  DeckBoardTest() : EngineTest(BoardAssets()) { RegisterGameComponents(engine().Registry()); }
+
+  SceneObject& MakeBoard(const std::string& file) {
+    SceneObject* board = engine().GetAssets().LoadTemplate(file);
+    EXPECT_NE(board, nullptr);
+    return scene().Instantiate(*board, {0, 0, 0});
+  }
+};
+
+TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
+  const SceneObject& board = MakeBoard("templates/board.json");
+  struct Expected {
+    const char* name;
+    const char* title;
+    Vec3 position;
+    bool picture;
+  };
+  const std::vector<Expected> expected = {
+      {"zoo", "Zoo", {-1.5f, 4, 0}, true},
+      {"apples", "Apples", {1.5f, 4, 0}, true},
+      {"attic", "attic", {-1.5f, 2, 0}, false},
+  };
+  ASSERT_EQ(board.Children().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    const SceneObject& tile = *board.Children()[i];
+    EXPECT_EQ(tile.Name(), expected[i].name);
+    EXPECT_FLOAT_EQ(tile.LocalPosition().x, expected[i].position.x);
+    EXPECT_FLOAT_EQ(tile.LocalPosition().y, expected[i].position.y);
+    const auto* button = tile.GetComponent<scr_levelButton>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->level);
+    EXPECT_EQ(button->level->GetObject().Name(), expected[i].name);
+    EXPECT_EQ(static_cast<bool>(button->clip), expected[i].picture);
+    const auto* picture = tile.FindChild("Picture")->GetComponent<SpriteView>();
+    EXPECT_EQ(static_cast<bool>(picture->sprite), expected[i].picture);
+    EXPECT_EQ(tile.FindChild("Name")->GetComponent<TextLabel>()->text, expected[i].title);
+  }
+  EXPECT_EQ(board.Children()[0]->FindChild("Picture")->GetComponent<SpriteView>()->sprite->path, "cards/red.png");
+}
+
+TEST_F(DeckBoardTest, ABoardWithoutATileTemplateSaysSoAndStaysEmpty) {
+  const SceneObject& board = MakeBoard("templates/board_without_tile.json");
+  EXPECT_TRUE(board.Children().empty());
+  EXPECT_TRUE(Logged(LogLevel::Error, "has no tile"));
+}
+
+TEST_F(DeckBoardTest, TheResourceFolderListsEveryTemplateByPlainName) {
+  EXPECT_EQ(engine().GetAssets().ResourceNames(),
+            (std::vector<std::string>{"apples", "attic", "not_a_deck", "zoo"}));
+}
+
+}  // namespace
+}  // namespace kc::test

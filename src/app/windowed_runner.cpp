@@ -95,7 +95,8 @@ int WindowedRunner::Finish() {
   return screenshotsFine_ && allTaken ? 0 : 1;
 }
 
-int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const EngineStarter& startEngine) {
+int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const EngineStarter& startEngine,
+                const Clock& clock) {
   sdl::WindowSettings settings;
   settings.width = options.screenWidth;
   settings.height = options.screenHeight;
@@ -123,7 +124,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   engine->Audio().SetOutput(&sound);
   int exitCode = 0;
   {
-    WindowedRunner runner(*engine, window, &sound, options, std::move(script));
+    WindowedRunner runner(*engine, window, &sound, options, std::move(script), clock);
     exitCode = runner.Run();
   }
   engine->Audio().SetOutput(nullptr);

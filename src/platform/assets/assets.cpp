@@ -150,7 +150,8 @@ ClipPtr Assets::LoadClip(const std::string& path, std::string& error) {
     return nullptr;
   }
   DecodeResult result =
-      DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format);
+      DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format,
+                       ClipDecoding::StreamLong);
   if (!result.Ok()) {
     error = result.error;
     return nullptr;

@@ -34,11 +34,6 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Out-of-range values clip; NaN, which damaged data can hold, is silence.
-std::int16_t FloatToSample(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
 
 Fault ChannelFault(long channels) {
   return "unsupported channel count " + std::to_string(channels) + " (only mono and stereo)";
@@ -304,7 +299,7 @@ Fault VorbisOpenFault(int error) {
   }
 }
 
-Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) {
+Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip, ClipDecoding decoding) {
   if (size > INT_MAX) return "file too large";
   if (size < 4 || std::memcmp(data, "OggS", 4) != 0) return "not an Ogg Vorbis stream";
   const std::optional<std::vector<std::uint8_t>> identification = OggHeaderPacket(data, size, 0);
@@ -342,6 +337,17 @@ Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) 
   }
   clip.channels = info.channels;
   clip.sampleRate = static_cast<int>(info.sample_rate);
+  if (decoding == ClipDecoding::StreamLong) {
+    // The length comes from the last page's position; 0 means it could not be
+    // found, and such a clip is decoded whole, which tells why.
+    const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis.get());
+    if (frames > 0 && frames <= kMaxFrames && frames >= kStreamFromSeconds * clip.sampleRate) {
+      clip.encoded.assign(data, data + size);
+      clip.streamedFrames = static_cast<int>(frames);
+      clip.decoderBytes = arena.size();
+      return {};
+    }
+  }
 
   // Decoded as float and converted here: the decoder's own 16-bit conversion
   // overflows signed arithmetic on the wild values damaged packets decode to.
@@ -371,6 +377,12 @@ std::string Extension(const std::string& path) {
 
 }  // namespace
 
+// NaN, which damaged data can hold, is silence.
+std::int16_t FloatToSample(float value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
 std::optional<ClipFormat> ClipFormatForPath(const std::string& path) {
   const std::string extension = LowerCase(Extension(path));
   if (extension == ".wav") return ClipFormat::Wav;
@@ -397,12 +409,12 @@ DecodeResult DecodeClipFile(const std::string& path) {
 }
 
 DecodeResult DecodeClipMemory(const std::string& path, const std::uint8_t* data,
-                              std::size_t size, ClipFormat format) {
+                              std::size_t size, ClipFormat format, ClipDecoding decoding) {
   if (size == 0) return {nullptr, path + ": empty file"};
   auto clip = std::make_shared<SoundClip>();
   clip->name = std::filesystem::path(path).stem().string();
   const Fault fault = format == ClipFormat::Wav ? DecodeWav(data, size, *clip)
-                                                : DecodeVorbis(data, size, *clip);
+                                                : DecodeVorbis(data, size, *clip, decoding);
   if (!fault.empty()) return {nullptr, path + ": " + fault};
   return {std::move(clip), {}};
 }

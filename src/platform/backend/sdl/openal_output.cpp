@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/audio/audio_player.h"
+#include "platform/backend/sdl/openal_stream.h"
 #include "platform/core/log.h"
 
 namespace kc::sdl {
@@ -18,11 +19,14 @@ namespace {
 // close to standing still as a source gets.
 constexpr float kSlowestPitch = 0.01f;
 
+constexpr ALCint kRefreshHz = 100;
+
 struct Voice {
   // Tells a new player that happens to reuse a destroyed one's address from it.
   std::weak_ptr<Component> player;
   ALuint source = 0;
   ClipPtr clip;            // the clip the source holds
+  std::unique_ptr<OpenAlStream> stream;  // when that clip is streamed
   unsigned playCount = 0;  // the player's count when the source was last started
   bool started = false;    // the source was told to play and not to stop since
   float gain = -1, pitch = -1;
@@ -35,6 +39,7 @@ struct OpenAlOutput::Device {
   explicit Device(Log& l) : log(l) {}
   ~Device() {
     for (auto& [player, voice] : voices) alDeleteSources(1, &voice.source);
+    voices.clear();  // streams free their buffers while the context is still there
     for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.second);
     alcMakeContextCurrent(nullptr);
     if (context) alcDestroyContext(context);
@@ -59,7 +64,10 @@ struct OpenAlOutput::Device {
 OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
   d.device = alcOpenDevice(nullptr);
-  if (d.device) d.context = alcCreateContext(d.device, nullptr);
+  // Short mixing periods: a sound asked for in a frame starts within one period
+  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz).
+  const ALCint attributes[] = {ALC_REFRESH, kRefreshHz, 0};
+  if (d.device) d.context = alcCreateContext(d.device, attributes);
   if (!d.context || !alcMakeContextCurrent(d.context)) {
     log.Warning("No audio device could be opened (OpenAL); the game runs silent");
     if (d.context) alcDestroyContext(d.context);
@@ -72,6 +80,14 @@ OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
 OpenAlOutput::~OpenAlOutput() = default;
 
 bool OpenAlOutput::HasDevice() const { return device_->context != nullptr; }
+
+OpenAlOutput::Mixing OpenAlOutput::Granted() const {
+  Mixing mixing;
+  if (!device_->context) return mixing;
+  alcGetIntegerv(device_->device, ALC_FREQUENCY, 1, &mixing.frequency);
+  alcGetIntegerv(device_->device, ALC_REFRESH, 1, &mixing.refresh);
+  return mixing;
+}
 
 void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   Device& d = *device_;
@@ -149,7 +165,8 @@ void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player) {
   if (gain != voice.gain) alSourcef(voice.source, AL_GAIN, voice.gain = gain);
   const float pitch = std::max(kSlowestPitch, player.pitch);
   if (pitch != voice.pitch) alSourcef(voice.source, AL_PITCH, voice.pitch = pitch);
-  const int loop = player.loop ? AL_TRUE : AL_FALSE;
+  // A source with a queue of buffers cannot loop by itself; its stream loops instead.
+  const int loop = player.loop && !voice.stream ? AL_TRUE : AL_FALSE;
   if (loop != voice.loop) alSourcei(voice.source, AL_LOOPING, voice.loop = loop);
 
   if (!player.IsPlaying()) {
@@ -158,17 +175,33 @@ void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player) {
     return;
   }
   const ClipPtr& clip = player.Clip();
-  if (voice.started && voice.playCount == player.PlayCount() && voice.clip == clip) return;
+  if (voice.started && voice.playCount == player.PlayCount() && voice.clip == clip) {
+    if (voice.stream) voice.stream->Refill(voice.source, player.loop);
+    return;
+  }
   alSourceStop(voice.source);
   if (clip != voice.clip) {
-    alSourcei(voice.source, AL_BUFFER, clip ? static_cast<ALint>(Buffer(clip)) : 0);
+    if (voice.stream) voice.stream->Detach(voice.source);
+    voice.stream.reset();
+    if (clip && clip->Streamed()) {
+      voice.stream = std::make_unique<OpenAlStream>(clip);
+      if (!voice.stream->Ok()) log.Warning("The sound \"" + clip->name + "\" cannot be played through OpenAL");
+      alSourcei(voice.source, AL_LOOPING, voice.loop = AL_FALSE);
+    } else {
+      alSourcei(voice.source, AL_BUFFER, clip ? static_cast<ALint>(Buffer(clip)) : 0);
+    }
     voice.clip = clip;
   }
   voice.started = true;
   voice.playCount = player.PlayCount();
   if (!clip || clip->Length() <= 0) return;
   // The player may be a frame into its clip already.
-  alSourcef(voice.source, AL_SEC_OFFSET, std::min(player.PlaybackTime(), clip->Length() * 0.999f));
+  const float offset = std::min(player.PlaybackTime(), clip->Length() * 0.999f);
+  if (voice.stream) {
+    voice.stream->Restart(voice.source, static_cast<int>(offset * clip->sampleRate), player.loop);
+  } else {
+    alSourcef(voice.source, AL_SEC_OFFSET, offset);
+  }
   alSourcePlay(voice.source);
 }
 

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include "platform/assets/assets.h"
 #include "platform/core/log.h"
 
 namespace kc::sdl {
@@ -39,6 +40,13 @@ SDL_Texture* TextureCache::Get(const std::string& fullPath, const std::string& s
   TexturePtr texture = LoadTexture(renderer_, fullPath, error);
   if (!texture) log.Warning(shownPath + ": " + error + "; it is not drawn");
   return (textures_[fullPath] = std::move(texture)).get();
+}
+
+SDL_Texture* TextureCache::Get(const SpritePtr& sprite, const Assets& assets, Log& log) {
+  if (auto it = bySprite_.find(sprite.get()); it != bySprite_.end()) return it->second.texture;
+  SDL_Texture* texture = Get(assets.FullPath(sprite->path), sprite->path, log);
+  bySprite_.emplace(sprite.get(), SpriteEntry{sprite, texture});
+  return texture;
 }
 
 }  // namespace kc::sdl

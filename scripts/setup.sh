@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libopenal-dev libstb-dev nlohmann-json3-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fonts are read, measured and rasterised with FreeType
+  libfreetype-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
 )

@@ -4,7 +4,6 @@
 
 #include "cards/selected_deck_key.h"
 
-#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -59,12 +58,6 @@ constexpr float kQuestionDelay = 0.35f;
 constexpr float kDropBelow = 5;
 constexpr float kDropTime = 0.7f;
 constexpr float kLabelDropDelay = 0.2f;
-
-// A reverse card shows its name before the tap, each "/" starting a new line.
-std::string NameOnLines(std::string name) {
-  std::replace(name.begin(), name.end(), '/', '\n');
-  return name;
-}
 
 // Stored names come from elsewhere; quoted as JSON they cannot break the log line.
 std::string Quoted(const std::string& text) {
@@ -236,7 +229,7 @@ kc::SceneObject* scr_gameHandler::BuildCard(const LevelEntry& card, float startX
   kc::SceneObject& built = scene.Instantiate(*emptyCard, {startX, kCardY, 0});
 
   if (auto* face = built.GetComponentInChildren<kc::TextLabel>())
-    face->SetText(card.reverseCard ? NameOnLines(card.cardName) : kHidden);
+    face->SetText(card.reverseCard ? card.FaceName() : kHidden);
 
   auto* hitArea = built.AddComponent<kc::BoxHitArea>();
   hitArea->center = kCardHitCenter;

@@ -203,4 +203,8 @@ FontPtr Assets::LoadFont(const std::string& path, std::string& error) {
   return font;
 }
 
+const text::FontFace* Assets::FontFaceOf(const Font& font) {
+  return fontFaces_.Get(FullPath(font.path), font.path, engine_.GetLog());
+}
+
 }  // namespace kc

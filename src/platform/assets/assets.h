@@ -24,6 +24,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite.h"
+#include "platform/text/font_library.h"
 
 namespace kc {
 
@@ -59,6 +60,9 @@ class Assets {
   ClipPtr LoadClip(const std::string& path, std::string& error);
   SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, std::string& error);
   FontPtr LoadFont(const std::string& path, std::string& error);
+  // The font's glyphs and metrics, read on first use; null (reported once) when the
+  // file is not a usable font.
+  const text::FontFace* FontFaceOf(const Font& font);
 
   // Every content problem reported so far, in order (for content checks and tests).
   const std::vector<std::string>& Problems() const { return problems_; }
@@ -75,6 +79,7 @@ class Assets {
   std::map<std::string, ClipPtr> clips_;
   std::map<std::string, SpritePtr> sprites_;
   std::map<std::string, FontPtr> fonts_;
+  text::FontLibrary fontFaces_;
   std::vector<std::string> problems_;
 };
 

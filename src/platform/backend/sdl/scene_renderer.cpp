@@ -43,7 +43,7 @@ void SceneRenderer::Render(Engine& engine) {
   Collect(engine, eye.z);
   for (const DrawItem& item : items_) {
     if (item.sprite) DrawSprite(engine, *item.sprite, view);
-    if (item.label) DrawLabel(engine, *item.label, view);
+    if (item.label) DrawLabel(*item.label, view);
   }
 }
 
@@ -96,18 +96,18 @@ void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const Vie
   ++stats_.sprites;
 }
 
-void SceneRenderer::DrawLabel(Engine& engine, const TextLabel& label, const View& camera) {
-  if (!label.font || label.text.empty() || label.color.a <= 0) return;
+void SceneRenderer::DrawLabel(const TextLabel& label, const View& camera) {
+  if (label.text.empty() || label.color.a <= 0) return;
+  const text::TextBlock* block = label.Layout();
+  if (!block || block->lines.empty()) return;
   const SceneObject& object = label.GetObject();
   const Vec3 scale = object.WorldScale();
-  const float lineHeight = label.size * std::abs(scale.y) * camera.pixelsPerUnit;
+  const float lineHeight = block->size * std::abs(scale.y) * camera.pixelsPerUnit;
   if (lineHeight < 1) return;
-  FontAtlas* atlas =
-      fonts_.Atlas(engine.GetAssets().FullPath(label.font->path), label.font->path, lineHeight, engine.GetLog());
-  if (!atlas) return;
+  FontAtlas& atlas = fonts_.Atlas(*block->font, lineHeight);
 
-  std::vector<GlyphQuad> quads = LayOutText(*atlas, label.text, lineHeight);
-  SDL_Texture* texture = atlas->Texture();
+  std::vector<GlyphQuad> quads = PlaceGlyphs(atlas, *block, lineHeight);
+  SDL_Texture* texture = atlas.Texture();
   if (quads.empty() || !texture) return;
   // A label squeezed or stretched sideways keeps its line height.
   const float widthFactor = scale.y != 0 ? std::abs(scale.x / scale.y) : 1.0f;

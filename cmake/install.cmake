@@ -24,7 +24,8 @@ foreach(page kidcards.6 changelog)
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-install(TARGETS kidcards RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian keeps games in games/, beside bin/, so share/kidcards is found from either.
+install(TARGETS kidcards RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kidcards)
 install(FILES ${KC_PACKAGING}/${KC_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KC_PACKAGING_OUT}/${KC_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
+#include "support/case_name.h"
 #include "support/game_run.h"
 
 namespace kc::app {
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"BuildTreeBeforeInstalled", true, true, false, "bin/assets"},
                       SearchCase{"FolderWithoutDescriptionIsPassedOver", false, true, true, "share/kidcards"},
                       SearchCase{"NothingFound", false, false, true, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ExecutableDir, IsTheFolderOfTheRunningProgramWhateverArgv0Says) {
   // The test program is built next to the game.

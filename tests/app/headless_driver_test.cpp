@@ -17,11 +17,14 @@
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace kc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShellQuoted;
+using test::ReadText;
 
 const std::string kDriverAssets = KC_TEST_FIXTURES "/driver";
 
@@ -128,19 +131,6 @@ struct RunResult {
   int exitCode = -1;
   std::string err;
 };
-
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class HeadlessExecutableTest : public ::testing::Test {
  protected:

@@ -32,7 +32,7 @@ fi
 echo "$findings" | grep -v "running with root privileges" || echo "no findings"
 
 # Kept after the check, so that a failure can be looked into.
-check="$build/package-check"
+check="$(realpath "$build")/package-check"
 rm -rf "$check"
 mkdir -p "$check"
 dpkg-deb -x "$deb" "$check/root"

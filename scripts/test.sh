@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 logs=build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-jobs=$(nproc)
+# KC_JOBS limits the parallel jobs on a shared machine.
+jobs=${KC_JOBS:-$(nproc)}
 started=$(date +%s)
 passed=()
 failed=()

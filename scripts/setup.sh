@@ -11,6 +11,8 @@ packages=(
   libfreetype-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
+  # the package check: making the .deb and checking it as Debian does
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -54,6 +54,7 @@ done
 cd "$TOOLS"
 "$PYTHON" make_card_pictures.py
 "$PYTHON" make_ui_pictures.py
+"$PYTHON" make_icons.py
 "$PYTHON" make_decks.py
 "$PYTHON" make_voices.py
 "$PYTHON" make_sounds.py

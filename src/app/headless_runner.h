@@ -26,6 +26,10 @@ class ScriptedInput {
   enum class Action { None, Quit, Kill };
   // Queues the pointer events of the frame about to run at real time `frameTime`.
   Action BeforeFrame(Engine& engine, double frameTime);
+  // Makes this the engine's input source: every frame runs BeforeFrame at its own
+  // time and leaves what the script asked for in `action`. Both must outlive the
+  // engine's frames, or the source be removed (SetInputSource(nullptr)).
+  void AttachTo(Engine& engine, Action& action);
 
  private:
   void Press(Engine& engine, Vec2 pixels);

@@ -57,6 +57,7 @@ class WindowedRunner {
   sdl::OpenAlOutput* sound_;
   const Options& options_;
   ScriptedInput input_;
+  ScriptedInput::Action scriptAction_ = ScriptedInput::Action::None;  // of the latest frame
   ScreenshotSchedule screenshots_;
   Clock clock_;
   double lastFrameStart_;

@@ -152,8 +152,11 @@ bool scr_gameHandler::LoadDeck() {
     return false;
   }
   const std::string file = "decks/" + name + ".json";
-  for (const DeckProblem& problem : CheckDeck(*currentLevel, file, NumberClips()))
-    log.Write(problem.level, problem.text);
+  if (!currentLevel->problemsReported) {
+    for (const DeckProblem& problem : CheckDeck(*currentLevel, file, NumberClips()))
+      log.Write(problem.level, problem.text);
+    currentLevel->problemsReported = true;
+  }
   entries = PlayableCards();
   if (entries.empty()) {
     log.Error(file + ": nothing of the deck can be played; back to the category board");

@@ -17,11 +17,14 @@
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace kc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShellQuoted;
+using test::ReadText;
 
 const std::string kDriverAssets = KC_TEST_FIXTURES "/driver";
 
@@ -49,13 +52,14 @@ class ScriptedInputTest : public test::EngineTest {
 
   std::vector<FrameRecord> Run(ScriptedInput& input, int frames) {
     std::vector<FrameRecord> records;
+    ScriptedInput::Action action = ScriptedInput::Action::None;
+    input.AttachTo(engine(), action);
     for (int i = 0; i < frames; ++i) {
-      const double frameTime = engine().GetTime().realtimeSinceStartup + FrameStep();
-      const ScriptedInput::Action action = input.BeforeFrame(engine(), frameTime);
       Step();
       const Pointer& p = engine().GetPointer();
       records.push_back({action, p.WentDown(), p.WentUp(), p.Position()});
     }
+    engine().SetInputSource(nullptr);
     return records;
   }
 
@@ -102,6 +106,10 @@ TEST_F(ScriptedInputTest, ATapObjectThatFindsNothingToTapIsTracedAndTheRunGoesOn
   EXPECT_EQ(misses[1]["object"], "Plain");
   EXPECT_EQ(misses[2]["object"], "Card");
   EXPECT_EQ(misses[2]["line"], 3);
+  for (const auto& miss : misses) {
+    EXPECT_EQ(miss["f"], 3) << "stamped with the frame at 0.05 s, in which the taps apply";
+    EXPECT_NEAR(miss["t"].get<double>(), 0.05, 1e-6);
+  }
   for (const auto& r : records) EXPECT_EQ(r.action, ScriptedInput::Action::None);
   ASSERT_EQ(FramesWhere(records, &FrameRecord::wentDown), std::vector<int>{12});
   EXPECT_EQ(records[11].position, (Vec2{540, 480}));
@@ -123,19 +131,6 @@ struct RunResult {
   int exitCode = -1;
   std::string err;
 };
-
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class HeadlessExecutableTest : public ::testing::Test {
  protected:

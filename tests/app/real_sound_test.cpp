@@ -24,27 +24,17 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace kc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShellQuoted;
+using test::ReadText;
 using nlohmann::json;
 
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The samples of a WAV file mixed down to one channel, from 16-bit integer or
 // 32-bit float data (the wave writer's float output comes as WAVE_FORMAT_EXTENSIBLE).

@@ -122,4 +122,18 @@ TEST_F(BadDeckTest, BrokenCardsAreReportedAndLeftOutOfThePlayOrder) {
   EXPECT_EQ(shown, (Names{"yellow", "red", "yellow"}));
 }
 
+TEST_F(BadDeckTest, ADecksProblemsAreLoggedOnItsFirstVisitOnly) {
+  ChooseDeck("play_broken");
+  StartPlaying();
+  ASSERT_EQ(ErrorsLogged().size(), 3u);
+
+  // The next visit of the run: a fresh handler on the same deck.
+  auto* again = scene().Instantiate(*handlerTemplate, {0, 0, 0});
+  again->Initialize(*Screen());
+  RunFrames(2);
+
+  EXPECT_EQ(ErrorsLogged().size(), 3u) << ErrorsLogged().back();
+  EXPECT_EQ(again->PlayOrder().size(), 2u) << "the broken cards are still left out";
+}
+
 }  // namespace

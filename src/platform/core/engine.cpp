@@ -39,6 +39,7 @@ void Engine::SetTimeScale(float scale) {
 void Engine::Step(float realStep) {
   time_.Advance(realStep);
   audio_->Advance(realStep);
+  if (inputSource_) inputSource_();
   pointer_.BeginFrame(pointerEvents_);  // leaves what must wait for the next frame
   scene_.RunPendingStarts();
   scene_.RunUpdates();

@@ -2,15 +2,20 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace kc::app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
 std::vector<std::string> AssetFolderCandidates(const std::string& executableDir) {
   const fs::path dir(executableDir);
   return {(dir / "assets").string(), (dir.parent_path() / "share" / "kidcards").string()};
 }
+
+}  // namespace
 
 std::string FindAssetsDir(const std::string& executableDir, std::string& error) {
   const std::vector<std::string> candidates = AssetFolderCandidates(executableDir);

@@ -61,7 +61,8 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
 }
 
 void ScriptedInput::AttachTo(Engine& engine, Action& action) {
-  engine.SetInputSource([this, &engine, &action] { action = BeforeFrame(engine, engine.GetTime().realtimeSinceStartup); });
+  engine.SetInputSource(
+      [this, &engine, &action] { action = BeforeFrame(engine, engine.GetTime().realtimeSinceStartup); });
 }
 
 void EndRunIfDue(Engine& engine, ScriptedInput::Action action, const Options& options) {

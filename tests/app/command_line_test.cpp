@@ -67,6 +67,10 @@ struct GoodCase {
   // Applied to the plain-start defaults to give the expected options.
   std::function<void(Options&)> expect;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  *os << "kidcards";
+  for (const std::string& a : c.arguments) *os << " " << ::testing::PrintToString(a);
+}
 
 class GoodCommandLine : public ::testing::TestWithParam<GoodCase> {};
 
@@ -147,6 +151,10 @@ struct BadCase {
   // Parts the one-line message must hold: at least the option and the bad value.
   std::vector<std::string> messageParts;
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << "kidcards";
+  for (const std::string& a : c.arguments) *os << " " << ::testing::PrintToString(a);
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 

@@ -38,6 +38,7 @@ struct GoodLine {
   std::string text;
   ScriptEvent expected;
 };
+void PrintTo(const GoodLine& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class GoodScriptLine : public ::testing::TestWithParam<GoodLine> {};
 
@@ -101,6 +102,7 @@ struct BadLine {
   std::string text;
   std::string message;  // after "play.txt:3: "
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
 

@@ -14,6 +14,7 @@ struct PathCase {
   std::string path;
   bool safe;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.path); }
 
 class SafeRelativePathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -45,6 +46,7 @@ struct NameCase {
   std::string name;
   bool plain;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.name); }
 
 class IsPlainNameTest : public ::testing::TestWithParam<NameCase> {};
 

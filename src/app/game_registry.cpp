@@ -8,6 +8,7 @@
 #include "cards/scr_gameHandler.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "decor/StreakDrift.h"
 #include "decor/scr_HiddenRedWumble.h"
 #include "decor/scr_HiddenShip.h"
 #include "decor/scr_Sunflowers.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
+  registry.Register<StreakDrift>();
   registry.Register<scr_menuPressSquash>();
   registry.Register<scr_Sunflowers>();
   registry.Register<scr_HiddenShip>();

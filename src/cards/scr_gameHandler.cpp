@@ -100,7 +100,9 @@ void scr_gameHandler::Initialize(scr_screenGame& theGameScreen) {
   gameScreen = &theGameScreen;
   SubscribeButtons();
   const bool playable = LoadDeck();
-  voiceSource = GetObject().AddComponent<kc::AudioPlayer>();
+  kc::AudioPlayer* voice = GetObject().AddComponent<kc::AudioPlayer>();
+  voice->role = kc::AudioPlayer::kSpeechRole;  // the music steps back while a card speaks
+  voiceSource = voice;
 
   if (scr_SettingsButton* settings = GetEngine().GetScene().FindComponent<scr_SettingsButton>()) {
     settingsButton = settings;

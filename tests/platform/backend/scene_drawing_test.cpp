@@ -354,6 +354,14 @@ TEST_F(SceneDrawingTest, TextInABoxWrapsAndShrinksToStayInsideIt) {
   EXPECT_EQ(FindInk(Draw()).Width(), kCanvasSize);
 }
 
+TEST_F(SceneDrawingTest, AFontPathThatIsAFolderDrawsNoTextAndIsReportedOnce) {
+  fs::create_directories(AssetFolder() / "fonts/folder.ttf");
+  AddLabel("Hello", {0, 0, 0}, 2, "fonts/folder.ttf");
+  Draw();
+  EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
+  EXPECT_EQ(ErrorsAbout("fonts/folder.ttf: not a regular file"), 1);
+}
+
 TEST_F(SceneDrawingTest, ADamagedFontDrawsNoTextAndIsReportedOnce) {
   ASSERT_TRUE(fs::exists(KC_ASSETS_DIR "/fonts/Quicksand-Bold.ttf"));
   fs::create_directories(AssetFolder() / "fonts");

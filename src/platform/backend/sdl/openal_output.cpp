@@ -4,10 +4,12 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/audio/audio_player.h"
+#include "platform/audio/music_ducking.h"
 #include "platform/backend/sdl/openal_stream.h"
 #include "platform/core/log.h"
 
@@ -18,6 +20,9 @@ namespace {
 // OpenAL refuses a pitch of 0; a player at pitch 0 does not advance, and this is as
 // close to standing still as a source gets.
 constexpr float kSlowestPitch = 0.01f;
+// A longer gap between two frames (a stall, the app coming back) moves the ducking
+// no further than this.
+constexpr float kLongestDuckingStep = 0.25f;
 
 constexpr ALCint kRefreshHz = 100;
 
@@ -49,7 +54,8 @@ struct OpenAlOutput::Device {
   ALuint Buffer(const ClipPtr& clip);
   void Forget(const std::vector<AudioPlayer*>& players);
   Voice* VoiceOf(AudioPlayer& player);
-  void Mirror(Voice& voice, const AudioPlayer& player);
+  void Mirror(Voice& voice, const AudioPlayer& player, float musicGain);
+  float SecondsSinceLastSync();
 
   Log& log;
   ALCdevice* device = nullptr;
@@ -59,6 +65,8 @@ struct OpenAlOutput::Device {
   std::unordered_map<const SoundClip*, std::pair<ClipPtr, ALuint>> buffers;  // 0: it could not be uploaded
   bool suspended = false;
   bool warnedNoSources = false;
+  MusicDucking ducking;
+  std::chrono::steady_clock::time_point lastSync{};
 };
 
 OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
@@ -93,8 +101,18 @@ void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   Device& d = *device_;
   if (!d.context || d.suspended) return;
   d.Forget(players);
+  const float musicGain = d.ducking.Advance(MusicDucking::SpeechHeard(players), d.SecondsSinceLastSync());
   for (AudioPlayer* player : players)
-    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player);
+    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player, musicGain);
+}
+
+// The ducking follows the sound the listener hears, which runs on the wall clock.
+float OpenAlOutput::Device::SecondsSinceLastSync() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool first = lastSync == std::chrono::steady_clock::time_point{};
+  const float seconds = first ? 0.0f : std::chrono::duration<float>(now - lastSync).count();
+  lastSync = now;
+  return std::min(seconds, kLongestDuckingStep);
 }
 
 void OpenAlOutput::Suspend(bool suspended) {
@@ -160,8 +178,9 @@ ALuint OpenAlOutput::Device::Buffer(const ClipPtr& clip) {
   return buffer;
 }
 
-void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player) {
-  const float gain = player.mute ? 0.0f : std::max(0.0f, player.volume);
+void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player, float musicGain) {
+  float gain = player.mute ? 0.0f : std::max(0.0f, player.volume);
+  if (player.role == AudioPlayer::kMusicRole) gain *= musicGain;
   if (gain != voice.gain) alSourcef(voice.source, AL_GAIN, voice.gain = gain);
   const float pitch = std::max(kSlowestPitch, player.pitch);
   if (pitch != voice.pitch) alSourcef(voice.source, AL_PITCH, voice.pitch = pitch);

@@ -21,7 +21,10 @@ void Trace::Emit(std::string_view ev, const TraceEvent& fields) {
   if (fields.is_object()) {
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   }
-  if (file_) *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  if (file_) {
+    *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (!*file_) fileWritesOk_ = false;
+  }
   for (auto& sink : sinks_) sink(line);
 }
 
@@ -32,7 +35,7 @@ void Trace::DetachAll() {
 }
 
 void Trace::Flush() {
-  if (file_) file_->flush();
+  if (file_ && !file_->flush()) fileWritesOk_ = false;
 }
 
 }  // namespace kc

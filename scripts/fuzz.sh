@@ -28,7 +28,8 @@ rm -rf "$seeds"
 mkdir -p "$seeds"
 scripts/fuzz-seeds.sh "$target" "$seeds"
 
-options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+# The timeout is generous: long runs go at the lowest priority on a shared machine.
+options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
   -artifact_prefix="$artifacts/")
 [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -16,6 +15,7 @@
 #include <stb_vorbis.h>
 
 #include "platform/audio/vorbis_setup_check.h"
+#include "platform/core/file_io.h"
 
 namespace kc {
 namespace {
@@ -401,13 +401,13 @@ DecodeResult DecodeClipFile(const std::string& path) {
     return {nullptr, path + ": " + what + " (expected .wav or .ogg)"};
   }
 
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return {nullptr, path + ": no such file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, path + ": cannot open file"};
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  return DecodeClipMemory(path, bytes.data(), bytes.size(), *format);
+  // Sound files are small; the limit only stops a path that names something endless.
+  constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
+  const FileRead file = ReadRegularFile(path, kMaxSoundFileBytes);
+  if (file.status == FileRead::Status::Missing) return {nullptr, path + ": no such file"};
+  if (!file.Ok()) return {nullptr, path + ": cannot read: " + file.error};
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+  return DecodeClipMemory(path, bytes, file.bytes.size(), *format);
 }
 
 DecodeResult DecodeClipMemory(const std::string& path, const std::uint8_t* data,

@@ -6,9 +6,9 @@
 
 #include "platform/assets/asset_path.h"
 #include "platform/assets/content_loader.h"
-#include "platform/audio/clip_decoder.h"
 #include "platform/assets/json_text.h"
 #include "platform/assets/png_picture.h"
+#include "platform/audio/clip_decoder.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_io.h"
 #include "platform/core/scene_object.h"
@@ -21,7 +21,8 @@ namespace {
 // endless from filling memory.
 constexpr std::size_t kMaxAssetBytes = 64u << 20;
 
-// "file not found" or the reason the file could not be read, after the path.
+// False with `error` naming the asset path and why: "file not found", or
+// "cannot read: is a folder, not a file" and the like.
 bool ReadAssetFile(const std::string& path, const std::string& full, std::string& bytes, std::string& error) {
   FileRead read = ReadRegularFile(full, kMaxAssetBytes);
   if (!read.Ok()) {
@@ -47,15 +48,14 @@ std::string Assets::FullPath(const std::string& relative) const {
   const std::string full = root_ + "/" + *safe;
   // A symbolic link inside the folder may point anywhere; what it resolves to must
   // still lie inside the folder, as the path itself must.
+  // A path whose links cannot be followed is refused as well.
   namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path root = fs::weakly_canonical(root_, error);
-  if (error) return full;  // nothing to follow a link through
-  const fs::path target = fs::weakly_canonical(full, error);
-  if (error) return full;
-  auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-  (void)targetAt;
-  return rootEnd == root.end() ? full : "";
+  std::error_code rootError, targetError;
+  const fs::path root = fs::weakly_canonical(root_, rootError);
+  const fs::path target = fs::weakly_canonical(full, targetError);
+  if (rootError || targetError) return "";
+  const bool inside = std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
+  return inside ? full : "";
 }
 
 void Assets::Report(const std::string& problem) {

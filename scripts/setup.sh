@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core
   # the package check: making the .deb and checking it as Debian does
   dpkg-dev file lintian appstream desktop-file-utils
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

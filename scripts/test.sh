@@ -72,6 +72,7 @@ if step build-release build release; then
   step package scripts/package-check.sh build/release
 fi
 step build-asan build asan && step tests-asan run_tests asan
+step fuzz scripts/fuzz-all.sh 20
 
 elapsed=$(($(date +%s) - started))
 echo

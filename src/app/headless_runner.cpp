@@ -102,6 +102,14 @@ bool ScreenshotSchedule::ReportMissed(double endTime) const {
   return next_ == shots_.size();
 }
 
+bool TraceFileWritten(Engine& engine, const Options& options) {
+  if (!options.traceFile) return true;
+  engine.GetTrace().Flush();
+  if (engine.GetTrace().FileWritesOk()) return true;
+  std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"; it is incomplete\n", options.traceFile->c_str());
+  return false;
+}
+
 int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script, const FrameCapture& capture) {
   const float step = 1.0f / static_cast<float>(options.fps);
   ScriptedInput input(std::move(script));
@@ -122,7 +130,8 @@ int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent>
   engine.SetInputSource(nullptr);
   engine.SetRenderer(nullptr);
   screenshotsFine = screenshots.ReportMissed(engine.GetTime().realtimeSinceStartup) && screenshotsFine;
-  return screenshotsFine ? 0 : 1;
+  const bool traceFine = TraceFileWritten(engine, options);
+  return screenshotsFine && traceFine ? 0 : 1;
 }
 
 }  // namespace kc::app

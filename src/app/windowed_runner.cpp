@@ -131,6 +131,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
     exitCode = runner.Run();
   }
   engine->Audio().SetOutput(nullptr);
+  if (!TraceFileWritten(*engine, options)) exitCode = 1;
   return exitCode;
 }
 

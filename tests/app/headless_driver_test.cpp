@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -259,6 +260,8 @@ TEST_F(HeadlessExecutableTest, BadArgumentsExitNonZeroWithOneLineNamingTheProble
   const fs::path lostScene = Dir() / "lost-scene";
   fs::create_directories(lostScene / "scenes");
   std::ofstream(lostScene / "game.json") << R"({"firstScene": "nowhere"})";
+  const fs::path pipe = Dir() / "script.pipe";  // nobody ever writes to it
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
 
   struct BadCase {
     const char* name;
@@ -279,6 +282,14 @@ TEST_F(HeadlessExecutableTest, BadArgumentsExitNonZeroWithOneLineNamingTheProble
         (Dir() / "no-such-folder" / "t.jsonl").string(), "--seconds", "1"},
        "no-such-folder/t.jsonl"},
       {"AssetsWithoutGameJson", withAssets(noGame), "no-game/game.json"},
+      // Writes that fail once the run is under way: the disk is full.
+      {"TraceOnAFullDisk",
+       {"--headless", "--assets", kDriverAssets, "--data-dir", Dir().string(), "--trace", "/dev/full",
+        "--seconds", "1"},
+       "/dev/full"},
+      {"ScreenshotOnAFullDisk", Args({"--screenshot", "0.5:/dev/full"}), "/dev/full: cannot write the PNG file"},
+      {"ScriptThatIsAFolder", Args({"--script", Dir().string()}), "is a folder"},
+      {"ScriptThatIsAPipe", Args({"--script", pipe.string()}), "not a regular file"},
       {"FirstSceneMissing", withAssets(lostScene), "nowhere"},
   };
   for (const auto& c : cases) {

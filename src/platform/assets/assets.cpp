@@ -2,27 +2,34 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <stb_image.h>
+#include <system_error>
 
 #include "platform/assets/asset_path.h"
 #include "platform/assets/content_loader.h"
+#include "platform/assets/json_text.h"
+#include "platform/assets/png_picture.h"
 #include "platform/audio/clip_decoder.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_io.h"
 #include "platform/core/scene_object.h"
 
 namespace kc {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
+// Content files are small; the limit only stops a path that names something
+// endless from filling memory.
+constexpr std::size_t kMaxAssetBytes = 64u << 20;
+
+// False with `error` naming the asset path and why: "file not found", or
+// "cannot read: is a folder, not a file" and the like.
+bool ReadAssetFile(const std::string& path, const std::string& full, std::string& bytes, std::string& error) {
+  FileRead read = ReadRegularFile(full, kMaxAssetBytes);
+  if (!read.Ok()) {
+    error = path + (read.status == FileRead::Status::Missing ? ": file not found" : ": cannot read: " + read.error);
+    return false;
+  }
+  bytes = std::move(read.bytes);
   return true;
 }
 
@@ -38,7 +45,17 @@ Assets::Assets(Engine& engine, std::string root, std::string resourceFolder)
 std::string Assets::FullPath(const std::string& relative) const {
   auto safe = SafeRelativePath(relative);
   if (!safe) return "";
-  return root_ + "/" + *safe;
+  const std::string full = root_ + "/" + *safe;
+  // A symbolic link inside the folder may point anywhere; what it resolves to must
+  // still lie inside the folder, as the path itself must.
+  // A path whose links cannot be followed is refused as well.
+  namespace fs = std::filesystem;
+  std::error_code rootError, targetError;
+  const fs::path root = fs::weakly_canonical(root_, rootError);
+  const fs::path target = fs::weakly_canonical(full, targetError);
+  if (rootError || targetError) return "";
+  const bool inside = std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
+  return inside ? full : "";
 }
 
 void Assets::Report(const std::string& problem) {
@@ -53,24 +70,7 @@ bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string&
     return false;
   }
   std::string bytes;
-  if (!ReadFile(full, bytes)) {
-    error = path + ": file not found";
-    return false;
-  }
-  out = nlohmann::json::parse(bytes, nullptr, false);
-  if (out.is_discarded()) {
-    // Parse again for the position of the fault; only a broken file pays for it.
-    try {
-      const auto again = nlohmann::json::parse(bytes);
-      (void)again;
-    } catch (const nlohmann::json::parse_error& e) {
-      error = path + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
-      return false;
-    }
-    error = path + ": not valid JSON";
-    return false;
-  }
-  return true;
+  return ReadAssetFile(path, full, bytes, error) && ParseJsonText(bytes, path, out, error);
 }
 
 SceneObject* Assets::LoadTemplate(const std::string& path) {
@@ -92,8 +92,9 @@ SceneObject* Assets::FindResource(const std::string& name) {
   if (!IsPlainName(name)) return nullptr;
   const std::string path = resourceFolder_ + "/" + name + ".json";
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.Get();
-  std::ifstream probe(FullPath(path));
-  if (!probe) return nullptr;
+  // A name that is not a file (a folder, say) is reported by LoadTemplate.
+  const std::string full = FullPath(path);
+  if (full.empty() || !std::filesystem::exists(full)) return nullptr;
   return LoadTemplate(path);
 }
 
@@ -112,8 +113,8 @@ std::vector<std::string> Assets::ResourceNames() const {
 
 bool Assets::SceneExists(const std::string& name) const {
   if (!IsPlainName(name)) return false;
-  std::ifstream probe(FullPath("scenes/" + name + ".json"));
-  return static_cast<bool>(probe);
+  const std::string full = FullPath("scenes/" + name + ".json");
+  return !full.empty() && IsRegularFile(full);
 }
 
 bool Assets::LoadScene(const std::string& name) {
@@ -145,10 +146,7 @@ ClipPtr Assets::LoadClip(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::string bytes;
-  if (!ReadFile(full, bytes)) {
-    error = path + ": file not found";
-    return nullptr;
-  }
+  if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
   DecodeResult result =
       DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format,
                        ClipDecoding::StreamLong);
@@ -169,19 +167,10 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
     error = OutsideFolderError(path);
     return nullptr;
   }
-  std::ifstream probe(full, std::ios::binary);
-  if (!probe) {
-    error = path + ": file not found";
-    return nullptr;
-  }
-  // The decoder would also take a JPEG or a bitmap; the content is PNG only, so
-  // every backend can draw it.
-  static constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-  char signature[8] = {};
-  probe.read(signature, sizeof signature);
-  int w = 0, h = 0, channels = 0;
-  if (!std::equal(std::begin(signature), std::end(signature), std::begin(kPngSignature)) ||
-      !stbi_info(full.c_str(), &w, &h, &channels)) {
+  std::string bytes;
+  if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
+  int w = 0, h = 0;
+  if (!PngSize(bytes, w, h)) {
     error = path + ": not a PNG picture";
     return nullptr;
   }
@@ -193,11 +182,14 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
 FontPtr Assets::LoadFont(const std::string& path, std::string& error) {
   if (auto it = fonts_.find(path); it != fonts_.end()) return it->second;
   const std::string full = FullPath(path);
-  std::ifstream probe(full);
-  if (full.empty() || !probe) {
-    error = full.empty() ? OutsideFolderError(path) : path + ": file not found";
+  if (full.empty()) {
+    error = OutsideFolderError(path);
     return nullptr;
   }
+  // The font is drawn from later; what cannot be read is refused now, while the
+  // error can still name the field that asked for it.
+  std::string bytes;
+  if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
   auto font = std::make_shared<Font>(Font{path});
   fonts_[path] = font;
   return font;

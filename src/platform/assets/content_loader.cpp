@@ -13,6 +13,12 @@ ContentLoader::ContentLoader(Engine& engine, Assets& assets, std::string file, b
 
 namespace {
 
+// Far deeper than any layout needs; the engine walks a hierarchy recursively, so a
+// file must not be able to nest objects until the stack runs out.
+constexpr int kMaxNesting = 64;
+
+constexpr double kMinPixelsPerUnit = 1, kMaxPixelsPerUnit = 100000;
+
 // The name an object gets when the file gives none (or gives a bad one).
 std::string NameIn(const nlohmann::json& object) {
   if (object.is_object() && object.contains("name") && object["name"].is_string() &&
@@ -121,11 +127,18 @@ SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* pa
       objectPath_ = path.empty() ? name : path;
       componentName_.clear();
       Problem(Where(), "\"children\" must be a list");
+    } else if (!j["children"].empty() && depth_ + 1 >= kMaxNesting) {
+      objectPath_ = path.empty() ? name : path;
+      componentName_.clear();
+      Problem(Where(), "objects nest more than " + std::to_string(kMaxNesting) +
+                           " levels deep; the children of this one are left out");
     } else {
+      ++depth_;
       for (const auto& child : j["children"]) {
         const std::string childName = NameIn(child);
         BuildObject(child, object, path.empty() ? childName : path + "/" + childName, nullptr);
       }
+      --depth_;
     }
   }
   return object;
@@ -223,8 +236,13 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
     for (auto it = value.begin(); it != value.end(); ++it) {
       if (it.key() == "image") continue;
       if (it.key() == "pixelsPerUnit") {
-        if (!it.value().is_number() || it.value().get<float>() <= 0) Fail("pixelsPerUnit must be a positive number");
-        ppu = it.value().get<float>();
+        // Outside this range a picture is too small to see or vastly larger than
+        // any screen (and 1e308 would become infinity).
+        const double value = it.value().is_number() ? it.value().get<double>() : 0;
+        if (!(value >= kMinPixelsPerUnit && value <= kMaxPixelsPerUnit))
+          Fail("pixelsPerUnit must be a number from " + std::to_string(static_cast<int>(kMinPixelsPerUnit)) +
+               " to " + std::to_string(static_cast<int>(kMaxPixelsPerUnit)));
+        ppu = static_cast<float>(value);
       } else if (it.key() == "pivot") {
         FieldCodec<Vec2>::Load(it.value(), pivot, *this);
       } else {

@@ -59,6 +59,7 @@ class ContentLoader final : public LoadContext {
   // Where the loader is now. The object is named by its path in the file, or by
   // its own name for the root of a template (whose path is empty).
   std::string objectPath_, componentName_, fieldName_;
+  int depth_ = 0;  // levels of children below the object being built
 };
 
 }  // namespace kc

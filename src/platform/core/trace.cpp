@@ -43,7 +43,10 @@ void Trace::Emit(std::string_view ev, const TraceEvent& fields) {
     early_.push_back(std::move(line));
     return;
   }
-  if (file_) *file_ << Text(line) << '\n';
+  if (file_) {
+    *file_ << Text(line) << '\n';
+    if (!*file_) fileWritesOk_ = false;
+  }
   for (auto& sink : sinks_) sink(line);
 }
 
@@ -54,7 +57,7 @@ void Trace::DetachAll() {
 }
 
 void Trace::Flush() {
-  if (file_) file_->flush();
+  if (file_ && !file_->flush()) fileWritesOk_ = false;
 }
 
 }  // namespace kc

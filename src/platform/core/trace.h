@@ -35,6 +35,9 @@ class Trace {
   // `fields` must be a JSON object (or null for an event without fields).
   void Emit(std::string_view ev, const TraceEvent& fields = nullptr);
   void Flush();
+  // False once a write to the trace file has failed (a full disk, say); the file
+  // is incomplete then. Flush() first to learn the fate of buffered events.
+  bool FileWritesOk() const { return fileWritesOk_; }
   // Stops all output (the file is flushed and closed).
   void DetachAll();
 
@@ -47,6 +50,7 @@ class Trace {
   std::vector<TraceEvent> early_;
   bool attached_ = false;
   std::unique_ptr<std::ofstream> file_;
+  bool fileWritesOk_ = true;
   std::vector<Sink> sinks_;
 };
 

@@ -355,7 +355,7 @@ Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip, 
     // The length comes from the last page's position; 0 means it could not be
     // found, and such a clip is decoded whole, which tells why.
     const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis.get());
-    if (frames > 0 && frames <= kMaxFrames && frames >= kStreamFromSeconds * clip.sampleRate) {
+    if (frames > 0 && frames <= MaxFrames(clip.sampleRate) && frames >= kStreamFromSeconds * clip.sampleRate) {
       clip.encoded.assign(data, data + size);
       clip.streamedFrames = static_cast<int>(frames);
       clip.decoderBytes = arena.size();

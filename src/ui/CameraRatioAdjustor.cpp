@@ -28,6 +28,8 @@ void CameraRatioAdjustor::Awake() {
 
 void CameraRatioAdjustor::Update() { SetupOrthoSize(); }
 
+void CameraRatioAdjustor::OnScreenChanged() { SetupOrthoSize(); }
+
 void CameraRatioAdjustor::SetupOrthoSize() {
   const kc::Screen& screen = GetEngine().GetScreen();
   aspectRatio = static_cast<float>(screen.height) / static_cast<float>(screen.width);

@@ -54,7 +54,7 @@ const std::string& BoardAssets() {
       "children": [ { "name": "Picture", "components": [ { "type": "SpriteView" } ] },
                     { "name": "Name", "components": [ { "type": "TextLabel" } ] } ] })");
     Write(root / "templates/board.json", R"({ "name": "Board", "components": [
-      { "type": "DeckBoard", "tile": "templates/tile.json", "columns": 2, "cellSize": [3, 2], "topRowY": 4 } ] })");
+      { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [3, 2] } ] })");
     Write(root / "templates/board_without_tile.json",
           R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
     return true;
@@ -84,9 +84,11 @@ TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
     bool picture;
   };
   const std::vector<Expected> expected = {
-      {"zoo", "Zoo", {-1.5f, 4, 0}, true},
-      {"apples", "Apples", {1.5f, 4, 0}, true},
-      {"attic", "attic", {-1.5f, 2, 0}, false},
+      // Two by two at full size, the shape nearest that of the 10 x 10 view a scene
+      // without a camera gets, filled row by row from the top.
+      {"zoo", "Zoo", {-1.5f, 1, 0}, true},
+      {"apples", "Apples", {1.5f, 1, 0}, true},
+      {"attic", "attic", {-1.5f, -1, 0}, false},
   };
   ASSERT_EQ(board.Children().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

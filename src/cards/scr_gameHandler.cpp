@@ -244,6 +244,7 @@ kc::SceneObject* scr_gameHandler::BuildCard(const LevelEntry& card, float startX
   hitArea->size = kCardHitSize;
   auto* button = built.AddComponent<scr_button>();
   button->targetScale = kCardPressScale;
+  FitCard(built);
   button->ButtonPressedEvent.Subscribe(*this, &scr_gameHandler::CardPressed);
 
   if (kc::SceneObject* background = built.FindChild("bg"))

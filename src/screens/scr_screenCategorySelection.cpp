@@ -126,7 +126,8 @@ void scr_screenCategorySelection::FindOrMakeSettingsButton() {
   // Under the camera it follows every camera move and outlives every screen; the
   // anchor keeps it in the corner when the screen changes.
   if (kc::Camera* camera = engine.MainCamera()) object.SetParent(&camera->GetObject(), true);
-  ScreenAnchor::Pin(object, AnchorPoint::UpperRight, {-kSettingsInset, -kSettingsInset});
+  ScreenAnchor::Pin(object, AnchorPoint::UpperRight, {-kSettingsInset, -kSettingsInset},
+                    ScreenAnchor::kFingerMillimetres);
   object.SetLocalScale(kc::Vec3::Zero());
   engine.GetTweens().ScaleTo(object, {buttonSize, buttonSize, 1}, {.time = 0.4f, .ease = kc::Ease::OutBack});
 }

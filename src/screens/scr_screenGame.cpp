@@ -60,7 +60,8 @@ kc::Ref<scr_button> CloneLocked(kc::Engine& engine, const kc::Ref<scr_button>& b
 kc::Ref<scr_button> ClonePinned(kc::Engine& engine, const kc::Ref<scr_button>& buttonTemplate, AnchorPoint anchor,
                                 kc::Vec2 offset, float z) {
   kc::Ref<scr_button> clone = CloneLocked(engine, buttonTemplate, {0, 0, z});
-  if (scr_button* button = clone.Get()) ScreenAnchor::Pin(button->GetObject(), anchor, offset);
+  if (scr_button* button = clone.Get())
+    ScreenAnchor::Pin(button->GetObject(), anchor, offset, ScreenAnchor::kFingerMillimetres);
   return clone;
 }
 

@@ -1,42 +1,76 @@
 #include "ui/ScreenAnchor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_ScreenPositions.h"
+#include "ui/scr_button.h"
 
 KC_DEFINE_COMPONENT(ScreenAnchor)
 
 void ScreenAnchor::Describe(kc::TypeBuilder<ScreenAnchor>& t) {
   t.Field("anchor", &ScreenAnchor::anchor);
   t.Field("offset", &ScreenAnchor::offset);
+  t.Field("smallestTapMillimetres", &ScreenAnchor::smallestTapMillimetres);
 }
 
-ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset) {
+ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
+                                float smallestTapMillimetres) {
   ScreenAnchor* pin = object.GetComponent<ScreenAnchor>();
   if (!pin) pin = object.AddComponent<ScreenAnchor>();
   pin->anchor = anchor;
   pin->offset = offset;
+  pin->smallestTapMillimetres = smallestTapMillimetres;
   const kc::Camera* camera = object.GetEngine().MainCamera();
   pin->area_ = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
   pin->underCamera_ = camera && object.IsDescendantOf(camera->GetObject());
-  pin->placedAt_ = pin->Target();
-  const kc::Vec3 at = object.Position();
-  object.SetPosition({pin->placedAt_.x, pin->placedAt_.y, at.z});
+  if (const auto* area = object.GetComponent<kc::BoxHitArea>()) pin->authoredTap_ = area->size;
+  pin->placed_ = pin->FromReference();
+  const kc::Vec2 at = pin->Target();
+  object.SetPosition({at.x, at.y, object.Position().z});
+  pin->FitTapArea();
   return *pin;
 }
 
-kc::Vec2 ScreenAnchor::Target() const {
+kc::Vec2 ScreenAnchor::FromReference() const {
   kc::Engine& engine = GetEngine();
+  const kc::Vec3 anchorAt = scr_ScreenPositions::GetPosition(engine, anchor);
   const kc::Camera* camera = engine.MainCamera();
-  const kc::Vec3 anchorAtCamera = scr_ScreenPositions::GetPosition(engine, anchor);
-  if (!camera) return {anchorAtCamera.x + offset.x, anchorAtCamera.y + offset.y};
-  // The anchor as seen from the camera, then from where the camera stood when pinned.
-  const kc::Vec3 cameraAt = camera->GetObject().Position();
-  const kc::Vec3 from = underCamera_ ? cameraAt : area_;
-  return {from.x + anchorAtCamera.x - cameraAt.x + offset.x, from.y + anchorAtCamera.y - cameraAt.y + offset.y};
+  const kc::Vec3 cameraAt = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
+  return {anchorAt.x - cameraAt.x + offset.x, anchorAt.y - cameraAt.y + offset.y};
+}
+
+kc::Vec2 ScreenAnchor::Target() const {
+  const kc::Camera* camera = GetEngine().MainCamera();
+  // Under the camera the reference is wherever the camera is; otherwise it is the
+  // area the layout was made for.
+  const kc::Vec3 reference = underCamera_ && camera ? camera->GetObject().Position() : area_;
+  const kc::Vec2 relative = FromReference();
+  return {reference.x + relative.x, reference.y + relative.y};
+}
+
+void ScreenAnchor::FitTapArea() {
+  if (smallestTapMillimetres <= 0) return;
+  auto* area = GetObject().GetComponent<kc::BoxHitArea>();
+  const kc::Camera* camera = GetEngine().MainCamera();
+  const kc::Screen& screen = GetEngine().GetScreen();
+  if (!area || !camera || screen.height <= 0) return;
+  const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
+  // A hair over, so that rounding never leaves it a hair under.
+  const float smallest = screen.MillimetresToPixels(smallestTapMillimetres) * worldPerPixel * 1.001f;
+  // In the object's own units at its resting scale, which its scr_button knows.
+  const auto* button = GetObject().GetComponent<scr_button>();
+  const kc::Vec3 rest = button ? button->defaultScale : kc::Vec3::One();
+  const kc::Vec3 parent = GetObject().Parent() ? GetObject().Parent()->WorldScale() : kc::Vec3::One();
+  const float sx = std::fabs(rest.x * parent.x), sy = std::fabs(rest.y * parent.y);
+  area->size.x = sx > 0 ? std::max(authoredTap_.x, smallest / sx) : authoredTap_.x;
+  area->size.y = sy > 0 ? std::max(authoredTap_.y, smallest / sy) : authoredTap_.y;
 }
 
 void ScreenAnchor::OnScreenChanged() {
@@ -45,10 +79,11 @@ void ScreenAnchor::OnScreenChanged() {
   // change first.
   if (kc::Camera* camera = engine.MainCamera())
     if (auto* fit = camera->GetObject().GetComponent<CameraRatioAdjustor>()) fit->SetupOrthoSize();
-  const kc::Vec2 target = Target();
-  const kc::Vec3 shift{target.x - placedAt_.x, target.y - placedAt_.y, 0};
-  placedAt_ = target;
+  const kc::Vec2 now = FromReference();
+  const kc::Vec3 shift{now.x - placed_.x, now.y - placed_.y, 0};
+  placed_ = now;
   kc::SceneObject& object = GetObject();
   object.SetPosition(object.Position() + shift);
   engine.GetTweens().ShiftPositions(object, shift);
+  FitTapArea();
 }

@@ -7,6 +7,10 @@
 //
 // A move the object makes of its own (a tween, a drop, a fly-out) is kept: the
 // object and its position tweens shift by as much as its anchor moved.
+//
+// With `smallestTapMillimetres` set, the object's box hit area grows (never
+// shrinks below its authored size) so that a finger of that width finds it at the
+// screen's density, at the object's resting scale.
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
@@ -21,18 +25,27 @@ class ScreenAnchor : public kc::Component {
  public:
   static void Describe(kc::TypeBuilder<ScreenAnchor>& t);
 
+  static constexpr float kFingerMillimetres = 9;
+
   AnchorPoint anchor = AnchorPoint::MiddleCenter;
   kc::Vec2 offset;  // world units from the anchor
+  float smallestTapMillimetres = 0;  // 0: the hit area stays as authored
 
   // Places the object at the anchor plus the offset, keeping its z, and keeps it there.
-  static ScreenAnchor& Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset);
+  static ScreenAnchor& Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
+                           float smallestTapMillimetres = 0);
   // Where the anchor plus the offset lies on the screen as it is now.
   kc::Vec2 Target() const;
 
   void OnScreenChanged() override;
 
  private:
-  kc::Vec3 area_;        // the camera's position when pinned
+  // The anchor plus the offset, from the camera.
+  kc::Vec2 FromReference() const;
+  void FitTapArea();
+
+  kc::Vec3 area_;  // the camera's position when pinned
   bool underCamera_ = false;
-  kc::Vec2 placedAt_;    // the target the object was last put at
+  kc::Vec2 placed_;  // FromReference when the object was last put there
+  kc::Vec3 authoredTap_{1, 1, 1};
 };

@@ -116,7 +116,11 @@ void DeckBoard::Layout() {
     const int onPage = static_cast<int>(i) % grid_.perPage;
     const int column = onPage % grid_.columns;
     const int row = onPage / grid_.columns;
-    const float x = (static_cast<float>(column) - static_cast<float>(grid_.columns - 1) / 2) * cellSize.x;
+    // A short last row sits in the middle, under the full ones.
+    const int pageStart = static_cast<int>(i) - onPage;
+    const int onThisPage = std::min(grid_.perPage, static_cast<int>(tiles_.size()) - pageStart);
+    const int inRow = std::min(grid_.columns, onThisPage - row * grid_.columns);
+    const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * cellSize.x;
     const float y = (static_cast<float>(grid_.rows - 1) / 2 - static_cast<float>(row)) * cellSize.y;
     made->SetLocalPosition({x, y, made->LocalPosition().z});
   }

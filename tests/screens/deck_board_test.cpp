@@ -10,6 +10,8 @@
 #include "app/game_registry.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "screens/DeckBoard.h"
+#include "ui/scr_button.h"
 #include "platform/assets/assets.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
@@ -55,6 +57,12 @@ const std::string& BoardAssets() {
                     { "name": "Name", "components": [ { "type": "TextLabel" } ] } ] })");
     Write(root / "templates/board.json", R"({ "name": "Board", "components": [
       { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [3, 2] } ] })");
+    // Tiles too big for two rows in the 10 x 10 view: two a page, two pages.
+    Write(root / "templates/page_button.json", R"({ "name": "PageButton", "components": [
+      { "type": "scr_button" }, { "type": "BoxHitArea" } ] })");
+    Write(root / "templates/paged_board.json", R"({ "name": "Board", "components": [
+      { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [6, 6],
+        "pagePrevious": "templates/page_button.json", "pageNext": "templates/page_button.json" } ] })");
     Write(root / "templates/board_without_tile.json",
           R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
     return true;
@@ -85,10 +93,11 @@ TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
   };
   const std::vector<Expected> expected = {
       // Two by two at full size, the shape nearest that of the 10 x 10 view a scene
-      // without a camera gets, filled row by row from the top.
+      // without a camera gets, filled row by row from the top; the short last row
+      // in the middle.
       {"zoo", "Zoo", {-1.5f, 1, 0}, true},
       {"apples", "Apples", {1.5f, 1, 0}, true},
-      {"attic", "attic", {-1.5f, -1, 0}, false},
+      {"attic", "attic", {0, -1, 0}, false},
   };
   ASSERT_EQ(board.Children().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -107,6 +116,41 @@ TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
     EXPECT_EQ(tile.FindChild("Name")->GetComponent<TextLabel>()->text, expected[i].title);
   }
   EXPECT_EQ(board.Children()[0]->FindChild("Picture")->GetComponent<SpriteView>()->sprite->path, "cards/red.png");
+}
+
+TEST_F(DeckBoardTest, TilesThatWouldShrinkTooFarGoOnPagesTurnedByItsPageButtons) {
+  SceneObject& board = MakeBoard("templates/paged_board.json");
+  DeckBoard& deckBoard = *board.GetComponent<DeckBoard>();
+  EXPECT_EQ(deckBoard.Grid().pages, 2);
+  EXPECT_EQ(deckBoard.Grid().perPage, 2);
+  EXPECT_GE(deckBoard.Grid().scale, deckBoard.smallestScale);
+  ASSERT_EQ(deckBoard.Tiles().size(), 3u);
+  std::vector<scr_button*> pageButtons;
+  for (SceneObject* child : board.Children())
+    if (deckBoard.IsPageButton(*child)) pageButtons.push_back(child->GetComponent<scr_button>());
+  ASSERT_EQ(pageButtons.size(), 2u) << "previous and next";
+  const auto shown = [&] {
+    std::string names;
+    for (const auto& t : deckBoard.Tiles())
+      if (t->ActiveSelf()) names += t->Name() + " ";
+    return names;
+  };
+  EXPECT_EQ(shown(), "zoo apples ");
+
+  scr_button& previous = *pageButtons[0];
+  scr_button& next = *pageButtons[1];
+  next.ButtonPressedEvent.Raise(next);
+  EXPECT_EQ(shown(), "attic ");
+  next.ButtonPressedEvent.Raise(next);
+  EXPECT_EQ(shown(), "zoo apples ") << "the last page wraps round to the first";
+  previous.ButtonPressedEvent.Raise(previous);
+  EXPECT_EQ(shown(), "attic ") << "and the first back to the last";
+
+  // Once a deck is chosen the pages stay as they are.
+  deckBoard.LockPaging();
+  next.ButtonPressedEvent.Raise(next);
+  EXPECT_EQ(shown(), "attic ");
+  EXPECT_FALSE(next.IsEnabled());
 }
 
 TEST_F(DeckBoardTest, ABoardWithoutATileTemplateSaysSoAndStaysEmpty) {

@@ -14,6 +14,24 @@
 
 KC_DEFINE_COMPONENT(ScreenAnchor)
 
+namespace {
+// Which way a box hung from the anchor may grow: inwards from the edges it names,
+// both ways along the centre lines.
+kc::Vec2 AwayFromEdge(AnchorPoint anchor) {
+  switch (anchor) {
+    case AnchorPoint::UpperLeft: return {1, -1};
+    case AnchorPoint::UpperRight: return {-1, -1};
+    case AnchorPoint::UpperCenter: return {0, -1};
+    case AnchorPoint::MiddleLeft: return {1, 0};
+    case AnchorPoint::MiddleRight: return {-1, 0};
+    case AnchorPoint::DownLeft: return {1, 1};
+    case AnchorPoint::DownRight: return {-1, 1};
+    case AnchorPoint::DownCenter: return {0, 1};
+    default: return {0, 0};
+  }
+}
+}  // namespace
+
 void ScreenAnchor::Describe(kc::TypeBuilder<ScreenAnchor>& t) {
   t.Field("anchor", &ScreenAnchor::anchor);
   t.Field("offset", &ScreenAnchor::offset);
@@ -30,7 +48,10 @@ ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc:
   const kc::Camera* camera = object.GetEngine().MainCamera();
   pin->area_ = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
   pin->underCamera_ = camera && object.IsDescendantOf(camera->GetObject());
-  if (const auto* area = object.GetComponent<kc::BoxHitArea>()) pin->authoredTap_ = area->size;
+  if (const auto* area = object.GetComponent<kc::BoxHitArea>()) {
+    pin->authoredTap_ = area->size;
+    pin->authoredCenter_ = area->center;
+  }
   pin->placed_ = pin->FromReference();
   const kc::Vec2 at = pin->Target();
   object.SetPosition({at.x, at.y, object.Position().z});
@@ -69,8 +90,13 @@ void ScreenAnchor::FitTapArea() {
   const kc::Vec3 rest = button ? button->defaultScale : kc::Vec3::One();
   const kc::Vec3 parent = GetObject().Parent() ? GetObject().Parent()->WorldScale() : kc::Vec3::One();
   const float sx = std::fabs(rest.x * parent.x), sy = std::fabs(rest.y * parent.y);
-  area->size.x = sx > 0 ? std::max(authoredTap_.x, smallest / sx) : authoredTap_.x;
-  area->size.y = sy > 0 ? std::max(authoredTap_.y, smallest / sy) : authoredTap_.y;
+  const kc::Vec3 size{sx > 0 ? std::max(authoredTap_.x, smallest / sx) : authoredTap_.x,
+                      sy > 0 ? std::max(authoredTap_.y, smallest / sy) : authoredTap_.y, authoredTap_.z};
+  // It grows away from the screen edge it hangs from, so that it stays on the screen.
+  const kc::Vec2 away = AwayFromEdge(anchor);
+  area->center = {authoredCenter_.x + away.x * (size.x - authoredTap_.x) / 2,
+                  authoredCenter_.y + away.y * (size.y - authoredTap_.y) / 2, authoredCenter_.z};
+  area->size = size;
 }
 
 void ScreenAnchor::OnScreenChanged() {

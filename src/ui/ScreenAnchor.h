@@ -10,7 +10,8 @@
 //
 // With `smallestTapMillimetres` set, the object's box hit area grows (never
 // shrinks below its authored size) so that a finger of that width finds it at the
-// screen's density, at the object's resting scale.
+// screen's density, at the object's resting scale, inwards from the screen edges
+// its anchor names, so that it stays on the screen.
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
@@ -48,4 +49,5 @@ class ScreenAnchor : public kc::Component {
   bool underCamera_ = false;
   kc::Vec2 placed_;  // FromReference when the object was last put there
   kc::Vec3 authoredTap_{1, 1, 1};
+  kc::Vec3 authoredCenter_;
 };

@@ -104,6 +104,17 @@ TEST_F(ScreenAnchorTest, TapAreaGrowsToAFingersWidthButNeverBelowItsAuthoredSize
   EXPECT_FLOAT_EQ(area->size.x, 0.5f) << "back to the authored size";
 }
 
+TEST_F(ScreenAnchorTest, TapAreaInACornerGrowsAwayFromItsEdges) {
+  auto* area = button->AddComponent<BoxHitArea>();
+  area->center = {-0.5f, -0.5f, 0};
+  area->size = {0.5f, 0.5f, 1};
+  ScreenAnchor::Pin(*button, AnchorPoint::UpperRight, {0, 0}, ScreenAnchor::kFingerMillimetres);
+  engine().SetScreen(Sized(1000, 2000, 640));
+  EXPECT_GT(area->size.x, 1);
+  EXPECT_FLOAT_EQ(area->center.x + area->size.x / 2, -0.25f) << "the right edge stays";
+  EXPECT_FLOAT_EQ(area->center.y + area->size.y / 2, -0.25f) << "the top edge stays";
+}
+
 // The screen-change hook: once per real change, never for the same screen again.
 class Listener : public Component {
   KC_COMPONENT(Listener)

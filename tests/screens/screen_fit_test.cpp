@@ -235,7 +235,9 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
   EXPECT_GE(std::min(cardBox.box.Width(), cardBox.box.Height()), SmallestTapInWorld());
   // It shrinks only as far as the corner buttons make it, and no more than a little.
   EXPECT_GE(card->LocalScale().x, 0.8f);
-  if (std::string(GetParam().name) == "Phone1080x1920") EXPECT_EQ(card->LocalScale().x, 1) << "room enough";
+  if (std::string(GetParam().name) == "Phone1080x1920") {
+    EXPECT_EQ(card->LocalScale().x, 1) << "room enough";
+  }
   ExpectFits(game, "game", {cardBox});
   EXPECT_EQ(game.size(), 6u) << "home, shuffle, settings, previous, next and the question label";
   TurnAndBack();

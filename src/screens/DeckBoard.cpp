@@ -87,8 +87,7 @@ void DeckBoard::MakeTile(const kc::SceneObject& tileTemplate, const DeckListing&
 
 void DeckBoard::OnScreenChanged() {
   if (locked_ || tiles_.empty()) return;
-  if (kc::Camera* camera = GetEngine().MainCamera())
-    if (auto* fit = camera->GetObject().GetComponent<CameraRatioAdjustor>()) fit->SetupOrthoSize();
+  CameraRatioAdjustor::FitMainCamera(GetEngine());
   const int firstShown = page_ * std::max(grid_.perPage, 1);
   Layout();
   ShowPage(firstShown / std::max(grid_.perPage, 1));

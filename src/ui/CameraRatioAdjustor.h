@@ -8,6 +8,7 @@
 
 namespace kc {
 class Camera;
+class Engine;
 }
 
 class CameraRatioAdjustor : public kc::Component {
@@ -26,4 +27,7 @@ class CameraRatioAdjustor : public kc::Component {
   void Update() override;
   void OnScreenChanged() override;
   void SetupOrthoSize();
+  // Fits the main camera now, if it has an adjustor: layouts that hear of a screen
+  // change before the camera does need its new size.
+  static void FitMainCamera(kc::Engine& engine);
 };

@@ -101,10 +101,7 @@ void ScreenAnchor::FitTapArea() {
 
 void ScreenAnchor::OnScreenChanged() {
   kc::Engine& engine = GetEngine();
-  // The anchors need the camera's new size, whichever of the two hears of the
-  // change first.
-  if (kc::Camera* camera = engine.MainCamera())
-    if (auto* fit = camera->GetObject().GetComponent<CameraRatioAdjustor>()) fit->SetupOrthoSize();
+  CameraRatioAdjustor::FitMainCamera(engine);
   const kc::Vec2 now = FromReference();
   const kc::Vec3 shift{now.x - placed_.x, now.y - placed_.y, 0};
   placed_ = now;

@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_view.h"
+#include "ui/CameraRatioAdjustor.h"
 
 KC_DEFINE_COMPONENT(ViewCover)
 
@@ -21,7 +22,10 @@ void ViewCover::Awake() {
 // The camera fits itself on its own first frame tick; covering waits for that size.
 void ViewCover::Start() { Cover(); }
 
-void ViewCover::OnScreenChanged() { Cover(); }
+void ViewCover::OnScreenChanged() {
+  CameraRatioAdjustor::FitMainCamera(GetEngine());
+  Cover();
+}
 
 void ViewCover::Cover() {
   kc::SceneObject& object = GetObject();

@@ -2,6 +2,7 @@
 // after it, in cover order, showing the cover and starting that deck.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,7 +11,9 @@
 #include "app/game_registry.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "platform/render/camera.h"
 #include "screens/DeckBoard.h"
+#include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_button.h"
 #include "platform/assets/assets.h"
 #include "platform/render/sprite_view.h"
@@ -151,6 +154,38 @@ TEST_F(DeckBoardTest, TilesThatWouldShrinkTooFarGoOnPagesTurnedByItsPageButtons)
   next.ButtonPressedEvent.Raise(next);
   EXPECT_EQ(shown(), "attic ");
   EXPECT_FALSE(next.IsEnabled());
+}
+
+TEST_F(DeckBoardTest, ReflowsToTheScreensShapeWhenTheScreenChanges) {
+  SceneObject& cameraObject = scene().CreateObject("camera");
+  cameraObject.SetPosition({0, 0, -100});
+  cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<CameraRatioAdjustor>();
+  Screen upright;
+  upright.Resize(1000, 2000);  // camera size 6, 3 wide either side
+  engine().SetScreen(upright);
+  SceneObject& board = MakeBoard("templates/board.json");
+  const DeckBoard& deckBoard = *board.GetComponent<DeckBoard>();
+  const auto places = [&] {
+    std::vector<Vec3> at;
+    for (const auto& t : deckBoard.Tiles()) at.push_back(t->Position());
+    return at;
+  };
+  EXPECT_EQ(deckBoard.Grid().columns, 1) << "three tiles of 3 x 2 in a column";
+  const std::vector<Vec3> uprightPlaces = places();
+
+  Screen sideways;
+  sideways.Resize(2000, 1000);  // size 5, 10 wide either side
+  engine().SetScreen(sideways);
+  EXPECT_EQ(deckBoard.Grid().columns, 2);
+  for (const Vec3& at : places()) {
+    EXPECT_LT(std::abs(at.x) + 1.5f, 10);
+    EXPECT_LT(std::abs(at.y) + 1, 5);
+  }
+  EXPECT_NE(places(), uprightPlaces);
+
+  engine().SetScreen(upright);
+  EXPECT_EQ(places(), uprightPlaces) << "back where they were";
 }
 
 TEST_F(DeckBoardTest, ABoardWithoutATileTemplateSaysSoAndStaysEmpty) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ using kc::Vec3;
 constexpr float kSmallestTapMillimetres = 9;
 // Boxes that share no more than this much are side by side, not overlapping.
 constexpr float kTouching = 1e-3f;
+constexpr float kShipHalfWidth = 0.64f;  // 256 pixels at 200 a unit
 
 struct Device {
   const char* name;
@@ -212,6 +214,10 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
   StepSeconds(1);  // the last tiles' spring
   const std::vector<Control> board = Controls();
   ExpectFits(board, "board");
+  // The hidden ship waits out of sight beside even the widest view until it flies.
+  const SceneObject* ship = scene().Find("HiddenShip");
+  ASSERT_NE(ship, nullptr);
+  EXPECT_GT(std::abs(ship->Position().x - Camera().GetObject().Position().x) - kShipHalfWidth, Camera().HalfWidth());
   TurnAndBack();
   EXPECT_EQ(Places(Controls()), Places(board)) << "after a turn to the other side and back";
 

@@ -184,7 +184,9 @@ void scr_screenCategorySelection::UpdateState() {
   timer += GetEngine().GetTime().deltaTime;
   if (timer <= kSqueezeEvery) return;
   const int index = NextSqueezeIndex();
-  if (scr_button* button = instancedButtons[static_cast<std::size_t>(index)].Get()) Squeeze(*button);
+  // A tile on another page of the board keeps still (and quiet) this time round.
+  if (scr_button* button = instancedButtons[static_cast<std::size_t>(index)].Get())
+    if (button->GetObject().ActiveInHierarchy()) Squeeze(*button);
   preIndex = index;
   timer = 0;
 }

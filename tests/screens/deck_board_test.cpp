@@ -139,6 +139,16 @@ TEST_F(DeckBoardTest, TilesThatWouldShrinkTooFarGoOnPagesTurnedByItsPageButtons)
     return names;
   };
   EXPECT_EQ(shown(), "zoo apples ");
+  // The page buttons keep their own size, inside the view, in the band under the tiles.
+  const float tileBottom = deckBoard.Tiles()[0]->Position().y - 3 * deckBoard.Grid().scale;
+  for (const scr_button* button : pageButtons) {
+    const SceneObject& object = button->GetObject();
+    EXPECT_NEAR(object.WorldScale().x, 1, 1e-5);
+    EXPECT_LT(std::abs(object.Position().x) + 0.5f, 5);
+    EXPECT_GT(object.Position().y - 0.5f, -5);
+    EXPECT_LT(object.Position().y + 0.5f, tileBottom);
+  }
+  EXPECT_LT(pageButtons[0]->GetObject().Position().x, pageButtons[1]->GetObject().Position().x);
 
   scr_button& previous = *pageButtons[0];
   scr_button& next = *pageButtons[1];

@@ -26,6 +26,8 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
+#include "ui/ScreenAnchor.h"
+#include "ui/ViewCover.h"
 #include "ui/scr_button.h"
 #include "ui/scr_Message.h"
 #include "ui/scr_ScreenPositions.h"
@@ -48,6 +50,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
+  registry.Register<ScreenAnchor>();
+  registry.Register<ViewCover>();
   registry.Register<SoundDelay>();
   registry.Register<SoundMessage>();
   registry.Register<scr_button>();

@@ -117,6 +117,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
 
   Screen screen;
   screen.Resize(window.DrawableWidth(), window.DrawableHeight());
+  screen.dpi = window.Dpi();
   screen.safeArea = ScaledSafeArea(options, screen.width, screen.height);
   std::unique_ptr<Engine> engine = startEngine(screen);
   if (!engine) return 2;

@@ -38,8 +38,9 @@ constexpr float kCardY = -12;
 constexpr float kBeyondEdge = 5;
 constexpr float kSlideTime = 0.5f;
 // The card's tappable box and where the picture sits, in the card's own units.
-const kc::Vec3 kCardHitCenter{0, 3, 0};
-const kc::Vec3 kCardHitSize{4, 6.1f, 1};
+// The strip of the card behind the question label is the label's to take taps.
+const kc::Vec3 kCardHitCenter{0, 3.2f, 0};
+const kc::Vec3 kCardHitSize{4, 5.7f, 1};
 const kc::Vec3 kPictureAt{0, 3.66f, 0};
 constexpr float kCardPressScale = 1.01f;
 
@@ -241,6 +242,7 @@ kc::SceneObject* scr_gameHandler::BuildCard(const LevelEntry& card, float startX
   hitArea->size = kCardHitSize;
   auto* button = built.AddComponent<scr_button>();
   button->targetScale = kCardPressScale;
+  FitCard(built);
   button->ButtonPressedEvent.Subscribe(*this, &scr_gameHandler::CardPressed);
 
   if (kc::SceneObject* background = built.FindChild("bg"))

@@ -14,11 +14,12 @@
 #include "platform/render/camera.h"
 #include "platform/store/stored_settings.h"
 #include "platform/tween/tweens.h"
+#include "screens/DeckBoard.h"
 #include "screens/menu_screen_id.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
 #include "ui/scr_Message.h"
-#include "ui/scr_ScreenPositions.h"
+#include "ui/ScreenAnchor.h"
 #include "ui/scr_button.h"
 
 KC_DEFINE_COMPONENT(scr_screenCategorySelection)
@@ -86,9 +87,12 @@ void scr_screenCategorySelection::Enter() {
   isTransitioning = true;
   BuildBoard();
   FindOrMakeSettingsButton();
-  if (const kc::SceneObject* board = currentBackground.Get())
+  if (const kc::SceneObject* board = currentBackground.Get()) {
+    // A board's page buttons turn its pages; they are not categories.
+    const DeckBoard* pages = board->GetComponent<DeckBoard>();
     for (scr_button* button : board->GetComponentsInChildren<scr_button>())
-      instancedButtons.emplace_back(button);
+      if (!pages || !pages->IsPageButton(button->GetObject())) instancedButtons.emplace_back(button);
+  }
   ReportButtonsWithoutDeck();
   DropInButtons();
 
@@ -116,13 +120,14 @@ void scr_screenCategorySelection::FindOrMakeSettingsButton() {
   if (currentSettings) return;
   const scr_SettingsButton* buttonTemplate = settingsButton.Get();
   if (!buttonTemplate) return;
-  const kc::Vec3 corner = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
-  scr_SettingsButton* made = engine.GetScene().Instantiate(
-      *buttonTemplate, {corner.x - kSettingsInset, corner.y - kSettingsInset, kSettingsZ});
+  scr_SettingsButton* made = engine.GetScene().Instantiate(*buttonTemplate, {0, 0, kSettingsZ});
   currentSettings = made;
   kc::SceneObject& object = made->GetObject();
-  // Under the camera it follows every camera move and outlives every screen.
+  // Under the camera it follows every camera move and outlives every screen; the
+  // anchor keeps it in the corner when the screen changes.
   if (kc::Camera* camera = engine.MainCamera()) object.SetParent(&camera->GetObject(), true);
+  ScreenAnchor::Pin(object, AnchorPoint::UpperRight, {-kSettingsInset, -kSettingsInset},
+                    ScreenAnchor::kFingerMillimetres);
   object.SetLocalScale(kc::Vec3::Zero());
   engine.GetTweens().ScaleTo(object, {buttonSize, buttonSize, 1}, {.time = 0.4f, .ease = kc::Ease::OutBack});
 }
@@ -179,7 +184,9 @@ void scr_screenCategorySelection::UpdateState() {
   timer += GetEngine().GetTime().deltaTime;
   if (timer <= kSqueezeEvery) return;
   const int index = NextSqueezeIndex();
-  if (scr_button* button = instancedButtons[static_cast<std::size_t>(index)].Get()) Squeeze(*button);
+  // A tile on another page of the board keeps still (and quiet) this time round.
+  if (scr_button* button = instancedButtons[static_cast<std::size_t>(index)].Get())
+    if (button->GetObject().ActiveInHierarchy()) Squeeze(*button);
   preIndex = index;
   timer = 0;
 }
@@ -217,6 +224,8 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   if (scr_SettingsButton* settings = currentSettings.Get()) settings->DisableButton();
   engine.Store().SetString(kSelectedDeckKey, deck->GetObject().Name());
   selectedGame = true;
+  if (kc::SceneObject* board = currentBackground.Get())
+    if (auto* pages = board->GetComponent<DeckBoard>()) pages->LockPaging();
 
   if (SoundOn()) SoundHelper::PlaySound(engine, sfxStartGame, kStartGameVolume);
   if (VoiceOn())

@@ -2,6 +2,7 @@
 // after it, in cover order, showing the cover and starting that deck.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,10 @@
 #include "app/game_registry.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "platform/render/camera.h"
+#include "screens/DeckBoard.h"
+#include "ui/CameraRatioAdjustor.h"
+#include "ui/scr_button.h"
 #include "platform/assets/assets.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
@@ -54,7 +59,13 @@ const std::string& BoardAssets() {
       "children": [ { "name": "Picture", "components": [ { "type": "SpriteView" } ] },
                     { "name": "Name", "components": [ { "type": "TextLabel" } ] } ] })");
     Write(root / "templates/board.json", R"({ "name": "Board", "components": [
-      { "type": "DeckBoard", "tile": "templates/tile.json", "columns": 2, "cellSize": [3, 2], "topRowY": 4 } ] })");
+      { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [3, 2] } ] })");
+    // Tiles too big for two rows in the 10 x 10 view: two a page, two pages.
+    Write(root / "templates/page_button.json", R"({ "name": "PageButton", "components": [
+      { "type": "scr_button" }, { "type": "BoxHitArea" } ] })");
+    Write(root / "templates/paged_board.json", R"({ "name": "Board", "components": [
+      { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [6, 6],
+        "pagePrevious": "templates/page_button.json", "pageNext": "templates/page_button.json" } ] })");
     Write(root / "templates/board_without_tile.json",
           R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
     return true;
@@ -84,9 +95,12 @@ TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
     bool picture;
   };
   const std::vector<Expected> expected = {
-      {"zoo", "Zoo", {-1.5f, 4, 0}, true},
-      {"apples", "Apples", {1.5f, 4, 0}, true},
-      {"attic", "attic", {-1.5f, 2, 0}, false},
+      // Two by two at full size, the shape nearest that of the 10 x 10 view a scene
+      // without a camera gets, filled row by row from the top; the short last row
+      // in the middle.
+      {"zoo", "Zoo", {-1.5f, 1, 0}, true},
+      {"apples", "Apples", {1.5f, 1, 0}, true},
+      {"attic", "attic", {0, -1, 0}, false},
   };
   ASSERT_EQ(board.Children().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -105,6 +119,83 @@ TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
     EXPECT_EQ(tile.FindChild("Name")->GetComponent<TextLabel>()->text, expected[i].title);
   }
   EXPECT_EQ(board.Children()[0]->FindChild("Picture")->GetComponent<SpriteView>()->sprite->path, "cards/red.png");
+}
+
+TEST_F(DeckBoardTest, TilesThatWouldShrinkTooFarGoOnPagesTurnedByItsPageButtons) {
+  SceneObject& board = MakeBoard("templates/paged_board.json");
+  DeckBoard& deckBoard = *board.GetComponent<DeckBoard>();
+  EXPECT_EQ(deckBoard.Grid().pages, 2);
+  EXPECT_EQ(deckBoard.Grid().perPage, 2);
+  EXPECT_GE(deckBoard.Grid().scale, deckBoard.smallestScale);
+  ASSERT_EQ(deckBoard.Tiles().size(), 3u);
+  std::vector<scr_button*> pageButtons;
+  for (SceneObject* child : board.Children())
+    if (deckBoard.IsPageButton(*child)) pageButtons.push_back(child->GetComponent<scr_button>());
+  ASSERT_EQ(pageButtons.size(), 2u) << "previous and next";
+  const auto shown = [&] {
+    std::string names;
+    for (const auto& t : deckBoard.Tiles())
+      if (t->ActiveSelf()) names += t->Name() + " ";
+    return names;
+  };
+  EXPECT_EQ(shown(), "zoo apples ");
+  // The page buttons keep their own size, inside the view, in the band under the tiles.
+  const float tileBottom = deckBoard.Tiles()[0]->Position().y - 3 * deckBoard.Grid().scale;
+  for (const scr_button* button : pageButtons) {
+    const SceneObject& object = button->GetObject();
+    EXPECT_NEAR(object.WorldScale().x, 1, 1e-5);
+    EXPECT_LT(std::abs(object.Position().x) + 0.5f, 5);
+    EXPECT_GT(object.Position().y - 0.5f, -5);
+    EXPECT_LT(object.Position().y + 0.5f, tileBottom);
+  }
+  EXPECT_LT(pageButtons[0]->GetObject().Position().x, pageButtons[1]->GetObject().Position().x);
+
+  scr_button& previous = *pageButtons[0];
+  scr_button& next = *pageButtons[1];
+  next.ButtonPressedEvent.Raise(next);
+  EXPECT_EQ(shown(), "attic ");
+  next.ButtonPressedEvent.Raise(next);
+  EXPECT_EQ(shown(), "zoo apples ") << "the last page wraps round to the first";
+  previous.ButtonPressedEvent.Raise(previous);
+  EXPECT_EQ(shown(), "attic ") << "and the first back to the last";
+
+  // Once a deck is chosen the pages stay as they are.
+  deckBoard.LockPaging();
+  next.ButtonPressedEvent.Raise(next);
+  EXPECT_EQ(shown(), "attic ");
+  EXPECT_FALSE(next.IsEnabled());
+}
+
+TEST_F(DeckBoardTest, ReflowsToTheScreensShapeWhenTheScreenChanges) {
+  SceneObject& cameraObject = scene().CreateObject("camera");
+  cameraObject.SetPosition({0, 0, -100});
+  cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<CameraRatioAdjustor>();
+  Screen upright;
+  upright.Resize(1000, 2000);  // camera size 6, 3 wide either side
+  engine().SetScreen(upright);
+  SceneObject& board = MakeBoard("templates/board.json");
+  const DeckBoard& deckBoard = *board.GetComponent<DeckBoard>();
+  const auto places = [&] {
+    std::vector<Vec3> at;
+    for (const auto& t : deckBoard.Tiles()) at.push_back(t->Position());
+    return at;
+  };
+  EXPECT_EQ(deckBoard.Grid().columns, 1) << "three tiles of 3 x 2 in a column";
+  const std::vector<Vec3> uprightPlaces = places();
+
+  Screen sideways;
+  sideways.Resize(2000, 1000);  // size 5, 10 wide either side
+  engine().SetScreen(sideways);
+  EXPECT_EQ(deckBoard.Grid().columns, 2);
+  for (const Vec3& at : places()) {
+    EXPECT_LT(std::abs(at.x) + 1.5f, 10);
+    EXPECT_LT(std::abs(at.y) + 1, 5);
+  }
+  EXPECT_NE(places(), uprightPlaces);
+
+  engine().SetScreen(upright);
+  EXPECT_EQ(places(), uprightPlaces) << "back where they were";
 }
 
 TEST_F(DeckBoardTest, ABoardWithoutATileTemplateSaysSoAndStaysEmpty) {

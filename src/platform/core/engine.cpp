@@ -93,6 +93,12 @@ void Engine::Quit(bool orderly) {
   trace_.Flush();
 }
 
+void Engine::SetScreen(const Screen& screen) {
+  if (screen == screen_) return;
+  screen_ = screen;
+  scene_.CallOnEveryComponent("OnScreenChanged", [](Component& c) { c.OnScreenChanged(); });
+}
+
 void Engine::Pause(bool paused) {
   scene_.CallOnEveryComponent("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
   if (paused) store_->Save();

@@ -80,6 +80,9 @@ class Engine {
   ComponentRegistry& Registry() { return registry_; }
 
   Screen& GetScreen() { return screen_; }
+  // A new screen size, safe area or density: at once every live component hears
+  // OnScreenChanged, in creation order. The same screen again changes nothing.
+  void SetScreen(const Screen& screen);
   Pointer& GetPointer() { return pointer_; }
   // Input that arrives between frames; applied at the pointer phase of the next one.
   void QueuePointerEvent(const PointerEvent& event) { pointerEvents_.push_back(event); }

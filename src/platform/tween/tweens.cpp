@@ -73,6 +73,17 @@ void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions opt
   Add(std::move(t), object);
 }
 
+void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
+  for (auto& t : tweens_) {
+    if (t.finished || t.kind != Kind::Position || t.object.Get() != &object) continue;
+    t.to = t.to + delta;
+    for (Vec3& point : t.path) point = point + delta;
+    t.start = t.start + delta;
+    t.end = t.end + delta;
+    for (Vec3& point : t.route) point = point + delta;
+  }
+}
+
 void Tweens::StopAll(const SceneObject& object) {
   for (auto& t : tweens_)
     if (t->object.Get() == &object) t->finished = true;

@@ -59,6 +59,9 @@ class Tweens {
   // to an object.
   void ValueTo(SceneObject& object, float from, float to, TweenOptions options = {});
 
+  // Moves every position tween of the object, running or waiting, by `delta`, so
+  // that an object whose place changes mid-way keeps heading for its new place.
+  void ShiftPositions(const SceneObject& object, const Vec3& delta);
   // Stops every tween of the object, also those still waiting for their delay.
   void StopAll(const SceneObject& object);
   bool IsTweening(const SceneObject& object) const;

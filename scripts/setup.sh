@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libopenal-dev libstb-dev nlohmann-json3-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the deck tool: zip packs, photo orientation, sound conversion and loudness, the offline voice
+  libzip-dev libexif-dev libvorbis-dev libmpg123-dev libsamplerate0-dev libebur128-dev flite1-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
 )

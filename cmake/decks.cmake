@@ -1,0 +1,22 @@
+# The user's own decks: the shared code that makes, checks and packs them
+# (src/own_decks/, for the deck tool and any later editor) and the kidcards-deck tool.
+pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libzip libexif vorbisenc vorbis ogg libmpg123 samplerate libebur128)
+find_library(KC_FLITE flite REQUIRED)
+find_library(KC_FLITE_VOICE flite_cmu_us_slt REQUIRED)
+find_library(KC_FLITE_LANG flite_usenglish REQUIRED)
+find_library(KC_FLITE_LEX flite_cmulex REQUIRED)
+
+file(GLOB KC_OWN_DECKS_SOURCES CONFIGURE_DEPENDS src/own_decks/*.cpp)
+add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
+target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA
+  ${KC_FLITE_VOICE} ${KC_FLITE_LANG} ${KC_FLITE_LEX} ${KC_FLITE} m)
+
+file(GLOB KC_DECK_TOOL_SOURCES CONFIGURE_DEPENDS src/deck_tool/*.cpp)
+add_executable(kidcards-deck ${KC_DECK_TOOL_SOURCES})
+target_link_libraries(kidcards-deck PRIVATE kc_own_decks kc_app)
+
+if(TARGET kidcards_tests)
+  target_link_libraries(kidcards_tests PRIVATE kc_own_decks)
+  target_compile_definitions(kidcards_tests PRIVATE KC_DECK_TOOL="$<TARGET_FILE:kidcards-deck>")
+  add_dependencies(kidcards_tests kidcards-deck)
+endif()

@@ -1,0 +1,37 @@
+#pragma once
+// Makes one card of an own deck: its picture and clips written into the deck's
+// folder in the game's formats, and its entry for deck.json.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kc::decks {
+
+inline constexpr const char* kDefaultQuestion = "What is this?";
+
+struct CardSource {
+  std::string name;               // shown and, without a recording, spoken
+  std::string picture;            // PNG or JPEG on disk
+  std::string question = kDefaultQuestion;
+  std::string answerRecording;    // optional recordings on disk
+  std::string questionRecording;
+  std::string where;              // how messages name the card: "cards.csv line 3" or the picture
+};
+
+struct CardOptions {
+  bool voice = true;  // speak what has no recording with the offline voice
+};
+
+// Writes the card's files into `deckFolder` (pictures/, sounds/) under names made
+// from the card's name, unique among `taken` (which it extends). On failure adds
+// one line per problem to `problems` and returns false.
+bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const CardOptions& options,
+              std::vector<std::string>& taken, nlohmann::json& entry, std::vector<std::string>& problems);
+
+// The spoken deck title for the board tile ("sounds/cover.ogg"), by the offline
+// voice; false without a voice.
+bool MakeCoverClip(const std::string& title, const std::string& deckFolder, std::string& relativePath,
+                   std::string& error);
+
+}  // namespace kc::decks

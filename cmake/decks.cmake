@@ -20,3 +20,7 @@ if(TARGET kidcards_tests)
   target_compile_definitions(kidcards_tests PRIVATE KC_DECK_TOOL="$<TARGET_FILE:kidcards-deck>")
   add_dependencies(kidcards_tests kidcards-deck)
 endif()
+
+if(TARGET kidcards_bench)
+  target_link_libraries(kidcards_bench PRIVATE kc_own_decks)
+endif()

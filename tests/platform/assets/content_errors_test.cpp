@@ -313,7 +313,7 @@ const FileCase kSceneCases[] = {
     {"NotAScene", R"({"name": "Good"})", "scenes/case.json: expected { \"objects\": [ ... ] }"},
     {"TopLevelList", R"([{"name": "Good"}])", "scenes/case.json: expected { \"objects\": [ ... ] }"},
     {"ObjectsNotAList", R"({"objects": {"name": "Good"}})", "scenes/case.json: expected { \"objects\": [ ... ] }"},
-    {"MalformedJson", R"({"objects": [}])", "scenes/case.json:1:14: not valid JSON (syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal)"},
+    {"MalformedJson", R"({"objects": [}])", "scenes/case.json:1:14: not valid JSON (syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal)"},
     {"ListForAnObject",
      R"({"objects": [["Good"], {"name": "Good", "components": [{"type": "ErrorProbe", "value": 7}]}]})",
      "scenes/case.json: object \"Object\": expected an object with \"name\", \"components\" and \"children\""},

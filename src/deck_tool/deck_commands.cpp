@@ -121,7 +121,7 @@ int Add(const Places& places, const CardOptions& options) {
   make.voice = options.voice;
   nlohmann::json entry;
   std::vector<std::string> problems;
-  if (!MakeCard(source, folder, cards.size(), make, taken, entry, problems)) {
+  if (!MakeCard(source, folder, cards.size(), UniqueStem(source.name, taken), make, entry, problems)) {
     PrintProblems(problems);
     return Fail(options.deck + ": the card was not added");
   }

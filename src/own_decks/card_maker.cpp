@@ -15,16 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file stem from the card's name that no other card of the deck uses.
-std::string UniqueStem(const std::string& name, std::vector<std::string>& taken) {
-  std::string base = NameFrom(name);
-  if (base.empty()) base = "card";
-  std::string stem = base;
-  for (int n = 2; std::find(taken.begin(), taken.end(), stem) != taken.end(); ++n) stem = base + "-" + std::to_string(n);
-  taken.push_back(stem);
-  return stem;
-}
-
 // A recording converted, or else the text spoken; "" when the card stays silent there.
 bool MakeClip(const std::string& recording, const std::string& text, const CardOptions& options,
               const std::string& deckFolder, const std::string& relative, const std::string& where,
@@ -50,12 +40,20 @@ bool MakeClip(const std::string& recording, const std::string& text, const CardO
 
 }  // namespace
 
-bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const CardOptions& options,
-              std::vector<std::string>& taken, nlohmann::json& entry, std::vector<std::string>& problems) {
+std::string UniqueStem(const std::string& name, std::vector<std::string>& taken) {
+  std::string base = NameFrom(name);
+  if (base.empty()) base = "card";
+  std::string stem = base;
+  for (int n = 2; std::find(taken.begin(), taken.end(), stem) != taken.end(); ++n) stem = base + "-" + std::to_string(n);
+  taken.push_back(stem);
+  return stem;
+}
+
+bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const std::string& stem,
+              const CardOptions& options, nlohmann::json& entry, std::vector<std::string>& problems) {
   std::error_code ec;
   fs::create_directories(fs::path(deckFolder) / "pictures", ec);
   fs::create_directories(fs::path(deckFolder) / "sounds", ec);
-  const std::string stem = UniqueStem(source.name, taken);
   const std::string picture = "pictures/" + stem + ".png";
   std::string error;
   bool ok = true;

@@ -23,11 +23,14 @@ struct CardOptions {
   bool voice = true;  // speak what has no recording with the offline voice
 };
 
-// Writes the card's files into `deckFolder` (pictures/, sounds/) under names made
-// from the card's name, unique among `taken` (which it extends). On failure adds
-// one line per problem to `problems` and returns false.
-bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const CardOptions& options,
-              std::vector<std::string>& taken, nlohmann::json& entry, std::vector<std::string>& problems);
+// A file stem made from the card's name that is not among `taken` (which it extends).
+std::string UniqueStem(const std::string& name, std::vector<std::string>& taken);
+
+// Writes the card's files into `deckFolder` (pictures/<stem>.png, sounds/<stem>_*.ogg).
+// On failure adds one line per problem to `problems` and returns false. Cards may be
+// made on several threads at once.
+bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const std::string& stem,
+              const CardOptions& options, nlohmann::json& entry, std::vector<std::string>& problems);
 
 // The spoken deck title for the board tile ("sounds/cover.ogg"), by the offline
 // voice; false without a voice.

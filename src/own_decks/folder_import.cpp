@@ -1,9 +1,12 @@
 #include "own_decks/folder_import.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
@@ -132,13 +135,31 @@ ImportResult ImportFolder(const ImportRequest& request) {
   }
   nlohmann::json deck = NewDeck(result.name, title);
   nlohmann::json& cards = *Cards(deck);
-  std::vector<std::string> taken;
+  std::vector<std::string> taken, stems;
+  for (const CardSource& source : sources) stems.push_back(UniqueStem(source.name, taken));
   CardOptions options;
   options.voice = request.voice;
+  // Photos are large: a few cards at a time, each on its own thread.
+  std::vector<nlohmann::json> entries(sources.size());
+  std::vector<std::vector<std::string>> problems(sources.size());
+  std::atomic<std::size_t> next{0}, done{0};
+  std::mutex reporting;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < sources.size();) {
+      MakeCard(sources[i], partial, i, stems[i], options, entries[i], problems[i]);
+      const std::lock_guard<std::mutex> lock(reporting);
+      if (request.progress) request.progress(++done, sources.size(), fs::path(sources[i].picture).filename().string());
+    }
+  };
+  const unsigned workers = std::max(1u, std::min({std::thread::hardware_concurrency(), 4u,
+                                                  static_cast<unsigned>(sources.size())}));
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    nlohmann::json entry;
-    if (MakeCard(sources[i], partial, i, options, taken, entry, result.problems)) cards.push_back(entry);
-    if (request.progress) request.progress(i + 1, sources.size(), fs::path(sources[i].picture).filename().string());
+    if (problems[i].empty()) cards.push_back(entries[i]);
+    result.problems.insert(result.problems.end(), problems[i].begin(), problems[i].end());
   }
   if (!result.problems.empty()) {
     fs::remove_all(partial, ec);

@@ -24,6 +24,9 @@ cst_voice* Voice() {
 }  // namespace
 
 Samples Speak(const std::string& text) {
+  // flite keeps its state in the voice: one text at a time.
+  static std::mutex speaking;
+  const std::lock_guard<std::mutex> lock(speaking);
   Samples out;
   cst_voice* voice = Voice();
   if (!voice) return out;

@@ -13,6 +13,7 @@
 #include "own_decks/deck_folder.h"
 #include "own_decks/deck_pack.h"
 #include "own_decks/folder_import.h"
+#include "platform/assets/asset_path.h"
 
 namespace kc::deck_tool {
 
@@ -54,8 +55,9 @@ void ShowProgress(std::size_t done, std::size_t total, const std::string& file) 
 bool OwnDeckExists(const Places& places, const std::string& name, std::string& folder) {
   folder = DeckFolder(places.dataDir, name);
   std::error_code ec;
-  return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos && name != ".." &&
-         !fs::is_symlink(folder, ec) && fs::is_regular_file(fs::path(folder) / kDeckFileName, ec);
+  // A hidden folder is an import still being made.
+  return IsPlainName(name) && name.front() != '.' && !fs::is_symlink(folder, ec) &&
+         fs::is_regular_file(fs::path(folder) / kDeckFileName, ec);
 }
 
 int NoSuchDeck(const Places& places, const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -40,29 +41,34 @@ bool ReadMp3(const std::string& path, Samples& out, std::string& error) {
     return false;
   }
   mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  // 16-bit samples at the file's own rate: the output format is settled before opening.
+  mpg123_format_none(mh.get());
+  const long* rates = nullptr;
+  std::size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (std::size_t i = 0; i < rateCount; ++i)
+    mpg123_format(mh.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   long rate = 0;
   int channels = 0, encoding = 0;
   if (mpg123_open(mh.get(), path.c_str()) != MPG123_OK ||
-      mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
+      mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
+      encoding != MPG123_ENC_SIGNED_16) {
     error = "is not an MP3 recording";
     mpg123_close(mh.get());
     return false;
   }
-  mpg123_format_none(mh.get());
-  mpg123_format(mh.get(), rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-  mpg123_getformat(mh.get(), &rate, &channels, &encoding);
-  std::vector<float> buffer(8192);
+  std::vector<std::int16_t> buffer(8192);
   out.sampleRate = static_cast<int>(rate);
   out.mono.clear();
   for (;;) {
     std::size_t done = 0;
     const int r = mpg123_read(mh.get(), reinterpret_cast<unsigned char*>(buffer.data()),
-                              buffer.size() * sizeof(float), &done);
-    const std::size_t n = done / sizeof(float);
-    for (std::size_t i = 0; i + channels <= n; i += channels) {
+                              buffer.size() * sizeof(std::int16_t), &done);
+    const std::size_t n = done / sizeof(std::int16_t);
+    for (std::size_t i = 0; i + channels <= n; i += static_cast<std::size_t>(channels)) {
       float sum = 0;
-      for (int c = 0; c < channels; ++c) sum += buffer[i + c];
-      out.mono.push_back(sum / channels);
+      for (int c = 0; c < channels; ++c) sum += buffer[i + static_cast<std::size_t>(c)] / 32768.0f;
+      out.mono.push_back(sum / static_cast<float>(channels));
     }
     if (out.mono.size() > kMaxSeconds * out.sampleRate) {
       error = "is longer than ten minutes; cut it to the word or sentence";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/audio/clip_decoder.h"
@@ -46,6 +48,26 @@ TEST(CardSoundTest, AQuietRecordingBecomesATrimmedClipAsLoudAsOurVoices) {
   // The first sample is still silence: the margin keeps the start.
   EXPECT_LT(std::fabs(clip.mono.front()), 0.01);
   EXPECT_NEAR(Loudness(clip), kVoiceLoudness, 1.5);
+}
+
+// tests/fixtures/decks/tone.mp3: stereo at 44.1 kHz, 0.4 s of silence, 0.3 s of a
+// 300 Hz tone, 0.4 s of silence (made with sox).
+TEST(CardSoundTest, ReadsAnMp3RecordingAsMono) {
+  Samples recording;
+  std::string error;
+  ASSERT_TRUE(ReadRecording(KC_TEST_FIXTURES "/decks/tone.mp3", recording, error)) << error;
+  EXPECT_EQ(recording.sampleRate, 44100);
+  const double seconds = static_cast<double>(recording.mono.size()) / recording.sampleRate;
+  EXPECT_NEAR(seconds, 1.1, 0.08);  // the encoder pads a frame or so
+  float peak = 0;
+  for (float s : recording.mono) peak = std::max(peak, std::fabs(s));
+  EXPECT_NEAR(peak, 0.3, 0.05);
+
+  test::TempDir dir;
+  ASSERT_TRUE(WriteCardClip(recording, (dir.Path() / "clip.ogg").string(), error)) << error;
+  int channels = 0;
+  const Samples clip = ReadBack(dir.Path() / "clip.ogg", channels);
+  EXPECT_NEAR(static_cast<double>(clip.mono.size()) / kClipSampleRate, 0.3 + 0.23, 0.06);
 }
 
 TEST(CardSoundTest, RefusesWhatIsNoSound) {

@@ -24,3 +24,9 @@ endif()
 if(TARGET kidcards_bench)
   target_link_libraries(kidcards_bench PRIVATE kc_own_decks)
 endif()
+
+# stb_image_write's JPEG writer shifts spent bits out of the top of an int, which
+# the sanitizer stops at; the photo fixtures and the import benchmark write JPEGs.
+if(KC_SANITIZE)
+  set_source_files_properties(src/platform/third_party/stb_impl.c PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift)
+endif()

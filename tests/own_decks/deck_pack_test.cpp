@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,10 +29,11 @@ void MakeZip(const fs::path& file, const std::function<void(zip_t*)>& fill) {
 }
 
 zip_int64_t Add(zip_t* zip, const std::string& name, const std::string& bytes) {
-  // libzip reads the buffer when the archive is closed, and frees it then.
-  void* copy = std::malloc(std::max<std::size_t>(1, bytes.size()));
-  std::memcpy(copy, bytes.data(), bytes.size());
-  zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), 1);
+  // libzip reads the buffer when the archive is closed, and frees it then (an
+  // empty entry needs none).
+  void* copy = bytes.empty() ? nullptr : std::malloc(bytes.size());
+  if (copy) std::memcpy(copy, bytes.data(), bytes.size());
+  zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), copy ? 1 : 0);
   return zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE);
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <zip.h>
 
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
@@ -215,6 +216,26 @@ TEST_F(DeckToolTest, ARecordingThatIsNoSoundIsNamedAndNoDeckIsMade) {
             std::string::npos)
       << r.output;
   EXPECT_TRUE(Tool("list").output.empty());
+}
+
+TEST_F(DeckToolTest, AHostilePackAddsNoDeckAndLeavesNothingBehind) {
+  const fs::path pack = dir.Path() / "pack.zip";
+  int code = 0;
+  zip_t* zip = zip_open(pack.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(zip, nullptr);
+  static const char kDeck[] = "{\"name\": \"evil\"}";
+  zip_file_add(zip, "deck.json", zip_source_buffer(zip, kDeck, sizeof kDeck - 1, 0), 0);
+  zip_file_add(zip, "../../escaped.txt", zip_source_buffer(zip, kDeck, sizeof kDeck - 1, 0), 0);
+  ASSERT_EQ(zip_close(zip), 0);
+
+  const RunResult r = Tool("import-pack " + ShellQuoted(pack.string()));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find(pack.string() + ": entry \"../../escaped.txt\" would be written outside the deck's folder"),
+            std::string::npos)
+      << r.output;
+  EXPECT_FALSE(fs::exists(dir.Path() / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(data / "escaped.txt"));
+  EXPECT_TRUE(!fs::exists(data / "decks") || fs::is_empty(data / "decks")) << "no deck, no half-unpacked folder";
 }
 
 TEST_F(DeckToolTest, CardsAreAddedAndRemovedAndADeckIsRemovedOnlyWhenConfirmed) {

@@ -1,5 +1,21 @@
 # The user's own decks: the shared code that makes, checks and packs them
 # (src/own_decks/, for the deck tool and any later editor) and the kidcards-deck tool.
+# The game itself reads own decks without any of this.
+option(KC_BUILD_DECK_TOOL "Build kidcards-deck, the tool that makes own decks" ON)
+if(EMSCRIPTEN OR NOT KC_BUILD_DECK_TOOL)
+  if(TARGET kidcards_tests)
+    get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
+    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool)/")
+    set_property(TARGET kidcards_tests PROPERTY SOURCES ${KC_TEST_SOURCES_NOW})
+  endif()
+  if(TARGET kidcards_bench)
+    get_target_property(KC_BENCH_SOURCES_NOW kidcards_bench SOURCES)
+    list(FILTER KC_BENCH_SOURCES_NOW EXCLUDE REGEX "bench/deck_import_bench\\.cpp$")
+    set_property(TARGET kidcards_bench PROPERTY SOURCES ${KC_BENCH_SOURCES_NOW})
+  endif()
+  return()
+endif()
+
 pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libzip libexif vorbisenc vorbis ogg libmpg123 samplerate libebur128)
 find_library(KC_FLITE flite REQUIRED)
 find_library(KC_FLITE_VOICE flite_cmu_us_slt REQUIRED)

@@ -1,5 +1,6 @@
 #include "own_decks/offline_voice.h"
 
+#include <map>
 #include <mutex>
 
 extern "C" {
@@ -24,10 +25,13 @@ cst_voice* Voice() {
 }  // namespace
 
 Samples Speak(const std::string& text) {
-  // flite keeps its state in the voice: one text at a time.
+  // flite keeps its state in the voice: one text at a time. A deck asks "What is
+  // this?" on most cards, so each text is spoken once.
   static std::mutex speaking;
+  static std::map<std::string, Samples> spoken;
   const std::lock_guard<std::mutex> lock(speaking);
-  Samples out;
+  if (auto it = spoken.find(text); it != spoken.end()) return it->second;
+  Samples& out = spoken[text];
   cst_voice* voice = Voice();
   if (!voice) return out;
   cst_wave* wave = flite_text_to_wave(text.c_str(), voice);

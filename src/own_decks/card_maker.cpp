@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "cards.csv line 3: " before a problem, or nothing when the problem names the file itself.
+std::string Before(const std::string& where) { return where.empty() ? "" : where + ": "; }
+
 // A recording converted, or else the text spoken; "" when the card stays silent there.
 bool MakeClip(const std::string& recording, const std::string& text, const CardOptions& options,
               const std::string& deckFolder, const std::string& relative, const std::string& where,
@@ -23,7 +26,7 @@ bool MakeClip(const std::string& recording, const std::string& text, const CardO
   std::string error;
   if (!recording.empty()) {
     if (!ReadRecording(recording, sound, error)) {
-      problems.push_back(where + ": " + recording + " " + error);
+      problems.push_back(Before(where) + recording + " " + error);
       return false;
     }
   } else if (options.voice) {
@@ -31,7 +34,7 @@ bool MakeClip(const std::string& recording, const std::string& text, const CardO
   }
   if (sound.mono.empty()) return true;
   if (!WriteCardClip(sound, (fs::path(deckFolder) / relative).string(), error)) {
-    problems.push_back(where + ": " + error);
+    problems.push_back(Before(where) + error);
     return false;
   }
   written = relative;
@@ -58,7 +61,7 @@ bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size
   std::string error;
   bool ok = true;
   if (!MakeCardPicture(source.picture, (fs::path(deckFolder) / picture).string(), error)) {
-    problems.push_back(source.where + ": " + source.picture + " " + error);
+    problems.push_back(Before(source.where) + source.picture + " " + error);
     ok = false;
   }
   std::string answer, voice;

@@ -16,7 +16,7 @@ struct CardSource {
   std::string question = kDefaultQuestion;
   std::string answerRecording;    // optional recordings on disk
   std::string questionRecording;
-  std::string where;              // how messages name the card: "cards.csv line 3" or the picture
+  std::string where;              // "cards.csv line 3" before each problem; empty: the file names the card
 };
 
 struct CardOptions {

@@ -119,7 +119,6 @@ ImportResult ImportFolder(const ImportRequest& request) {
     CardSource source;
     source.name = CardNameFromFile(picture);
     source.picture = (fs::path(request.folder) / picture).string();
-    source.where = source.picture;
     sources.push_back(source);
   }
   if (sources.empty() && result.problems.empty())

@@ -247,6 +247,10 @@ TEST_F(DeckToolTest, CardsAreAddedAndRemovedAndADeckIsRemovedOnlyWhenConfirmed) 
   ASSERT_EQ(added.code, 0) << added.output;
   EXPECT_EQ(Tool("list pets").output, "Cat\tWho says meow?\n");
   EXPECT_EQ(Tool("check " + ShellQuoted((data / "decks" / "pets" / "deck.json").string())).code, 0);
+  // A deck folder anywhere is checked where it is.
+  fs::create_directories(dir.Path() / "elsewhere");
+  fs::copy(data / "decks" / "pets", dir.Path() / "elsewhere" / "pets", fs::copy_options::recursive);
+  EXPECT_EQ(Tool("check " + ShellQuoted((dir.Path() / "elsewhere" / "pets").string())).code, 0);
 
   const RunResult removed = Tool("remove-card pets Cat");
   EXPECT_EQ(removed.code, 1) << "a deck without cards cannot be played: " << removed.output;

@@ -117,6 +117,24 @@ TEST_F(OwnDeckFolderTest, ABuiltInDeckKeepsItsNameAndHiddenOrLinkedFoldersAreNoD
   EXPECT_EQ(assets().FindResource("linked"), nullptr);
 }
 
+TEST_F(OwnDeckFolderTest, OwnDecksFollowTheBuiltInOnesInTheirCoversOrder) {
+  auto covered = [&](const std::string& name, int order) {
+    fs::create_directories(data.Path() / "decks" / name);
+    test::WriteBytes(data.Path() / "decks" / name / "deck.json",
+                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level" },
+                        { "type": "DeckCover", "title": "T", "order": )" + std::to_string(order) + "} ] }");
+  };
+  covered("zebra", -5);
+  covered("apple", 3);
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png"));  // no cover: last
+  const std::vector<DeckListing> listed = ListDecks(engine());
+  ASSERT_GE(listed.size(), 4u);
+  std::vector<std::string> last;
+  for (std::size_t i = listed.size() - 3; i < listed.size(); ++i) last.push_back(listed[i].name);
+  EXPECT_EQ(last, (std::vector<std::string>{"zebra", "apple", "ours"}));
+  EXPECT_NE(listed[listed.size() - 4].name, "zebra") << "a low order does not put an own deck before a built-in one";
+}
+
 TEST_F(OwnDeckFolderTest, AChangedDeckIsReadAgain) {
   test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png", "Rex"));
   ASSERT_NE(Deck("ours"), nullptr);

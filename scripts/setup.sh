@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts are read, measured and rasterised with FreeType
   libfreetype-dev
+  # the deck tool: zip packs, photo orientation, sound conversion and loudness, the offline voice
+  libzip-dev libexif-dev libvorbis-dev libmpg123-dev libsamplerate0-dev libebur128-dev flite1-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
   # the package check: making the .deb and checking it as Debian does

@@ -1,6 +1,7 @@
 #pragma once
 // The decks the category board offers: every template of the resource folder that
-// carries a scr_level, in board order (by their cover's order, then by name).
+// carries a scr_level, in board order (by their cover's order, then by name), then
+// the user's own decks of the data folder in the same order.
 #include <string>
 #include <vector>
 

@@ -151,10 +151,10 @@ bool scr_gameHandler::LoadDeck() {
   currentLevel = engine.GetAssets().LoadResource<scr_level>(name);
   if (!currentLevel) {
     log.Error("scr_gameHandler: there is no deck named " + Quoted(name) +
-              " in the resource folder; back to the category board");
+              " among the built-in decks or the own decks; back to the category board");
     return false;
   }
-  const std::string file = "decks/" + name + ".json";
+  const std::string file = engine.GetAssets().ResourceFile(name);
   if (!currentLevel->problemsReported) {
     for (const DeckProblem& problem : CheckDeck(*currentLevel, file, NumberClips()))
       log.Write(problem.level, problem.text);

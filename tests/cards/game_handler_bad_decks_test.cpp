@@ -80,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                            "\"kvPlayDeck-SelectedLevel\"); back to the category board"}},
         NothingToPlayCase{"UnknownDeck",
                           "play_missing",
-                          {"scr_gameHandler: there is no deck named \"play_missing\" in the resource folder; back "
-                           "to the category board"}},
+                          {"scr_gameHandler: there is no deck named \"play_missing\" among the built-in decks or the own "
+                           "decks; back to the category board"}},
         NothingToPlayCase{"NameThatLeavesTheResourceFolder",
                           "../decks/play_one",
-                          {"scr_gameHandler: there is no deck named \"../decks/play_one\" in the resource folder; "
-                           "back to the category board"}},
+                          {"scr_gameHandler: there is no deck named \"../decks/play_one\" among the built-in decks or the "
+                           "own decks; back to the category board"}},
         NothingToPlayCase{"DeckWithoutCards",
                           "play_no_cards",
                           {"decks/play_no_cards.json: the deck has no cards",

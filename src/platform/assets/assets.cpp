@@ -43,6 +43,9 @@ Assets::Assets(Engine& engine, std::string root, std::string resourceFolder)
     : engine_(engine), root_(std::move(root)), resourceFolder_(std::move(resourceFolder)) {}
 
 std::string Assets::FullPath(const std::string& relative) const {
+  std::string deck, inside;
+  if (SplitOwnDeckPath(relative, deck, inside))
+    return ownDecksFolder_.empty() ? "" : ownDecksFolder_ + "/" + deck + "/" + inside;
   auto safe = SafeRelativePath(relative);
   if (!safe) return "";
   const std::string full = root_ + "/" + *safe;
@@ -58,17 +61,49 @@ std::string Assets::FullPath(const std::string& relative) const {
   return inside ? full : "";
 }
 
+std::string Assets::ReadablePath(const std::string& path, std::string& error) const {
+  const std::string full = FullPath(path);
+  if (full.empty()) {
+    error = OutsideFolderError(path);
+    return "";
+  }
+  std::string deck, inside;
+  if (!SplitOwnDeckPath(path, deck, inside)) return full;
+  // A link could lead anywhere on the device: an own deck's files are its folder's own.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path walk = fs::path(ownDecksFolder_) / deck;
+  if (fs::is_symlink(fs::symlink_status(walk, ec))) {
+    error = path + ": the deck's folder is a link; it must be a folder of its own";
+    return "";
+  }
+  for (const auto& part : fs::path(inside)) {
+    walk /= part;
+    const fs::file_status status = fs::symlink_status(walk, ec);
+    if (!fs::exists(status)) {
+      error = path + ": file not found";
+      return "";
+    }
+    if (fs::is_symlink(status)) {
+      error = path + ": is a link; put the file itself in the deck's folder";
+      return "";
+    }
+  }
+  if (!fs::is_regular_file(fs::symlink_status(walk, ec))) {
+    error = path + ": not a file";
+    return "";
+  }
+  return full;
+}
+
 void Assets::Report(const std::string& problem) {
   problems_.push_back(problem);
   engine_.GetLog().Error(problem);
 }
 
 bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const {
-  const std::string full = FullPath(path);
-  if (full.empty()) {
-    error = OutsideFolderError(path);
-    return false;
-  }
+  const std::string full = ReadablePath(path, error);
+  if (full.empty()) return false;
   std::string bytes;
   return ReadAssetFile(path, full, bytes, error) && ParseJsonText(bytes, path, out, error);
 }
@@ -88,14 +123,56 @@ SceneObject* Assets::LoadTemplate(const std::string& path) {
   return root;
 }
 
+std::string Assets::ResourceFile(const std::string& name) const {
+  if (!IsPlainName(name)) return "";
+  const std::string builtIn = resourceFolder_ + "/" + name + ".json";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FullPath(builtIn), ec)) return builtIn;
+  if (ownDecksFolder_.empty()) return "";
+  const std::string own = OwnDeckPath(name, "deck.json");
+  std::string error;
+  return ReadablePath(own, error).empty() ? "" : own;
+}
+
+void Assets::ForgetOwnDeck(const std::string& name) {
+  const std::string prefix = OwnDeckPath(name, "");
+  auto forget = [&](auto& cache) {
+    for (auto it = cache.lower_bound(prefix); it != cache.end() && it->first.rfind(prefix, 0) == 0;)
+      it = cache.erase(it);
+  };
+  // The old template objects stay stored, unreachable: a template is never destroyed.
+  forget(templates_);
+  forget(clips_);
+  forget(sprites_);
+}
+
 SceneObject* Assets::FindResource(const std::string& name) {
-  if (!IsPlainName(name)) return nullptr;
-  const std::string path = resourceFolder_ + "/" + name + ".json";
+  const std::string path = ResourceFile(name);
+  if (path.empty()) return nullptr;
+  if (IsOwnDeckPath(path)) {
+    // A parent may change the deck with the tool while the game runs.
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(FullPath(path), ec);
+    auto known = ownDeckStamps_.find(name);
+    if (known != ownDeckStamps_.end() && known->second != stamp) ForgetOwnDeck(name);
+    ownDeckStamps_[name] = stamp;
+  }
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.Get();
-  // A name that is not a file (a folder, say) is reported by LoadTemplate.
-  const std::string full = FullPath(path);
-  if (full.empty() || !std::filesystem::exists(full)) return nullptr;
   return LoadTemplate(path);
+}
+
+std::vector<std::string> Assets::OwnDeckNames() const {
+  std::vector<std::string> names;
+  if (ownDecksFolder_.empty()) return names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ownDecksFolder_, error)) {
+    const std::string name = entry.path().filename().string();
+    // A hidden folder is a deck the tool is still making.
+    if (!IsPlainName(name) || name.front() == '.' || entry.is_symlink(error) || !entry.is_directory(error)) continue;
+    if (ResourceFile(name) == OwnDeckPath(name, "deck.json")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> Assets::ResourceNames() const {
@@ -135,11 +212,8 @@ bool Assets::LoadScene(const std::string& name) {
 
 ClipPtr Assets::LoadClip(const std::string& path, std::string& error) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-  const std::string full = FullPath(path);
-  if (full.empty()) {
-    error = OutsideFolderError(path);
-    return nullptr;
-  }
+  const std::string full = ReadablePath(path, error);
+  if (full.empty()) return nullptr;
   auto format = ClipFormatForPath(path);
   if (!format) {
     error = path + ": not a sound file (.wav or .ogg)";
@@ -162,11 +236,8 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
   const std::string key = path + "|" + std::to_string(pixelsPerUnit) + "|" + std::to_string(pivot.x) + "," +
                           std::to_string(pivot.y);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-  const std::string full = FullPath(path);
-  if (full.empty()) {
-    error = OutsideFolderError(path);
-    return nullptr;
-  }
+  const std::string full = ReadablePath(path, error);
+  if (full.empty()) return nullptr;
   std::string bytes;
   if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
   int w = 0, h = 0;

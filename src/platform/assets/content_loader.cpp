@@ -9,7 +9,24 @@
 namespace kc {
 
 ContentLoader::ContentLoader(Engine& engine, Assets& assets, std::string file, bool asTemplate)
-    : engine_(engine), assets_(assets), file_(std::move(file)), asTemplate_(asTemplate) {}
+    : engine_(engine), assets_(assets), file_(std::move(file)), asTemplate_(asTemplate) {
+  std::string deck, inside;
+  if (SplitOwnDeckPath(file_, deck, inside)) ownDeckBase_ = OwnDeckPath(deck, "");
+}
+
+bool ContentLoader::Resolve(const std::string& path, std::string& resolved) {
+  if (ownDeckBase_.empty()) {
+    resolved = path;
+    return true;
+  }
+  // An own deck's paths are inside its own folder, and only there.
+  if (!SafeRelativePath(path)) {
+    Problem(Where(), QuotedPath(path) + " is not a path inside the deck's folder");
+    return false;
+  }
+  resolved = ownDeckBase_ + path;
+  return true;
+}
 
 namespace {
 
@@ -216,7 +233,9 @@ void ContentLoader::Finish() {
 }
 
 Ref<SceneObject> ContentLoader::Template(const std::string& path) {
-  SceneObject* object = assets_.LoadTemplate(path);
+  std::string resolved;
+  if (!Resolve(path, resolved)) return Ref<SceneObject>();
+  SceneObject* object = assets_.LoadTemplate(resolved);
   if (!object) Fail("cannot load template " + QuotedPath(path));
   return Ref<SceneObject>(object);
 }
@@ -252,22 +271,25 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
   } else {
     Fail("expected the path of a picture, or { \"image\": path, \"pixelsPerUnit\": n, \"pivot\": [x, y] }");
   }
-  std::string error;
-  SpritePtr sprite = assets_.LoadSprite(path, ppu, pivot, error);
+  std::string error, resolved;
+  if (!Resolve(path, resolved)) return nullptr;
+  SpritePtr sprite = assets_.LoadSprite(resolved, ppu, pivot, error);
   if (!sprite) Problem(Where(), error);  // the field stays empty; the rest loads on
   return sprite;
 }
 
 ClipPtr ContentLoader::LoadClip(const std::string& path) {
-  std::string error;
-  ClipPtr clip = assets_.LoadClip(path, error);
+  std::string error, resolved;
+  if (!Resolve(path, resolved)) return nullptr;
+  ClipPtr clip = assets_.LoadClip(resolved, error);
   if (!clip) Problem(Where(), error);
   return clip;
 }
 
 FontPtr ContentLoader::LoadFont(const std::string& path) {
-  std::string error;
-  FontPtr font = assets_.LoadFont(path, error);
+  std::string error, resolved;
+  if (!Resolve(path, resolved)) return nullptr;
+  FontPtr font = assets_.LoadFont(resolved, error);
   if (!font) Problem(Where(), error);
   return font;
 }

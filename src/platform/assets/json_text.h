@@ -9,8 +9,8 @@
 
 namespace kc {
 
-// False with `error` set ("decks/farm.json: not valid JSON (byte 12)"); `label`
-// names the file in the message.
+// False with `error` set ("decks/farm.json:3:19: not valid JSON (syntax error ...)",
+// the line and column counted as people do); `label` names the file in the message.
 bool ParseJsonText(std::string_view text, const std::string& label, nlohmann::json& out, std::string& error);
 
 }  // namespace kc

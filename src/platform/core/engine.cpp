@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
       scene_(*this) {
   log_.SetEchoToStderr(config_.echoLog);
   store_ = std::make_unique<StoredSettings>(config_.dataDir, log_, &trace_);
+  if (!config_.dataDir.empty()) assets_->SetOwnDecksFolder(config_.dataDir + "/decks");
   RegisterPlatformComponents(registry_);
 }
 

@@ -320,8 +320,8 @@ struct FileCase {
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 const FileCase kUnreadableTemplates[] = {
-    {"MalformedJson", R"({"name": "Root",, "components": []})", "cases/case.json: not valid JSON (byte 17)"},
-    {"EmptyFile", "", "cases/case.json: not valid JSON (byte 1)"},
+    {"MalformedJson", R"({"name": "Root",, "components": []})", "cases/case.json:1:17: not valid JSON (syntax error while parsing object key - unexpected ','; expected string literal)"},
+    {"EmptyFile", "", "cases/case.json:1:1: not valid JSON (syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal)"},
     {"TopLevelList", R"([{"name": "Root"}])",
      "cases/case.json: expected an object with \"name\", \"components\" and \"children\""},
     {"TopLevelString", R"("Root")", "cases/case.json: expected an object with \"name\", \"components\" and \"children\""},
@@ -393,7 +393,7 @@ const FileCase kSceneCases[] = {
     {"NotAScene", R"({"name": "Good"})", "scenes/case.json: expected { \"objects\": [ ... ] }"},
     {"TopLevelList", R"([{"name": "Good"}])", "scenes/case.json: expected { \"objects\": [ ... ] }"},
     {"ObjectsNotAList", R"({"objects": {"name": "Good"}})", "scenes/case.json: expected { \"objects\": [ ... ] }"},
-    {"MalformedJson", R"({"objects": [}])", "scenes/case.json: not valid JSON (byte 14)"},
+    {"MalformedJson", R"({"objects": [}])", "scenes/case.json:1:14: not valid JSON (syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal)"},
     {"ListForAnObject",
      R"({"objects": [["Good"], {"name": "Good", "components": [{"type": "ErrorProbe", "value": 7}]}]})",
      "scenes/case.json: object \"Object\": expected an object with \"name\", \"components\" and \"children\""},

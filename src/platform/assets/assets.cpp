@@ -43,9 +43,9 @@ Assets::Assets(Engine& engine, std::string root, std::string resourceFolder)
     : engine_(engine), root_(std::move(root)), resourceFolder_(std::move(resourceFolder)) {}
 
 std::string Assets::FullPath(const std::string& relative) const {
-  std::string deck, inside;
-  if (SplitOwnDeckPath(relative, deck, inside))
-    return ownDecksFolder_.empty() ? "" : ownDecksFolder_ + "/" + deck + "/" + inside;
+  std::string deck, inDeck;
+  if (SplitOwnDeckPath(relative, deck, inDeck))
+    return ownDecksFolder_.empty() ? "" : ownDecksFolder_ + "/" + deck + "/" + inDeck;
   auto safe = SafeRelativePath(relative);
   if (!safe) return "";
   const std::string full = root_ + "/" + *safe;

@@ -74,7 +74,8 @@ void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions opt
 }
 
 void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
-  for (auto& t : tweens_) {
+  for (auto& tween : tweens_) {
+    Tween& t = *tween;
     if (t.finished || t.kind != Kind::Position || t.object.Get() != &object) continue;
     t.to = t.to + delta;
     for (Vec3& point : t.path) point = point + delta;

@@ -19,6 +19,9 @@
 int main(int argc, char** argv) {
   using namespace kc;
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  // Naming a driver turns SDL's batching of draw calls off unless it is asked for;
+  // the game names none and so has it on.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kidcards_window_bench: %s\n", SDL_GetError());
     return 2;

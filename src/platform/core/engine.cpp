@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include "platform/assets/assets.h"
+#include "platform/assets/scene_files.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
@@ -48,6 +49,29 @@ void Engine::Step(float realStep) {
   ApplyPendingSceneLoad();
   if (renderer_) renderer_->Render(*this);
   audio_->SyncOutput();
+  PrepareNextFile();
+}
+
+void Engine::PrepareScene(const std::string& name) {
+  if (!assets_->SceneExists(name)) return;  // the switch itself reports it
+  SceneFiles files = FilesOfScene(*assets_, name);
+  toPrepare_.clear();
+  // Sounds first: music takes the longest to be missed.
+  for (auto it = files.pictures.rbegin(); it != files.pictures.rend(); ++it) toPrepare_.push_back({*it, true});
+  for (auto it = files.sounds.rbegin(); it != files.sounds.rend(); ++it) toPrepare_.push_back({*it, false});
+}
+
+void Engine::PrepareNextFile() {
+  if (toPrepare_.empty()) return;
+  const FileToPrepare file = std::move(toPrepare_.back());
+  toPrepare_.pop_back();
+  if (file.picture) {
+    if (renderer_) renderer_->Prepare(*this, file.path);
+    return;
+  }
+  // Cached when it loads; a fault is reported by the load that needs the sound.
+  std::string ignored;
+  assets_->LoadClip(file.path, ignored);
 }
 
 Camera* Engine::MainCamera() const {

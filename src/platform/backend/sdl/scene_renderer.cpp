@@ -47,6 +47,11 @@ void SceneRenderer::Render(Engine& engine) {
   }
 }
 
+void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
+  const std::string full = engine.GetAssets().FullPath(picture);
+  if (!full.empty()) textures_.Prepare(full);
+}
+
 // Everything that may show, in drawing order. What lies behind the camera (or in
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {

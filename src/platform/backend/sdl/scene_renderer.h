@@ -23,6 +23,7 @@ class SceneRenderer : public FrameRenderer {
   explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), fonts_(renderer) {}
 
   void Render(Engine& engine) override;
+  void Prepare(Engine& engine, const std::string& picture) override;
 
   const DrawStats& LastFrame() const { return stats_; }
   // What the renderer's target holds now (read it before presenting a window).

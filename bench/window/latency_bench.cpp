@@ -1,10 +1,14 @@
 // Tap to sound: how long after the start of the frame that reads a press the
 // first sample of the sound it plays leaves OpenAL. OpenAL Soft's wave writer
-// stands in for the sound card: it mixes on the device's own clock, so a sample's
-// place in the file is when it was mixed. Twenty taps, each playing a click from
-// the frame that reads it; prints what the device granted and the latencies.
+// stands in for the sound card: it mixes one period as soon as the device's clock
+// has passed its end, so the period holding file sample n leaves OpenAL at
+// (n rounded down to a period + one period) / rate after the device opened.
+// Twenty taps, each playing a click from the frame that reads it; prints what the
+// device granted and the latencies. PERIOD_FRAMES, when given, is written to the
+// wave writer's configuration as its period_size (OpenAL Soft 1.19 takes the
+// period from there and ignores the context's ALC_REFRESH).
 //
-//   build/release/kidcards_latency_bench [ASSETS_DIR]   (default: assets)
+//   build/release/kidcards_latency_bench [ASSETS_DIR [PERIOD_FRAMES]]   (default: assets)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -73,7 +77,9 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
   const fs::path wave = folder / "out.wav", conf = folder / "alsoft.conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = " << kRate
-                      << "\nchannels = mono\nsample-type = int16\ndither = false\n[wave]\nfile = " << wave.string() << "\n";
+                      << "\nchannels = mono\nsample-type = int16\ndither = false\n"
+                      << (argc > 2 ? std::string("period_size = ") + argv[2] + "\n" : std::string())
+                      << "[wave]\nfile = " << wave.string() << "\n";
   setenv("ALSOFT_CONF", conf.c_str(), 1);
 
   EngineConfig config;
@@ -120,11 +126,14 @@ int main(int argc, char** argv) {
   }  // closing the device completes the file
   const std::vector<std::int16_t> samples = ReadWave(wave);
   std::vector<double> measured;
+  const std::size_t period = granted.refresh > 0 ? static_cast<std::size_t>(granted.frequency / granted.refresh) : 1;
   for (double press : presses) {
     // The click's first sample after the press (without dither, silence is 0).
-    auto at = static_cast<std::size_t>(press * kRate);
+    std::size_t at = static_cast<std::size_t>(std::max(0.0, press - 0.005) * kRate);
     while (at < samples.size() && samples[at] == 0) ++at;
-    if (at < samples.size()) measured.push_back(static_cast<double>(at) / kRate - press);
+    if (at >= samples.size()) continue;
+    const std::size_t leaves = (at / period + 1) * period;
+    measured.push_back(static_cast<double>(leaves) / kRate - press);
   }
   std::sort(measured.begin(), measured.end());
   std::printf("OpenAL granted: %d Hz, %d mixes a second (a period of %d frames, %.1f ms)\n", granted.frequency,

@@ -35,6 +35,7 @@ class Assets {
   Assets(Engine& engine, std::string root, std::string resourceFolder);
 
   const std::string& Root() const { return root_; }
+  const std::string& ResourceFolder() const { return resourceFolder_; }
   // The file's place on disk, or "" when `relative` is not a safe relative path.
   std::string FullPath(const std::string& relative) const;
 

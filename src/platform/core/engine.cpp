@@ -1,5 +1,7 @@
 #include "platform/core/engine.h"
 
+#include <chrono>
+
 #include "platform/assets/assets.h"
 #include "platform/assets/scene_files.h"
 #include "platform/audio/audio_system.h"
@@ -49,7 +51,7 @@ void Engine::Step(float realStep) {
   ApplyPendingSceneLoad();
   if (renderer_) renderer_->Render(*this);
   audio_->SyncOutput();
-  PrepareNextFile();
+  PrepareFiles();
 }
 
 void Engine::PrepareScene(const std::string& name) {
@@ -61,17 +63,22 @@ void Engine::PrepareScene(const std::string& name) {
   for (auto it = files.sounds.rbegin(); it != files.sounds.rend(); ++it) toPrepare_.push_back({*it, false});
 }
 
-void Engine::PrepareNextFile() {
-  if (toPrepare_.empty()) return;
-  const FileToPrepare file = std::move(toPrepare_.back());
-  toPrepare_.pop_back();
-  if (file.picture) {
-    if (renderer_) renderer_->Prepare(*this, file.path);
-    return;
+void Engine::PrepareFiles() {
+  // At least one file a frame, and more while they take little of it.
+  constexpr auto kBudget = std::chrono::milliseconds(4);
+  const auto start = std::chrono::steady_clock::now();
+  while (!toPrepare_.empty()) {
+    const FileToPrepare file = std::move(toPrepare_.back());
+    toPrepare_.pop_back();
+    if (file.picture) {
+      if (renderer_) renderer_->Prepare(*this, file.path);
+    } else {
+      // Cached when it loads; a fault is reported by the load that needs the sound.
+      std::string ignored;
+      assets_->LoadClip(file.path, ignored);
+    }
+    if (std::chrono::steady_clock::now() - start >= kBudget) break;
   }
-  // Cached when it loads; a fault is reported by the load that needs the sound.
-  std::string ignored;
-  assets_->LoadClip(file.path, ignored);
 }
 
 Camera* Engine::MainCamera() const {

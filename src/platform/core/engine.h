@@ -105,9 +105,10 @@ class Engine {
   void Pause(bool paused);
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
-  // Loads what scenes/<name>.json shows and plays before it is shown: its pictures
-  // (into the renderer) and sounds, one file at the end of each frame, so a later
-  // switch to it decodes nothing. The splash asks for the main scene this way.
+  // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
+  // then its pictures (into the renderer), at the end of each frame one file and
+  // more while they take under 4 ms, so a later switch to it decodes nothing. The
+  // splash asks for the main scene this way.
   void PrepareScene(const std::string& name);
 
  private:
@@ -131,7 +132,7 @@ class Engine {
   std::unique_ptr<Assets> assets_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
-  void PrepareNextFile();
+  void PrepareFiles();
   struct FileToPrepare {
     std::string path;
     bool picture;

@@ -33,7 +33,13 @@ class SceneFilesTest : public ::testing::Test {
         {"type": "Holder", "prefab": "templates/t.json", "link": "#A/B", "count": 3, "on": true}]},
       {"name": "B", "components": [
         {"type": "SpriteView", "sprite": {"image": "Pictures/Upper.PNG", "pixelsPerUnit": 50}},
-        {"type": "Holder", "prefab": "templates/missing.json", "other": "pictures/a.png"}]}]})");
+        {"type": "Holder", "prefab": "templates/missing.json", "other": "pictures/a.png", "deck": "decks/d.json"}]}]})");
+    // A resource (a deck): its own picture shows, its cards' only once it is opened.
+    Write(folder.Path() / "decks/d.json", R"({"name": "D", "components": [
+        {"type": "DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
+        {"type": "Deck", "cards": ["cards/one.json"]}]})");
+    Write(folder.Path() / "cards/one.json", R"({"name": "One", "components": [
+        {"type": "Card", "picture": "pictures/one.png", "voice": "sounds/one.wav"}]})");
     // Refers to itself and to the scene's own picture: each file is listed once.
     Write(folder.Path() / "templates/t.json", R"({"name": "T", "components": [
         {"type": "AudioPlayer", "clip": "sounds/y.wav"},
@@ -44,7 +50,7 @@ class SceneFilesTest : public ::testing::Test {
   test::TempDir data;
 };
 
-TEST_F(SceneFilesTest, PicturesAndSoundsOfTheSceneAndItsTemplatesEachOnce) {
+TEST_F(SceneFilesTest, PicturesAndSoundsOfTheSceneAndItsTemplatesEachOnceButNotTheCardsPictures) {
   EngineConfig config;
   config.assetsDir = folder.Path().string();
   config.dataDir = data.Path().string();
@@ -53,8 +59,10 @@ TEST_F(SceneFilesTest, PicturesAndSoundsOfTheSceneAndItsTemplatesEachOnce) {
 
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
 
-  EXPECT_EQ(Sorted(files.pictures), (std::vector<std::string>{"Pictures/Upper.PNG", "pictures/a.png", "pictures/c.png"}));
-  EXPECT_EQ(Sorted(files.sounds), (std::vector<std::string>{"sounds/x.ogg", "sounds/y.wav"}));
+  EXPECT_EQ(Sorted(files.pictures),
+            (std::vector<std::string>{"Pictures/Upper.PNG", "pictures/a.png", "pictures/c.png", "pictures/cover.png"}));
+  EXPECT_EQ(Sorted(files.sounds),
+            (std::vector<std::string>{"sounds/one.wav", "sounds/title.ogg", "sounds/x.ogg", "sounds/y.wav"}));
   EXPECT_TRUE(engine.GetAssets().Problems().empty()) << "a missing template is left to the scene's load to report";
 }
 

@@ -2,7 +2,7 @@
 // Sound through OpenAL Soft. Every audio player becomes a source that mirrors the
 // player's state after each frame: its clip, gain (0 when muted), pitch, looping,
 // a restart (a new PlayCount) and a stop. Each clip is uploaded once. The device is
-// asked for 100 mixes a second, so a sound starts soon after its frame. With no audio
+// asked for 100 mixes a second, so a sound can start soon after its frame. With no audio
 // device the game runs silent after one warning. The header is free of OpenAL types.
 #include <memory>
 #include <vector>

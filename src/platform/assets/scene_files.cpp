@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <set>
 
 #include "platform/assets/assets.h"
@@ -22,35 +21,31 @@ class Walker {
  public:
   explicit Walker(const Assets& assets) : assets_(assets), resources_(assets.ResourceFolder() + "/") {}
 
-  void File(const std::string& path, bool withPictures) {
-    // A file reached again, now with its pictures wanted, is walked again for them.
-    auto [it, isNew] = walked_.emplace(path, withPictures);
-    if (!isNew && (it->second || !withPictures)) return;
-    it->second = withPictures;
+  void File(const std::string& path) {
+    if (!listed_.insert(path).second) return;
     nlohmann::json j;
     std::string error;
-    if (!assets_.ReadJson(path, j, error)) return;
-    const bool resource = path.compare(0, resources_.size(), resources_) == 0;
-    Value(j, withPictures, withPictures && !resource);
+    if (assets_.ReadJson(path, j, error)) Value(j);
   }
 
   SceneFiles files;
 
  private:
-  void Value(const nlohmann::json& j, bool pictures, bool referredPictures) {
+  void Value(const nlohmann::json& j) {
     if (j.is_string()) {
-      String(j.get<std::string>(), pictures, referredPictures);
+      String(j.get<std::string>());
     } else if (j.is_structured()) {
-      for (const auto& item : j) Value(item, pictures, referredPictures);
+      for (const auto& item : j) Value(item);
     }
   }
-  void String(const std::string& s, bool pictures, bool referredPictures) {
+  void String(const std::string& s) {
     if (EndsWith(s, ".png")) {
-      if (pictures) Add(files.pictures, s);
+      Add(files.pictures, s);
     } else if (EndsWith(s, ".ogg") || EndsWith(s, ".wav")) {
       Add(files.sounds, s);
-    } else if (EndsWith(s, ".json") && s.find('#') == std::string::npos) {
-      File(s, referredPictures);
+    } else if (EndsWith(s, ".json") && s.find('#') == std::string::npos &&
+               s.compare(0, resources_.size(), resources_) != 0) {
+      File(s);
     }
   }
   void Add(std::vector<std::string>& list, const std::string& path) {
@@ -59,15 +54,14 @@ class Walker {
 
   const Assets& assets_;
   const std::string resources_;
-  std::map<std::string, bool> walked_;  // file → walked for its pictures too
-  std::set<std::string> listed_;
+  std::set<std::string> listed_;  // files walked and files listed
 };
 
 }  // namespace
 
 SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName) {
   Walker walker(assets);
-  walker.File("scenes/" + sceneName + ".json", true);
+  walker.File("scenes/" + sceneName + ".json");
   return std::move(walker.files);
 }
 

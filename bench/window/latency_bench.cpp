@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
     button.AddComponent<AudioPlayer>()->SetClip(click);
     button.AddComponent<PlayOnPress>();
 
-    sdl::OpenAlOutput output(engine.GetLog());
-    // The device's clock starts about when it opens; a sample's place in the file
-    // counts from there.
+    // The device's clock starts while it opens; a sample's place in the file counts
+    // from there. Reading our clock before the opening makes the figures upper bounds.
     const Clock::time_point opened = Clock::now();
+    sdl::OpenAlOutput output(engine.GetLog());
     if (!output.HasDevice()) {
       std::fprintf(stderr, "kidcards_latency_bench: OpenAL's wave writer could not be opened\n");
       return 2;

@@ -73,7 +73,9 @@ OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
   d.device = alcOpenDevice(nullptr);
   // Short mixing periods: a sound asked for in a frame starts within one period
-  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz).
+  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz). Libraries
+  // that take the period from their own configuration instead (OpenAL Soft 1.19)
+  // ignore this; Granted() tells.
   const ALCint attributes[] = {ALC_REFRESH, kRefreshHz, 0};
   if (d.device) d.context = alcCreateContext(d.device, attributes);
   if (!d.context || !alcMakeContextCurrent(d.context)) {

@@ -1,0 +1,22 @@
+#pragma once
+// The pictures and sounds a scene file shows and plays, found without making any
+// of its objects: every string field naming a .png, .ogg or .wav file, in the scene
+// and in the template files it refers to (and theirs), each once. Files of the
+// resource folder (decks and, through them, their cards) are not followed: they
+// are loaded when a deck is opened, not with the scene.
+// What is not readable is left out; loading the scene reports it as usual.
+#include <string>
+#include <vector>
+
+namespace kc {
+
+class Assets;
+
+struct SceneFiles {
+  std::vector<std::string> pictures;
+  std::vector<std::string> sounds;
+};
+
+SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName);
+
+}  // namespace kc

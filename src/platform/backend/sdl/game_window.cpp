@@ -6,6 +6,10 @@
 #include "platform/backend/sdl/pointer_translator.h"
 #include "platform/backend/sdl/scene_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser_page.h"
+#endif
+
 namespace kc::sdl {
 
 namespace {
@@ -137,6 +141,10 @@ void GameWindow::PumpEvents(Engine& engine) {
   Screen& screen = engine.GetScreen();
   if (screen.width != impl_->drawableWidth || screen.height != impl_->drawableHeight)
     screen.Resize(impl_->drawableWidth, impl_->drawableHeight);
+#ifdef __EMSCRIPTEN__
+  // A page's notch and home bar come from CSS, and may change without a resize.
+  screen.safeArea = web::SafeArea(screen.width, screen.height);
+#endif
 }
 
 void GameWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }

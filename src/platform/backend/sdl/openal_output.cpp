@@ -10,6 +10,10 @@
 #include "platform/audio/audio_player.h"
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser_page.h"
+#endif
+
 namespace kc::sdl {
 
 namespace {
@@ -76,6 +80,12 @@ bool OpenAlOutput::HasDevice() const { return device_->context != nullptr; }
 void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   Device& d = *device_;
   if (!d.context || d.suspended) return;
+#ifdef __EMSCRIPTEN__
+  // Until the first gesture unlocks the page's audio nothing is handed to it;
+  // sources would otherwise pile up and all sound at once at the unlock. The first
+  // frame after it starts each playing player where its own clock has got to.
+  if (!web::AudioRunning()) return;
+#endif
   d.Forget(players);
   for (AudioPlayer* player : players)
     if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player);

@@ -13,3 +13,5 @@ for preset in release asan; do
   echo "== $preset tests =="
   ctest --preset "$preset" -j "$jobs"
 done
+
+scripts/test-web.sh

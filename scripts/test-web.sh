@@ -28,5 +28,8 @@ echo "== FreeType for wasm =="
 # Under node 20 the wasm loader must read files, not fetch them.
 node --no-experimental-fetch build/wasm/kc_web_freetype_probe.js assets/fonts/Andika-Regular.ttf
 
+export KC_PLAYWRIGHT=$node_dir/node_modules/playwright-core/index.mjs
+echo "== web page in a browser that cannot run the game =="
+node tests/web/unsupported_browser.mjs build/web
 echo "== web play-through (headless Chromium, phone-sized touch) =="
-KC_PLAYWRIGHT=$node_dir/node_modules/playwright-core/index.mjs node tests/web/play_through.mjs build/web build/web-test
+node tests/web/play_through.mjs build/web build/web-test

@@ -108,6 +108,16 @@ try {
     assert.ok(stats.difference(boardShot) > 0.2, `${name}: looks like the board`);
   });
 
+  // Turned to landscape and back: the canvas follows at the device's pixel ratio
+  // (the game's layout follows the engine's screen on its own).
+  for (const viewport of [{ width: 844, height: 390 }, phone.viewport]) {
+    await page.setViewportSize(viewport);
+    await waitFor(() => page.evaluate(({ width, height }) => {
+      const canvas = Module.canvas;
+      return canvas.width === width * devicePixelRatio && canvas.height === height * devicePixelRatio;
+    }, viewport), `the canvas at ${viewport.width}x${viewport.height}`);
+  }
+
   await tap(page, 'buttonNext', () => events('text', { object: 'textObject', text: 'Who says woof?' }).length > 0,
     'the next card');
   await waitFor(() => events('play', { object: 'CardHandler', clip: 'dog_question' }).length > 0, 'the dog\'s question');

@@ -31,5 +31,7 @@ node --no-experimental-fetch build/wasm/kc_web_freetype_probe.js assets/fonts/An
 export KC_PLAYWRIGHT=$node_dir/node_modules/playwright-core/index.mjs
 echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
+echo "== web game by mouse on a desktop-sized page =="
+node tests/web/desktop_mouse.mjs build/web
 echo "== web play-through (headless Chromium, phone-sized touch) =="
 node tests/web/play_through.mjs build/web build/web-test

@@ -6,10 +6,10 @@
 //    thread's time in each frame of the game (wasm and GL calls);
 //  - peak memory: the page's wasm heap, and the resident size of Chromium's
 //    renderer and GPU processes, sampled through the visit.
-//   KC_PLAYWRIGHT=... node bench/web_bench.mjs [SITE_DIR] [RUNS]
+//   node bench/web_bench.mjs [SITE_DIR] [RUNS]
 import { execFileSync } from 'node:child_process';
 
-import { launchBrowser, newTouchContext, phone, startSite, waitFor } from '../tests/web/web_page.mjs';
+import { collectTrace, launchBrowser, newTouchContext, phone, startSite, tapObject, waitFor } from '../tests/web/web_page.mjs';
 
 const [siteDir = 'build/web', runs = '3'] = process.argv.slice(2);
 const site = await startSite(siteDir);
@@ -37,8 +37,7 @@ async function visit(measureGame) {
     peak.renderer = Math.max(peak.renderer, residentKb('renderer'));
     peak.gpu = Math.max(peak.gpu, residentKb('gpu-process'));
   }, 200);
-  const trace = [];
-  page.on('console', (m) => { if (m.text().startsWith('{')) trace.push(JSON.parse(m.text())); });
+  const trace = collectTrace(page);
   await page.goto(`${site.url}?trace=console`);
   await waitFor(() => page.evaluate(() => performance.getEntriesByName('kidcards-first-frame').length > 0),
     'the first frame', 30000);
@@ -54,15 +53,9 @@ async function visit(measureGame) {
   });
   const result = { first };
   if (measureGame) {
-    const tapUntil = async (object, done) => waitFor(async () => {
-      const p = await page.evaluate((n) => Module.objectPoint(n), object);
-      if (p) await page.touchscreen.tap(p.x, p.y);
-      await page.waitForTimeout(1500);
-      return done();
-    }, object, 30000);
     await waitFor(() => trace.some((e) => e.ev === 'message' && e.name === 'TransitionDone'), 'the start screen', 30000);
-    await tapUntil('btnStart', () => trace.some((e) => e.ev === 'sound' && e.clip === 'click'));
-    await tapUntil('animals', () => trace.some((e) => e.ev === 'store' && e.value === 'animals'));
+    await tapObject(page, 'btnStart', () => trace.some((e) => e.ev === 'sound' && e.clip === 'click'));
+    await tapObject(page, 'animals', () => trace.some((e) => e.ev === 'store' && e.value === 'animals'));
     await waitFor(() => trace.some((e) => e.ev === 'text' && e.object === 'textObject'), 'the first card', 30000);
     await page.waitForTimeout(1500);
     // Five seconds on the game screen, the card waiting for a tap.

@@ -8,11 +8,15 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/web.sh
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
-  echo "Installing: chromium"
+missing=()
+dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || missing+=(chromium)
+# A node from elsewhere may bring its own npm; Debian's is needed only without one.
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # playwright-core drives the browser; pinned, and kept under build/.
@@ -28,7 +32,6 @@ echo "== FreeType for wasm =="
 # Under node 20 the wasm loader must read files, not fetch them.
 node --no-experimental-fetch build/wasm/kc_web_freetype_probe.js assets/fonts/Andika-Regular.ttf
 
-export KC_PLAYWRIGHT=$node_dir/node_modules/playwright-core/index.mjs
 echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
 echo "== web game by mouse on a desktop-sized page =="

@@ -20,7 +20,7 @@ for arg in "$@"; do
 done
 
 scripts/setup.sh
-packages=(emscripten nodejs dpkg-dev)
+packages=(emscripten nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,7 @@
 //   node tests/web/desktop_mouse.mjs SITE_DIR
 import assert from 'node:assert/strict';
 
-import { launchBrowser, newTouchContext, startSite, waitFor } from './web_page.mjs';
+import { collectTrace, launchBrowser, newTouchContext, startSite, waitFor } from './web_page.mjs';
 
 const [siteDir = 'build/web'] = process.argv.slice(2);
 const site = await startSite(siteDir);
@@ -12,11 +12,8 @@ let failure = null;
 try {
   const context = await newTouchContext(browser, { viewport: { width: 1280, height: 800 }, hasTouch: false });
   const page = await context.newPage();
-  const trace = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') failure = `console error: ${m.text()}`;
-    if (m.text().startsWith('{')) trace.push(JSON.parse(m.text()));
-  });
+  const trace = collectTrace(page);
+  page.on('console', (m) => { if (m.type() === 'error') failure = `console error: ${m.text()}`; });
   await page.goto(`${site.url}?trace=console`);
   await waitFor(() => trace.some((e) => e.ev === 'message' && e.name === 'TransitionDone'), 'the start screen', 30000);
   assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'suspended', 'sound before any click');

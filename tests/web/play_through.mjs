@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, newTouchContext, phone, screenStats, startSite, waitFor } from './web_page.mjs';
+import { launchBrowser, newTouchContext, phone, screenStats, startSite, tapObject, waitFor } from './web_page.mjs';
 
 const [siteDir = 'build/web', outDir = 'build/web-test'] = process.argv.slice(2);
 fs.mkdirSync(outDir, { recursive: true });
@@ -40,22 +40,7 @@ function watch(page) {
 const events = (ev, fields = {}) =>
   trace.filter((e) => e.ev === ev && Object.entries(fields).every(([k, v]) => e[k] === v));
 
-// Touches the object where the game says it is, as a child would, until the tap
-// has its effect (a button still moving in takes no taps, so it may take more
-// than one); each tap gets a few seconds to show it.
-async function tap(page, object, effect, what) {
-  await waitFor(async () => {
-    const point = await page.evaluate((name) => Module.objectPoint(name), object);
-    if (!point) return false;
-    await page.touchscreen.tap(point.x, point.y);
-    const until = Date.now() + 3000;
-    while (Date.now() < until) {
-      if (effect()) return true;
-      await page.waitForTimeout(100);
-    }
-    return false;
-  }, `${what} (tapping ${object})`, 30000);
-}
+const tap = tapObject;
 
 async function shot(page, name, expectation) {
   const file = path.join(outDir, `${name}.png`);
@@ -132,6 +117,8 @@ try {
   });
   await tap(page, 'btn_Voice', () => events('sound', { clip: 'voice_off' }).length > 0, 'voice switched off');
   await tap(page, 'btn_Close', () => events('destroy', { object: 'SettingsOverlay' }).length > 0, 'the overlay closed');
+  assert.deepEqual(events('spawn').map((e) => e.object).filter((name) => name.startsWith('Screen')),
+    ['ScreenStart', 'ScreenCategory', 'ScreenGame'], 'the screens, in order');
 
   // Going to the background saves the switches, into the browser's storage.
   await page.evaluate(() => {

@@ -8,8 +8,10 @@ import zlib from 'node:zlib';
 import { startServer } from '../../scripts/web_server.mjs';
 
 const here = path.dirname(url.fileURLToPath(import.meta.url));
-// scripts/test-web.sh installs playwright-core under build/ and names it here.
-const { chromium } = await import(process.env.KC_PLAYWRIGHT || 'playwright-core');
+// scripts/test-web.sh installs playwright-core under build/web-deps/node/.
+const playwright = process.env.KC_PLAYWRIGHT ||
+  path.resolve(here, '../../build/web-deps/node/node_modules/playwright-core/index.mjs');
+const { chromium } = await import(url.pathToFileURL(playwright).href);
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -67,6 +69,32 @@ export async function waitFor(condition, what, timeoutMs = 10000) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// The game's trace (?trace=console): its JSON lines from the page's console, in order.
+export function collectTrace(page) {
+  const trace = [];
+  page.on('console', (message) => {
+    if (message.text().startsWith('{')) trace.push(JSON.parse(message.text()));
+  });
+  return trace;
+}
+
+// Touches the object where the game says it is (Module.objectPoint), as a child
+// would, until `effect()` holds; a button still moving in takes no taps, so it may
+// take more than one, each given `perTapMs` to show its effect.
+export async function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
+  await waitFor(async () => {
+    const point = await page.evaluate((name) => Module.objectPoint(name), object);
+    if (!point) return false;
+    await page.touchscreen.tap(point.x, point.y);
+    const until = Date.now() + perTapMs;
+    while (Date.now() < until) {
+      if (effect()) return true;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return false;
+  }, `${what} (tapping ${object})`, timeoutMs);
 }
 
 // Decodes an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium writes).

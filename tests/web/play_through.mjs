@@ -28,7 +28,10 @@ function watch(page) {
       try {
         const event = JSON.parse(text);
         trace.push(event);
-        if (event.ev === 'log' && event.level === 'error') failures.push(`game error: ${event.text}`);
+        // As in the native play-through, the shipped game logs no problem at all.
+        if (event.ev === 'log' && (event.level === 'error' || event.level === 'warning')) {
+          failures.push(`game ${event.level}: ${event.text}`);
+        }
       } catch {
         failures.push(`a trace line is not JSON: ${text}`);
       }

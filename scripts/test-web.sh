@@ -36,6 +36,8 @@ echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
 echo "== web game by mouse on a desktop-sized page =="
 node tests/web/desktop_mouse.mjs build/web
+echo "== web safe area from the page's CSS =="
+node tests/web/safe_area.mjs build/web
 echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
 echo "== web play-through (headless Chromium, phone-sized touch) =="

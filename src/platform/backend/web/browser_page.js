@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     // box padded by them.
     if (!kcSafeAreaProbe) {
       kcSafeAreaProbe = document.createElement('div');
+      kcSafeAreaProbe.className = 'kc-safe-area-probe';
       kcSafeAreaProbe.style.cssText =
           'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
           'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +

@@ -13,6 +13,10 @@
 #include "platform/backend/sdl/openal_stream.h"
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser_page.h"
+#endif
+
 namespace kc::sdl {
 
 namespace {
@@ -102,6 +106,12 @@ OpenAlOutput::Mixing OpenAlOutput::Granted() const {
 void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   Device& d = *device_;
   if (!d.context || d.suspended) return;
+#ifdef __EMSCRIPTEN__
+  // Until the first gesture unlocks the page's audio nothing is handed to it;
+  // sources would otherwise pile up and all sound at once at the unlock. The first
+  // frame after it starts each playing player where its own clock has got to.
+  if (!web::AudioRunning()) return;
+#endif
   d.Forget(players);
   const float musicGain = d.ducking.Advance(MusicDucking::SpeechHeard(players), d.SecondsSinceLastSync());
   for (AudioPlayer* player : players)

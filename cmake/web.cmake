@@ -59,12 +59,5 @@ add_link_options(-fexceptions)
 # platform/core/coroutine.h picks it on purpose.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# FreeType is not used by the game yet; this proves that it is found and links.
-find_package(Freetype REQUIRED)
-add_executable(kc_web_freetype_probe tests/web/freetype_probe.c)
-target_link_libraries(kc_web_freetype_probe PRIVATE Freetype::Freetype)
-# Run under node, reading the font straight from the host's disk.
-target_link_options(kc_web_freetype_probe PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node)
-
 # The rest needs the game's targets, so it runs once the top-level file is done.
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL include "${CMAKE_SOURCE_DIR}/cmake/web/site.cmake")

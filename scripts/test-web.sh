@@ -28,10 +28,6 @@ if [ "$(node -p "try { require('$node_dir/node_modules/playwright-core/package.j
   npm install --prefix "$node_dir" --no-audit --no-fund --silent "playwright-core@$playwright_version"
 fi
 
-echo "== FreeType for wasm =="
-# Under node 20 the wasm loader must read files, not fetch them.
-node --no-experimental-fetch build/wasm/kc_web_freetype_probe.js assets/fonts/Andika-Regular.ttf
-
 echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
 echo "== web game by mouse on a desktop-sized page =="

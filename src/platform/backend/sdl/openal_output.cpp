@@ -79,9 +79,11 @@ OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   // Short mixing periods: a sound asked for in a frame starts within one period
   // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz). Libraries
   // that take the period from their own configuration instead (OpenAL Soft 1.19)
-  // ignore this; Granted() tells.
+  // ignore this; Granted() tells. One that refuses the attribute (a browser's,
+  // which picks its own latency) gets a context of its defaults.
   const ALCint attributes[] = {ALC_REFRESH, kRefreshHz, 0};
   if (d.device) d.context = alcCreateContext(d.device, attributes);
+  if (d.device && !d.context) d.context = alcCreateContext(d.device, nullptr);
   if (!d.context || !alcMakeContextCurrent(d.context)) {
     log.Warning("No audio device could be opened (OpenAL); the game runs silent");
     if (d.context) alcDestroyContext(d.context);

@@ -152,6 +152,11 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
         object.SetPosition(PointOnPath(tween.route, eased));
         break;
       }
+      if (tween.axes[0] && tween.axes[1] && tween.axes[2]) {
+        object.SetPosition({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
+                            lerp(tween.start.z, tween.end.z)});
+        break;
+      }
       // Only the tweened axes change: taking the others through the parent's
       // transform and back would round them a little every frame.
       const Vec3 before = object.LocalPosition();

@@ -34,7 +34,8 @@ class SceneFilesTest : public ::testing::Test {
       {"name": "B", "components": [
         {"type": "SpriteView", "sprite": {"image": "Pictures/Upper.PNG", "pixelsPerUnit": 50}},
         {"type": "Holder", "prefab": "templates/missing.json", "other": "pictures/a.png", "deck": "decks/d.json"}]}]})");
-    // A resource (a deck) is loaded when it is opened, not with the scene.
+    // A resource (a deck): its sounds load with the scene, its pictures and its
+    // cards' show only once it is opened.
     Write(folder.Path() / "decks/d.json", R"({"name": "D", "components": [
         {"type": "DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
         {"type": "Deck", "cards": ["cards/one.json"]}]})");
@@ -50,7 +51,7 @@ class SceneFilesTest : public ::testing::Test {
   test::TempDir data;
 };
 
-TEST_F(SceneFilesTest, PicturesAndSoundsOfTheSceneAndItsTemplatesEachOnceButNotOfDecks) {
+TEST_F(SceneFilesTest, SoundsOfEverythingReachedEachOnceButNoPicturesOfDecksOrTheirCards) {
   EngineConfig config;
   config.assetsDir = folder.Path().string();
   config.dataDir = data.Path().string();
@@ -60,7 +61,8 @@ TEST_F(SceneFilesTest, PicturesAndSoundsOfTheSceneAndItsTemplatesEachOnceButNotO
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
 
   EXPECT_EQ(Sorted(files.pictures), (std::vector<std::string>{"Pictures/Upper.PNG", "pictures/a.png", "pictures/c.png"}));
-  EXPECT_EQ(Sorted(files.sounds), (std::vector<std::string>{"sounds/x.ogg", "sounds/y.wav"}));
+  EXPECT_EQ(Sorted(files.sounds),
+            (std::vector<std::string>{"sounds/one.wav", "sounds/title.ogg", "sounds/x.ogg", "sounds/y.wav"}));
   EXPECT_TRUE(engine.GetAssets().Problems().empty()) << "a missing template is left to the scene's load to report";
 }
 

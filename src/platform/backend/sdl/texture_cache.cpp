@@ -51,10 +51,16 @@ void TextureCache::Prepare(const std::string& fullPath) {
 }
 
 SDL_Texture* TextureCache::Get(const SpritePtr& sprite, const Assets& assets, Log& log) {
-  if (auto it = bySprite_.find(sprite.get()); it != bySprite_.end()) return it->second.texture;
-  SDL_Texture* texture = Get(assets.FullPath(sprite->path), sprite->path, log);
-  bySprite_.emplace(sprite.get(), SpriteEntry{sprite, texture});
-  return texture;
+  // Views drawn one after another often show the same picture.
+  if (sprite.get() == lastSprite_) return lastTexture_;
+  auto it = bySprite_.find(sprite.get());
+  if (it == bySprite_.end()) {
+    SDL_Texture* texture = Get(assets.FullPath(sprite->path), sprite->path, log);
+    it = bySprite_.emplace(sprite.get(), SpriteEntry{sprite, texture}).first;
+  }
+  lastSprite_ = sprite.get();
+  lastTexture_ = it->second.texture;
+  return lastTexture_;
 }
 
 }  // namespace kc::sdl

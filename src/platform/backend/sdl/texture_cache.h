@@ -37,6 +37,8 @@ class TextureCache {
     SDL_Texture* texture;
   };
   std::unordered_map<const Sprite*, SpriteEntry> bySprite_;
+  const Sprite* lastSprite_ = nullptr;  // the last one asked for (held in bySprite_)
+  SDL_Texture* lastTexture_ = nullptr;
 };
 
 }  // namespace kc::sdl

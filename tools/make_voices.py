@@ -13,7 +13,7 @@ import voice_audio
 from contentlib import ASSETS, TOOLS, VOICE_RATE, encode_ogg, load_decks, run, scratch, write_json
 from voice_words import VOICE, lexicon_scheme, scheme_string
 
-PEAK_DB = "-1.5"
+PEAK_DB = "-2.5"
 LEAD_IN, LEAD_OUT = "0.04", "0.10"
 QUALITY = "2"
 
@@ -63,6 +63,9 @@ def finish(raw, wav):
         "trim", f"{start:.4f}", f"={end:.4f}", "fade", "h", voice_audio.FADE_IN, "-0", voice_audio.FADE_OUT,
         # A gentle compressor: the quiet words of a line come up, so clips
         # normalised to the same peak also sound about as loud as each other.
+        # Resampled before the compressor, with headroom: a line festival says at
+        # full scale would otherwise ring over it when sox resamples at the end.
+        "gain", "-3", "rate", VOICE_RATE,
         "compand", "0.01,0.15", "6:-70,-60,-20", "-6", "-90", "0.01",
         "pad", LEAD_IN, LEAD_OUT, "norm", PEAK_DB)
 

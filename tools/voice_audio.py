@@ -13,6 +13,9 @@ SILENCE_BELOW_PEAK_DB = -55
 # A frame no louder than this above the clip's noise floor is silence too: in a
 # quiet clip the floor comes within 55 dB of the peak.
 SILENCE_ABOVE_FLOOR_DB = 12
+# Sound lasts this many frames at least: a consonant does, festival's odd click of
+# noise at the end of a clip does not.
+SHORTEST_SOUND = 3
 # Original audio kept before the first and after the last sound: a consonant's
 # weak onset and a final release stay whole, and the fades fall in it.
 MARGIN_BEFORE, MARGIN_AFTER = 0.05, 0.08
@@ -43,10 +46,12 @@ def sound_span(samples, rate):
     levels = frame_levels(samples, rate)
     # The floor: the median of the quietest tenth of the frames.
     floor = numpy.median(numpy.sort(levels)[:max(1, len(levels) // 10)])
-    loud = numpy.flatnonzero(levels > max(SILENCE_BELOW_PEAK_DB, floor + SILENCE_ABOVE_FLOOR_DB))
-    if len(loud) == 0:
+    loud = levels > max(SILENCE_BELOW_PEAK_DB, floor + SILENCE_ABOVE_FLOOR_DB)
+    # Frames that begin a run of SHORTEST_SOUND loud ones.
+    runs = numpy.flatnonzero(numpy.convolve(loud, numpy.ones(SHORTEST_SOUND), "valid") == SHORTEST_SOUND)
+    if len(runs) == 0:
         raise ValueError("no sound above the silence threshold")
-    return loud[0] * FRAME, (loud[-1] + 1) * FRAME
+    return runs[0] * FRAME, (runs[-1] + SHORTEST_SOUND) * FRAME
 
 
 def kept_span(samples, rate):

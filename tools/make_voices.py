@@ -11,7 +11,7 @@ import json
 import deck_files
 import voice_audio
 from contentlib import ASSETS, TOOLS, VOICE_RATE, encode_ogg, load_decks, run, scratch, write_json
-from voice_words import VOICE, lexicon_scheme, scheme_string
+from voice_words import scheme_string, voice_scheme
 
 PEAK_DB = "-2.5"
 LEAD_IN, LEAD_OUT = "0.04", "0.10"
@@ -37,7 +37,7 @@ def speak_all(lines, folder):
     """One festival batch for every line; returns the raw WAV of each, in order."""
     # (Utterance Text text) inside a function would say the word "text": the
     # utterance has to be built from the value.
-    script = [f"({VOICE})", *lexicon_scheme(),
+    script = [*voice_scheme(),
               "(define (say_to text file)",
               "  (let ((utt (eval (list 'Utterance 'Text text))))",
               "    (utt.synth utt)",

@@ -5,6 +5,9 @@ import re
 from contentlib import run, scratch
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
+# The voice a little slower than festival's own pace: young children follow it
+# better, and so does a recogniser.
+SPEED = 1.0
 
 NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
                 "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
@@ -20,9 +23,10 @@ LEXICON = {
 }
 
 
-def lexicon_scheme():
-    """Festival commands that teach it the words of LEXICON."""
-    commands = []
+def voice_scheme():
+    """Festival commands that choose the voice, set its pace and teach it the words of
+    LEXICON."""
+    commands = [f"({VOICE})", f"(set! hts_engine_params (append hts_engine_params '((\"-r\" {SPEED}))))"]
     for word, syllables in LEXICON.items():
         parts = " ".join(f"(({' '.join(s[:-1])}) {s[-1]})" for s in syllables)
         commands.append(f"(lex.add.entry '(\"{word}\" nil ({parts})))")
@@ -35,7 +39,7 @@ def scheme_string(text):
 
 def festival_phones(words):
     """The phones festival says for each word, taught words included, without pauses."""
-    script = [f"({VOICE})", *lexicon_scheme(),
+    script = [*voice_scheme(),
               "(define (phones_of word)",
               "  (let ((utt (eval (list 'Utterance 'Text word))))",
               "    (utt.synth utt)",

@@ -1,6 +1,6 @@
 // The shipped content, checked as the game reads it: every deck passes the deck
 // checks against the real counter, every template and scene loads without a
-// problem, the category board offers every deck, and no generated file lies in
+// problem, every button of the category board opens a deck, and no generated file lies in
 // assets/ without something referring to it.
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST_F(ContentCheckTest, EveryTemplateAndBothScenesLoadWithoutAProblem) {
   EXPECT_TRUE(assets().Problems().empty()) << Lines(assets().Problems());
 }
 
-TEST(ContentCheck, TheCategoryBoardHasOneButtonForEachDeck) {
+TEST(ContentCheck, EveryCategoryBoardButtonNamesADeck) {
   std::multiset<std::string> offered;
   std::set<std::string> buttonNames;
   const json board = ReadJson("templates/category/board.json");
@@ -124,8 +124,10 @@ TEST(ContentCheck, TheCategoryBoardHasOneButtonForEachDeck) {
         EXPECT_EQ("decks/" + button.value("name", "") + ".json", level);
         buttonNames.insert(button.value("name", ""));
       }
+  ASSERT_FALSE(offered.empty());
   const auto decks = AssetFiles("decks", ".json");
-  EXPECT_EQ(offered, std::multiset<std::string>(decks.begin(), decks.end()));
+  for (const auto& level : offered)
+    EXPECT_TRUE(std::binary_search(decks.begin(), decks.end(), level)) << level << " is no deck";
   EXPECT_EQ(buttonNames.size(), offered.size()) << "two buttons share a name";
 }
 

@@ -6,12 +6,16 @@ switch's word, the telling word of a question.
 
 The recogniser knows only the game's own words (a closed vocabulary), so a one- or
 two-word clip is judged on whether it sounds like its words rather than like any of
-the hundred thousand words of English.
+the hundred thousand words of English. By default it knows the words of the clip's
+screen, as a child listening there does: a deck's questions and answers, or the
+lines of the menus and the settings (the deck names among them); with
+`--vocabulary game` it knows every word of every clip at once, a harder test.
 
     check_voices.py                 the shipped clips in assets/
     check_voices.py --raw           festival's unprocessed output of the last
                                     make_voices.py run (its scratch folder)
-    check_voices.py --least 0.9     fails when the key-word share is lower"""
+    check_voices.py --least 0.9     fails when the key-word share is lower
+    check_voices.py --vocabulary game   one vocabulary for every clip"""
 import argparse
 import json
 import math
@@ -24,11 +28,12 @@ from voice_words import festival_phones, spoken_words as words
 
 MODEL = "/usr/share/pocketsphinx/model/en-us"
 RATE = "16000"
-# Words a question is rarely about; its key word is the last word that is not one.
+# Words a question or a deck's name is rarely about; its key word is the last word
+# that is not one.
 FUNCTION_WORDS = {
     "a", "an", "the", "is", "are", "this", "that", "it", "its", "with", "in", "on", "of", "to",
     "us", "up", "at", "for", "and", "what", "who", "how", "do", "does", "you", "we", "your", "our",
-    "has", "have", "can", "when", "where", "which", "be", "like", "out",
+    "has", "have", "can", "when", "where", "which", "be", "like", "out", "my",
 }
 # The key word of each fixed line, where its last word is not it.
 FIXED_KEYS = {
@@ -36,7 +41,7 @@ FIXED_KEYS = {
 }
 
 
-def question_key(text):
+def last_key(text):
     content = [w for w in words(text) if w not in FUNCTION_WORDS]
     return content[-1:] or words(text)[-1:]
 
@@ -47,17 +52,19 @@ def card_name_words(card):
 
 
 def clips():
-    """Every spoken clip as (asset path, words meant, key words)."""
+    """Every spoken clip as (asset path, words meant, key words, where it is heard:
+    the menus or a deck's name)."""
     found = []
     for path, text in json.loads((TOOLS / "voice_lines.json").read_text()).items():
-        found.append((path, words(text), FIXED_KEYS.get(path, words(text)[-1:])))
+        found.append((path, words(text), FIXED_KEYS.get(path, words(text)[-1:]), "menus"))
     for deck in load_decks():
-        category = words(deck["category"])
-        found.append((deck_files.category_clip(deck), category, category))
+        # The deck's name is said on the board, among the other decks' names.
+        found.append((deck_files.category_clip(deck), words(deck["category"]), last_key(deck["category"]), "menus"))
         for card in deck["cards"]:
             found.append((deck_files.question_clip(deck, card), words(card["question"]),
-                          question_key(card["question"])))
-            found.append((deck_files.answer_clip(deck, card), words(card["answer"]), card_name_words(card)))
+                          last_key(card["question"]), deck["name"]))
+            found.append((deck_files.answer_clip(deck, card), words(card["answer"]), card_name_words(card),
+                          deck["name"]))
     return found
 
 
@@ -130,18 +137,29 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--raw", action="store_true", help="listen to festival's unprocessed output instead")
     parser.add_argument("--least", type=float, default=0.0, help="fail below this key-word share")
+    parser.add_argument("--vocabulary", choices=("game", "screen"), default="screen",
+                        help="the recogniser knows every word of the game, or those of the clip's screen")
     args = parser.parse_args()
 
     spoken = clips()
-    paths = [path for path, _, _ in spoken]
+    paths = [path for path, _, _, _ in spoken]
     sources = raw_sources(paths) if args.raw else [ASSETS / path for path in paths]
-    folder = scratch("listen")
-    vocabulary = {w for _, meant, _ in spoken for w in meant}
-    dictionary, language_model, lexicon = write_recogniser_inputs(vocabulary, folder)
-    heard_all = recognise(sources, dictionary, language_model, folder)
-    # A word heard as another that sounds the same ("c" as "sea", "two" as "to") was
-    # heard right: a listener could not tell them apart either.
-    sounds = {word: set(lexicon[word]) for word in vocabulary}
+    groups = {}
+    for index, (_, _, _, place) in enumerate(spoken):
+        groups.setdefault(place if args.vocabulary == "screen" else "game", []).append(index)
+    heard_all = [None] * len(spoken)
+    sounds = {}
+    for name, members in groups.items():
+        folder = scratch(f"listen/{name}")
+        vocabulary = {w for index in members for w in spoken[index][1]}
+        dictionary, language_model, lexicon = write_recogniser_inputs(vocabulary, folder)
+        heard = recognise([sources[index] for index in members], dictionary, language_model, folder)
+        for index, words_heard in zip(members, heard):
+            heard_all[index] = words_heard
+        # A word heard as another that sounds the same ("c" as "sea", "two" as "to")
+        # was heard right: a listener could not tell them apart either.
+        for word in vocabulary:
+            sounds.setdefault(word, set()).update(lexicon[word])
 
     def is_heard(word, heard):
         return any(sounds[word] & sounds.get(other, set()) for other in heard)
@@ -149,7 +167,7 @@ def main():
     missed = []
     meant_words = heard_words = 0
     print(f"{'clip':44} {'key':14} meant / heard")
-    for (path, meant, key), heard in zip(spoken, heard_all):
+    for (path, meant, key, _), heard in zip(spoken, heard_all):
         ok = all(is_heard(w, heard) for w in key)
         meant_words += len(meant)
         heard_words += sum(1 for w in meant if is_heard(w, heard))

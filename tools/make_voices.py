@@ -66,6 +66,7 @@ def finish(raw, wav):
         # Resampled before the compressor, with headroom: a line festival says at
         # full scale would otherwise ring over it when sox resamples at the end.
         "gain", "-3", "rate", VOICE_RATE,
+        "treble", "+5", "3000",
         "compand", "0.01,0.15", "6:-70,-60,-20", "-6", "-90", "0.01",
         "pad", LEAD_IN, LEAD_OUT, "norm", PEAK_DB)
 

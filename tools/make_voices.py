@@ -61,13 +61,14 @@ def finish(raw, wav):
         # The fades fall in the kept margin of near silence, so no click is left
         # where the cut falls and no sound is faded.
         "trim", f"{start:.4f}", f"={end:.4f}", "fade", "h", voice_audio.FADE_IN, "-0", voice_audio.FADE_OUT,
-        # A gentle compressor: the quiet words of a line come up, so clips
-        # normalised to the same peak also sound about as loud as each other.
         # Resampled before the compressor, with headroom: a line festival says at
         # full scale would otherwise ring over it when sox resamples at the end.
         "gain", "-3", "rate", VOICE_RATE,
-        "treble", "+5", "3000",
-        "compand", "0.01,0.15", "6:-70,-60,-20", "-6", "-90", "0.01",
+        # A gentle compressor: the quiet words of a line come up, so clips
+        # normalised to the same peak also sound about as loud as each other. It
+        # starts as if at speaking level: starting from silence it met the first
+        # sound at full lift and blew a breathy h ("who") up into a hiss.
+        "compand", "0.01,0.15", "6:-70,-60,-20", "-6", "-20", "0.01",
         "pad", LEAD_IN, LEAD_OUT, "norm", PEAK_DB)
 
 

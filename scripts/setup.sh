@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
+  # the content tools' tests (scripts/test_tools.sh)
+  python3-numpy
 )
 
 missing=()

@@ -13,3 +13,4 @@ for preset in release asan; do
   echo "== $preset tests =="
   ctest --preset "$preset" -j "$jobs"
 done
+scripts/test_tools.sh

@@ -33,7 +33,8 @@ RATE = "16000"
 FUNCTION_WORDS = {
     "a", "an", "the", "is", "are", "this", "that", "it", "its", "with", "in", "on", "of", "to",
     "us", "up", "at", "for", "and", "what", "who", "how", "do", "does", "you", "we", "your", "our",
-    "has", "have", "can", "when", "where", "which", "be", "like", "out", "my",
+    "has", "have", "can", "when", "where", "which", "be", "like", "out", "my", "from", "into",
+    "across", "round", "through",
 }
 # The key word of each fixed line, where its last word is not it.
 FIXED_KEYS = {

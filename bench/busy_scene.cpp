@@ -48,13 +48,13 @@ void Picker::Update() {
     hits_ += engine.GetPhysics().RayCast(camera->ScreenPointToRay(engine.GetPointer().Position())) ? 1 : 0;
 }
 
-Picker& BuildBusyScene(Engine& engine, SpritePtr picture) {
+Picker& BuildBusyScene(Engine& engine, SpritePtr picture, int objects) {
   Scene& scene = engine.GetScene();
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 0, -100});
   cameraObject.AddComponent<Camera>()->orthographicSize = 6;
   Picker& picker = *cameraObject.AddComponent<Picker>();
-  for (int i = 0; i < kBusyObjects; ++i) {
+  for (int i = 0; i < objects; ++i) {
     SceneObject& o = scene.CreateObject("item");
     o.SetPosition({static_cast<float>(i % 50) * 0.2f - 5, static_cast<float>(i / 50) * 0.2f - 4,
                    static_cast<float>(i % 7)});

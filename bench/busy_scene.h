@@ -24,8 +24,8 @@ class Picker : public Component {
   int hits_ = 0;
 };
 
-// Builds the scene in `engine` (sprites show `picture`, which may be null) and
-// returns the camera's picker.
-Picker& BuildBusyScene(Engine& engine, SpritePtr picture = nullptr);
+// Builds the scene in `engine` with `objects` objects (sprites show `picture`,
+// which may be null) and returns the camera's picker.
+Picker& BuildBusyScene(Engine& engine, SpritePtr picture = nullptr, int objects = kBusyObjects);
 
 }  // namespace kc::bench

@@ -1,6 +1,7 @@
-// One headless frame of a busy scene: 2,000 objects, each with a sprite view, a box
-// hit area, an easeOutBack scale tween and a position tween that restart when they
-// complete, plus one pointer ray cast a frame against all of them.
+// One headless frame of a busy scene: 2,000 objects (and 200 to 20,000, to show the
+// cost per object stays flat), each with a sprite view, a box hit area, an
+// easeOutBack scale tween and a position tween that restart when they complete,
+// plus one pointer ray cast a frame against all of them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,14 +19,15 @@ void BM_HeadlessFrame(benchmark::State& state) {
   config.dataDir = dataDir.string();
   config.echoLog = false;
   Engine engine(config);
-  bench::BuildBusyScene(engine);
+  const int objects = static_cast<int>(state.range(0));
+  bench::BuildBusyScene(engine, nullptr, objects);
   engine.Step(1.0f / 60);  // start-up steps and the first tweens
   for (auto _ : state) engine.Step(1.0f / 60);
-  state.counters["objects"] = bench::kBusyObjects;
+  state.counters["objects"] = objects;
   state.counters["per_object"] =
-      benchmark::Counter(bench::kBusyObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(bench::kBusyObjects)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

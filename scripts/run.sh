@@ -7,9 +7,37 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 mkdir -p build
 log=build/run-build.log
-if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target kidcards; } >"$log" 2>&1; then
+
+# Ninja's "[done/total]" lines as one line of progress: rewritten in place on a
+# terminal, a new line every tenth of the way otherwise.
+show_progress() {
+  local line done total percent shown=-1
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    percent=$((100 * done / total))
+    if [ -t 1 ]; then
+      printf '\r  building: %d of %d steps (%d%%)' "$done" "$total" "$percent"
+    elif ((percent / 10 != shown)); then
+      shown=$((percent / 10))
+      printf '  building: %d of %d steps (%d%%)\n' "$done" "$total" "$percent"
+    fi
+  done
+  if [ -t 1 ]; then printf "\n"; fi
+  return 0
+}
+
+echo "run.sh: building the game (a first build takes a few minutes; the whole output goes to $log)"
+built=true
+if ! cmake --preset release >"$log" 2>&1; then
+  built=false
+elif ! cmake --build --preset release -j "$(nproc)" --target kidcards 2>&1 | tee -a "$log" | show_progress; then
+  built=false
+fi
+if ! $built; then
   cat "$log" >&2
   echo "run.sh: the build failed; its output is above and in $log" >&2
   exit 1
 fi
-exec build/release/kidcards --assets assets "$@"
+echo "run.sh: starting kidcards $(build/release/kidcards --version | cut -d' ' -f2)"
+exec build/release/kidcards "$@"

@@ -56,6 +56,7 @@ done
 cd "$TOOLS"
 "$PYTHON" make_card_pictures.py
 "$PYTHON" make_ui_pictures.py
+"$PYTHON" make_icons.py
 "$PYTHON" make_decks.py
 "$PYTHON" make_voices.py
 # Both checks print a line per clip; only the clips that fail and the totals are shown.

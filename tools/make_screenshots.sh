@@ -1,5 +1,5 @@
 #!/bin/sh
-# Regenerates docs/screenshots/: every screen of the game at three device sizes, taken
+# Regenerates docs/screenshots/: every screen of the game at seven device sizes, taken
 # headless from a scripted run (tools/screenshots/tour.txt) on a fresh data folder, so
 # no stored settings change what is shown. Builds the release tree first if the
 # executable is missing.
@@ -37,6 +37,12 @@ take() {
   echo "$name: $(du -ch "$out/$name"/*.png | tail -n 1 | cut -f 1)"
 }
 
+# The sets of an earlier device list go, so only the sizes below are shown.
+rm -rf "$out"
+take 320x480 320x480 0,0,320,480
 take 1080x1920 1080x1920 0,0,1080,1920
 take 1170x2532 1170x2532 0,0,1170,2412
 take 1536x2048 1536x2048 0,0,1536,2048
+take 2048x1536 2048x1536 0,0,2048,1536
+take 1920x1080 1920x1080 0,0,1920,1080
+take 2532x1170 2532x1170 132,0,2268,1170

@@ -1,11 +1,12 @@
 #include "app/app_setup.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_path.h"
+#include "platform/assets/json_text.h"
+#include "platform/core/file_io.h"
 
 namespace kc::app {
 
@@ -29,13 +30,17 @@ EngineConfig MakeEngineConfig(const Options& options) {
 
 std::string FirstSceneName(const std::string& assetsDir, std::string& error) {
   const std::string path = assetsDir + "/game.json";
-  std::ifstream in(path);
-  if (!in) {
+  // A small file; the limit only stops a path that names a device.
+  constexpr std::size_t kMaxDescriptionBytes = 1u << 20;
+  const FileRead read = ReadRegularFile(path, kMaxDescriptionBytes);
+  if (!read.Ok()) {
     error = path + ": cannot read the game's description";
     return "";
   }
-  const auto j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("firstScene") || !j["firstScene"].is_string()) {
+  nlohmann::json j;
+  std::string parseError;
+  if (!ParseJsonText(read.bytes, path, j, parseError) || !j.is_object() || !j.contains("firstScene") ||
+      !j["firstScene"].is_string()) {
     error = path + ": expected { \"firstScene\": \"<scene name>\" }";
     return "";
   }
@@ -46,7 +51,7 @@ std::string FirstSceneName(const std::string& assetsDir, std::string& error) {
   }
   // Checked before the engine exists, so a wrong name is reported once, in one line.
   const std::string scenePath = assetsDir + "/scenes/" + name + ".json";
-  if (!std::ifstream(scenePath)) {
+  if (!IsRegularFile(scenePath)) {
     error = path + ": \"firstScene\" names \"" + name + "\", but " + scenePath + " cannot be read";
     return "";
   }

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/input_script.h"
+#include "app/version.h"
 
 namespace kc::app {
 namespace {
@@ -151,7 +152,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
   Options options;
   RawArguments raw;
-  app.add_option("--assets", options.assetsDir, "Folder holding the game's assets (default: assets)")
+  app.set_version_flag("--version", std::string("kidcards ") + kVersion, "Print the version and exit");
+  app.add_option("--assets", options.assetsDir,
+                 "Folder holding the game's assets (default: next to the program, then its share/kidcards)")
       ->type_name("DIR");
   app.add_option("--data-dir", options.dataDir,
                  "Folder for stored settings (default: the per-user preference folder)")
@@ -178,6 +181,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     return BuildOptions(app, raw, std::move(options));
   } catch (const CLI::CallForHelp&) {
     return HelpRequest{app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return VersionRequest{std::string("kidcards ") + kVersion + "\n"};
   } catch (const CLI::ParseError& error) {
     return CommandLineError{error.what()};
   } catch (const BadArgument& error) {

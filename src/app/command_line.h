@@ -26,7 +26,9 @@ struct Screenshot {
 // The defaults are those of a plain windowed start; a headless run without
 // --screen uses 1080x1920 instead.
 struct Options {
-  std::string assetsDir = "assets";
+  // Empty means: look for the assets next to the executable, then in the
+  // installed data folder (see FindAssetsDir).
+  std::string assetsDir;
   // Empty means the platform's per-user preference folder.
   std::string dataDir;
   int screenWidth = 540;
@@ -50,12 +52,17 @@ struct HelpRequest {
   std::string text;
 };
 
+// `--version`: one line for stdout.
+struct VersionRequest {
+  std::string text;
+};
+
 // One line naming the bad argument and its value, without a trailing newline.
 struct CommandLineError {
   std::string message;
 };
 
-using ParseResult = std::variant<Options, HelpRequest, CommandLineError>;
+using ParseResult = std::variant<Options, HelpRequest, VersionRequest, CommandLineError>;
 
 // argv[0] is the program name, as main() receives it.
 ParseResult ParseCommandLine(int argc, const char* const* argv);

@@ -8,12 +8,14 @@
 #include "cards/scr_gameHandler.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "decor/StreakDrift.h"
 #include "decor/scr_HiddenRedWumble.h"
 #include "decor/scr_HiddenShip.h"
 #include "decor/scr_Sunflowers.h"
 #include "decor/scr_menuPressSquash.h"
 #include "decor/scr_windEffect.h"
 #include "platform/core/component_type.h"
+#include "screens/DeckBoard.h"
 #include "screens/Logo_manager.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
@@ -24,6 +26,8 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
+#include "ui/ScreenAnchor.h"
+#include "ui/ViewCover.h"
 #include "ui/scr_button.h"
 #include "ui/scr_Message.h"
 #include "ui/scr_ScreenPositions.h"
@@ -39,12 +43,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
   registry.Register<scr_screenCategorySelection>();
+  registry.Register<DeckBoard>();
   registry.Register<scr_screenGame>();
   registry.Register<scr_screenStart>();
   registry.Register<Logo_manager>();
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
+  registry.Register<ScreenAnchor>();
+  registry.Register<ViewCover>();
   registry.Register<SoundDelay>();
   registry.Register<SoundMessage>();
   registry.Register<scr_button>();
@@ -53,6 +60,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
+  registry.Register<StreakDrift>();
   registry.Register<scr_menuPressSquash>();
   registry.Register<scr_Sunflowers>();
   registry.Register<scr_HiddenShip>();

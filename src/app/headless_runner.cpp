@@ -60,6 +60,11 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
   return Action::None;
 }
 
+void ScriptedInput::AttachTo(Engine& engine, Action& action) {
+  engine.SetInputSource(
+      [this, &engine, &action] { action = BeforeFrame(engine, engine.GetTime().realtimeSinceStartup); });
+}
+
 void EndRunIfDue(Engine& engine, ScriptedInput::Action action, const Options& options) {
   if (action == ScriptedInput::Action::Kill) {
     engine.Quit(false);
@@ -97,25 +102,36 @@ bool ScreenshotSchedule::ReportMissed(double endTime) const {
   return next_ == shots_.size();
 }
 
+bool TraceFileWritten(Engine& engine, const Options& options) {
+  if (!options.traceFile) return true;
+  engine.GetTrace().Flush();
+  if (engine.GetTrace().FileWritesOk()) return true;
+  std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"; it is incomplete\n", options.traceFile->c_str());
+  return false;
+}
+
 int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script, const FrameCapture& capture) {
   const float step = 1.0f / static_cast<float>(options.fps);
   ScriptedInput input(std::move(script));
   ScreenshotSchedule screenshots(options.screenshots);
   bool screenshotsFine = true;
+  ScriptedInput::Action action = ScriptedInput::Action::None;
+  input.AttachTo(engine, action);
   while (!engine.QuitRequested()) {
     const double frameTime = engine.GetTime().realtimeSinceStartup + step;
-    // A quit due at T ends the run after the frame at T, like the pointer events of T.
-    const ScriptedInput::Action action = input.BeforeFrame(engine, frameTime);
     // Drawing costs far more than a headless frame: only the frames to be saved are drawn.
     const bool draw = capture.renderer && screenshots.DueBy(frameTime);
     engine.SetRenderer(draw ? capture.renderer : nullptr);
     engine.Step(step);
     if (draw) screenshotsFine = screenshots.SaveDue(frameTime, capture.save) && screenshotsFine;
+    // A quit due at T ends the run after the frame at T, like the pointer events of T.
     EndRunIfDue(engine, action, options);
   }
+  engine.SetInputSource(nullptr);
   engine.SetRenderer(nullptr);
   screenshotsFine = screenshots.ReportMissed(engine.GetTime().realtimeSinceStartup) && screenshotsFine;
-  return screenshotsFine ? 0 : 1;
+  const bool traceFine = TraceFileWritten(engine, options);
+  return screenshotsFine && traceFine ? 0 : 1;
 }
 
 }  // namespace kc::app

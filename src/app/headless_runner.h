@@ -26,6 +26,10 @@ class ScriptedInput {
   enum class Action { None, Quit, Kill };
   // Queues the pointer events of the frame about to run at real time `frameTime`.
   Action BeforeFrame(Engine& engine, double frameTime);
+  // Makes this the engine's input source: every frame runs BeforeFrame at its own
+  // time and leaves what the script asked for in `action`. Both must outlive the
+  // engine's frames, or the source be removed (SetInputSource(nullptr)).
+  void AttachTo(Engine& engine, Action& action);
 
  private:
   void Press(Engine& engine, Vec2 pixels);
@@ -67,8 +71,13 @@ struct FrameCapture {
   ScreenshotSchedule::SaveFrame save;
 };
 
+// After a run with --trace: flushes the trace file and reports on stderr when it
+// could not be written whole; false then.
+bool TraceFileWritten(Engine& engine, const Options& options);
+
 // Runs until the script or --seconds quits; returns the process exit code: 0, or 1
-// when a screenshot could not be written or the run ended before its time.
+// when a screenshot or the trace file could not be written, or the run ended
+// before a screenshot's time.
 int RunHeadless(Engine& engine, const Options& options, std::vector<ScriptEvent> script,
                 const FrameCapture& capture = {});
 

@@ -1,10 +1,10 @@
 #include "app/input_script.h"
 
+#include "platform/core/file_io.h"
 #include "platform/core/time.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -158,13 +158,15 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
 }
 
 ScriptParseResult LoadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  // A directory opens fine and only fails on reading, which sets badbit.
-  std::string text;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, in.gcount());
-  if (!in.is_open() || in.bad()) return ScriptError{"cannot read input script " + Quoted(path)};
-  return ParseInputScript(text, path);
+  // A script of a million taps is still far below this; a path naming a pipe or
+  // a device is refused rather than read until memory runs out.
+  constexpr std::size_t kMaxScriptBytes = 16u << 20;
+  const kc::FileRead read = kc::ReadRegularFile(path, kMaxScriptBytes);
+  if (!read.Ok()) {
+    const std::string why = read.status == kc::FileRead::Status::Missing ? "file not found" : read.error;
+    return ScriptError{"cannot read input script " + Quoted(path) + ": " + why};
+  }
+  return ParseInputScript(read.bytes, path);
 }
 
 std::vector<ScriptEvent> ScriptPlayer::TakeDue(double now) {

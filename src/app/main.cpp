@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/app_setup.h"
+#include "app/asset_search.h"
 #include "app/command_line.h"
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
@@ -44,11 +45,23 @@ int main(int argc, char** argv) {
     std::fputs(help->text.c_str(), stdout);
     return 0;
   }
+  if (auto* version = std::get_if<VersionRequest>(&parsed)) {
+    std::fputs(version->text.c_str(), stdout);
+    return 0;
+  }
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
     std::fprintf(stderr, "kidcards: %s\n", error->message.c_str());
     return 2;
   }
-  const Options& options = std::get<Options>(parsed);
+  Options& options = std::get<Options>(parsed);
+  if (options.assetsDir.empty()) {
+    std::string searchError;
+    options.assetsDir = FindAssetsDir(ExecutableDir(argv[0]), searchError);
+    if (options.assetsDir.empty()) {
+      std::fprintf(stderr, "kidcards: %s\n", searchError.c_str());
+      return 2;
+    }
+  }
 
   std::vector<ScriptEvent> script;
   if (options.scriptFile) {

@@ -44,9 +44,13 @@ WindowedRunner::WindowedRunner(Engine& engine, sdl::GameWindow& window, sdl::Ope
       clock_(std::move(clock)),
       lastFrameStart_(clock_()) {
   engine_.SetRenderer(&window_.Renderer());
+  input_.AttachTo(engine_, scriptAction_);
 }
 
-WindowedRunner::~WindowedRunner() { engine_.SetRenderer(nullptr); }
+WindowedRunner::~WindowedRunner() {
+  engine_.SetInputSource(nullptr);
+  engine_.SetRenderer(nullptr);
+}
 
 bool WindowedRunner::RunOneFrame() {
   if (engine_.QuitRequested()) return false;
@@ -64,13 +68,12 @@ bool WindowedRunner::RunOneFrame() {
   const auto step = static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, kLongestFrameStep));
   lastFrameStart_ = now;
   const double frameTime = engine_.GetTime().realtimeSinceStartup + step;
-  const ScriptedInput::Action action = input_.BeforeFrame(engine_, frameTime);
   engine_.Step(step);
   screenshotsFine_ = screenshots_.SaveDue(frameTime, [this](const std::string& file, std::string& error) {
                        return window_.SaveFrame(file, error);
                      }) && screenshotsFine_;
   window_.Present();
-  EndRunIfDue(engine_, action, options_);
+  EndRunIfDue(engine_, scriptAction_, options_);
   return !engine_.QuitRequested();
 }
 
@@ -95,7 +98,8 @@ int WindowedRunner::Finish() {
   return screenshotsFine_ && allTaken ? 0 : 1;
 }
 
-int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const EngineStarter& startEngine) {
+int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const EngineStarter& startEngine,
+                const Clock& clock) {
   sdl::WindowSettings settings;
   settings.width = options.screenWidth;
   settings.height = options.screenHeight;
@@ -113,6 +117,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
 
   Screen screen;
   screen.Resize(window.DrawableWidth(), window.DrawableHeight());
+  screen.dpi = window.Dpi();
   screen.safeArea = ScaledSafeArea(options, screen.width, screen.height);
   std::unique_ptr<Engine> engine = startEngine(screen);
   if (!engine) return 2;
@@ -123,10 +128,11 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   engine->Audio().SetOutput(&sound);
   int exitCode = 0;
   {
-    WindowedRunner runner(*engine, window, &sound, options, std::move(script));
+    WindowedRunner runner(*engine, window, &sound, options, std::move(script), clock);
     exitCode = runner.Run();
   }
   engine->Audio().SetOutput(nullptr);
+  if (!TraceFileWritten(*engine, options)) exitCode = 1;
   return exitCode;
 }
 

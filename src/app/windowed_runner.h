@@ -57,6 +57,7 @@ class WindowedRunner {
   sdl::OpenAlOutput* sound_;
   const Options& options_;
   ScriptedInput input_;
+  ScriptedInput::Action scriptAction_ = ScriptedInput::Action::None;  // of the latest frame
   ScreenshotSchedule screenshots_;
   Clock clock_;
   double lastFrameStart_;
@@ -69,7 +70,9 @@ using EngineStarter = std::function<std::unique_ptr<Engine>(const Screen& screen
 
 // Opens the window and the sound device, starts the engine and runs until the app
 // quits. Returns the exit code; without a display, one line on stderr that points
-// to --headless, and 2.
-int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const EngineStarter& startEngine);
+// to --headless, and 2. The loop reads `clock` once at the start of every frame
+// (the play-through benchmark times frames by it).
+int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const EngineStarter& startEngine,
+                const Clock& clock = SteadySeconds);
 
 }  // namespace kc::app

@@ -1,5 +1,6 @@
 #include "cards/LevelEntry.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -33,4 +34,10 @@ std::size_t LevelEntry::CheckedIndex(int index) const {
     throw std::out_of_range("question " + std::to_string(index) + " of card \"" + cardName + "\", which has " +
                             std::to_string(questions.size()) + " question(s)");
   return static_cast<std::size_t>(index);
+}
+
+std::string LevelEntry::FaceName() const {
+  std::string name = cardName;
+  if (reverseCard) std::replace(name.begin(), name.end(), '/', '\n');
+  return name;
 }

@@ -35,6 +35,10 @@ struct LevelEntry {
 
   static void Describe(kc::RecordBuilder<LevelEntry>& r);
 
+  // The name as the card's face shows it, before and after a tap: on a reverse card
+  // every "/" becomes a line break; any other card shows its name as stored.
+  std::string FaceName() const;
+
   // Drops every question and leaves the card with one empty question.
   void Initialize();
   void SetQuestion(int index, const std::string& to);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/asset_path.h"
 #include "platform/core/scene_object.h"
 
 namespace {
@@ -79,8 +80,11 @@ bool HasError(const std::vector<Finding>& findings) {
                      [](const Finding& f) { return f.level == kc::LogLevel::Error; });
 }
 
-// "decks/animals.json" -> "animals": the name the resource folder finds it by.
+// "decks/animals.json" -> "animals": the name the resource folder finds it by;
+// an own deck is found by its folder's name ("own:grandma/deck.json" -> "grandma").
 std::string FileStem(const std::string& file) {
+  std::string ownDeck, inside;
+  if (kc::SplitOwnDeckPath(file, ownDeck, inside)) return ownDeck;
   const std::size_t slash = file.find_last_of('/');
   std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
   const std::size_t dot = stem.find_last_of('.');

@@ -4,7 +4,6 @@
 
 #include "cards/selected_deck_key.h"
 
-#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -39,8 +38,9 @@ constexpr float kCardY = -12;
 constexpr float kBeyondEdge = 5;
 constexpr float kSlideTime = 0.5f;
 // The card's tappable box and where the picture sits, in the card's own units.
-const kc::Vec3 kCardHitCenter{0, 3, 0};
-const kc::Vec3 kCardHitSize{4, 6.1f, 1};
+// The strip of the card behind the question label is the label's to take taps.
+const kc::Vec3 kCardHitCenter{0, 3.2f, 0};
+const kc::Vec3 kCardHitSize{4, 5.7f, 1};
 const kc::Vec3 kPictureAt{0, 3.66f, 0};
 constexpr float kCardPressScale = 1.01f;
 
@@ -59,12 +59,6 @@ constexpr float kQuestionDelay = 0.35f;
 constexpr float kDropBelow = 5;
 constexpr float kDropTime = 0.7f;
 constexpr float kLabelDropDelay = 0.2f;
-
-// A reverse card shows its name before the tap, each "/" starting a new line.
-std::string NameOnLines(std::string name) {
-  std::replace(name.begin(), name.end(), '/', '\n');
-  return name;
-}
 
 // Stored names come from elsewhere; quoted as JSON they cannot break the log line.
 std::string Quoted(const std::string& text) {
@@ -107,7 +101,9 @@ void scr_gameHandler::Initialize(scr_screenGame& theGameScreen) {
   gameScreen = &theGameScreen;
   SubscribeButtons();
   const bool playable = LoadDeck();
-  voiceSource = GetObject().AddComponent<kc::AudioPlayer>();
+  kc::AudioPlayer* voice = GetObject().AddComponent<kc::AudioPlayer>();
+  voice->role = kc::AudioPlayer::kSpeechRole;  // the music steps back while a card speaks
+  voiceSource = voice;
 
   if (scr_SettingsButton* settings = GetEngine().GetScene().FindComponent<scr_SettingsButton>()) {
     settingsButton = settings;
@@ -155,12 +151,15 @@ bool scr_gameHandler::LoadDeck() {
   currentLevel = engine.GetAssets().LoadResource<scr_level>(name);
   if (!currentLevel) {
     log.Error("scr_gameHandler: there is no deck named " + Quoted(name) +
-              " in the resource folder; back to the category board");
+              " among the built-in decks or the own decks; back to the category board");
     return false;
   }
-  const std::string file = "decks/" + name + ".json";
-  for (const DeckProblem& problem : CheckDeck(*currentLevel, file, NumberClips()))
-    log.Write(problem.level, problem.text);
+  const std::string file = engine.GetAssets().ResourceFile(name);
+  if (!currentLevel->problemsReported) {
+    for (const DeckProblem& problem : CheckDeck(*currentLevel, file, NumberClips()))
+      log.Write(problem.level, problem.text);
+    currentLevel->problemsReported = true;
+  }
   entries = PlayableCards();
   if (entries.empty()) {
     log.Error(file + ": nothing of the deck can be played; back to the category board");
@@ -236,13 +235,14 @@ kc::SceneObject* scr_gameHandler::BuildCard(const LevelEntry& card, float startX
   kc::SceneObject& built = scene.Instantiate(*emptyCard, {startX, kCardY, 0});
 
   if (auto* face = built.GetComponentInChildren<kc::TextLabel>())
-    face->SetText(card.reverseCard ? NameOnLines(card.cardName) : kHidden);
+    face->SetText(card.reverseCard ? card.FaceName() : kHidden);
 
   auto* hitArea = built.AddComponent<kc::BoxHitArea>();
   hitArea->center = kCardHitCenter;
   hitArea->size = kCardHitSize;
   auto* button = built.AddComponent<scr_button>();
   button->targetScale = kCardPressScale;
+  FitCard(built);
   button->ButtonPressedEvent.Subscribe(*this, &scr_gameHandler::CardPressed);
 
   if (kc::SceneObject* background = built.FindChild("bg"))

@@ -117,11 +117,18 @@ class scr_gameHandler : public kc::Component {
   // The question timer.
   void Update() override;
   void OnDestroy() override;
+  // The cards shrink or grow back to clear the corner buttons on the new screen.
+  void OnScreenChanged() override;
 
  private:
   // Building a card and starting a page turn.
   void SetUpCard();
   kc::SceneObject* BuildCard(const LevelEntry& card, float startX);
+  // The largest scale, at most 1, at which a card clears the home, settings and
+  // shuffle buttons (on a narrow phone the corner buttons reach over the card's
+  // top corners); the card shrinks about its foot, above the question label.
+  float CardFit(const kc::SceneObject& card) const;
+  void FitCard(kc::SceneObject& card) const;
   void PopIn(scr_button& button);
   void StopCounter();
   // Shuffle mode's part of a page turn: a reshuffle after a full pass, and the

@@ -45,7 +45,7 @@ void scr_gameHandler::CardPressed() {
   if (!card || !question || !cardObject) return;
   kc::AudioPlayer* voice = voiceSource.Get();
   if (voice && voice->IsPlaying()) voice->Stop();
-  if (auto* face = cardObject->GetComponentInChildren<kc::TextLabel>()) face->SetText(card->cardName);
+  if (auto* face = cardObject->GetComponentInChildren<kc::TextLabel>()) face->SetText(card->FaceName());
 
   if (card->useCountdown) {
     StartCount(*card, *question);

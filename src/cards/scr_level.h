@@ -30,6 +30,10 @@ class scr_level : public kc::Component {
   void SetAnswer(int levelIndex, int questionIndex, kc::ClipPtr to);
   void RemoveQuestion(int levelIndex, int questionIndex);
 
+  // Set by the card handler once it has logged the deck's problems. The deck
+  // template lives for the whole run, so they are logged on the first visit only.
+  bool problemsReported = false;
+
  private:
   LevelEntry& EntryAt(int index);
 };

@@ -18,7 +18,7 @@ kc::Ref<scr_FsmBaseState> scr_FiniteStateMachine::TransitionState(int id) const 
 }
 
 void scr_FiniteStateMachine::ResetMachine() {
-  if (scr_FsmBaseState* live = currentState.Get()) live->Exit();
+  if (scr_FsmBaseState* live = currentState.Get()) ExitScreen(*live);
   if (const scr_FsmBaseState* screenTemplate = defaultState.Get()) {
     EnterCloneOf(*screenTemplate);
   } else {
@@ -51,7 +51,7 @@ void scr_FiniteStateMachine::Update() {
     // An id without a template is not an error: the screen is simply asked again.
     if (const kc::Ref<scr_FsmBaseState> found = TransitionState(requested)) {
       transitioningState = true;
-      live.Exit();
+      ExitScreen(live);
       nextState = found;
     }
   }
@@ -62,5 +62,18 @@ void scr_FiniteStateMachine::EnterCloneOf(const scr_FsmBaseState& screenTemplate
   scr_FsmBaseState* clone =
       GetEngine().GetScene().Instantiate(screenTemplate, screenTemplate.GetObject().LocalPosition());
   currentState = clone;
+  TraceScreen("enter", *clone);
   clone->Enter();
+}
+
+void scr_FiniteStateMachine::ExitScreen(scr_FsmBaseState& screen) {
+  TraceScreen("exit", screen);
+  screen.Exit();
+}
+
+// Written before the screen's own handler runs, so whatever the handler does
+// follows its screen's event in the trace.
+void scr_FiniteStateMachine::TraceScreen(const char* ev, const scr_FsmBaseState& screen) {
+  kc::Trace& trace = GetEngine().GetTrace();
+  if (trace.Enabled()) trace.Emit(ev, {{"screen", screen.GetObject().Name()}, {"id", screen.id}});
 }

@@ -3,7 +3,8 @@
 // which screen should be showing; on a different answer it exits the screen,
 // waits until the screen has removed its own scene object (however long its
 // leaving animation takes) and then clones and enters the next screen's template.
-// The machine never destroys a screen itself.
+// The machine never destroys a screen itself. Every enter and exit is a trace
+// event ("enter" / "exit") with the screen's object name and id.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -39,6 +40,9 @@ class scr_FiniteStateMachine : public kc::Component {
   // Clones the template where the template stands, makes it the live screen and
   // enters it.
   void EnterCloneOf(const scr_FsmBaseState& screenTemplate);
+  // Calls the screen's Exit, with its "exit" trace event.
+  void ExitScreen(scr_FsmBaseState& screen);
+  void TraceScreen(const char* ev, const scr_FsmBaseState& screen);
 
   kc::Ref<scr_FsmBaseState> currentState;
   bool transitioningState = false;  // from the exit of a screen until the next one is entered

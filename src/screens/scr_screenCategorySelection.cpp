@@ -14,11 +14,12 @@
 #include "platform/render/camera.h"
 #include "platform/store/stored_settings.h"
 #include "platform/tween/tweens.h"
+#include "screens/DeckBoard.h"
 #include "screens/menu_screen_id.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
 #include "ui/scr_Message.h"
-#include "ui/scr_ScreenPositions.h"
+#include "ui/ScreenAnchor.h"
 #include "ui/scr_button.h"
 
 KC_DEFINE_COMPONENT(scr_screenCategorySelection)
@@ -86,9 +87,18 @@ void scr_screenCategorySelection::Enter() {
   isTransitioning = true;
   BuildBoard();
   FindOrMakeSettingsButton();
-  if (const kc::SceneObject* board = currentBackground.Get())
-    for (scr_button* button : board->GetComponentsInChildren<scr_button>())
-      instancedButtons.emplace_back(button);
+  if (const kc::SceneObject* board = currentBackground.Get()) {
+    if (const DeckBoard* pages = board->GetComponent<DeckBoard>()) {
+      // Every page's tiles, those of the pages not shown too (their objects are
+      // inactive, so a search of the board's children would miss them); the page
+      // buttons turn pages and are no categories.
+      for (const kc::Ref<kc::SceneObject>& tile : pages->Tiles())
+        if (kc::SceneObject* made = tile.Get())
+          if (scr_button* button = made->GetComponent<scr_button>()) instancedButtons.emplace_back(button);
+    } else {
+      for (scr_button* button : board->GetComponentsInChildren<scr_button>()) instancedButtons.emplace_back(button);
+    }
+  }
   ReportButtonsWithoutDeck();
   DropInButtons();
 
@@ -116,13 +126,14 @@ void scr_screenCategorySelection::FindOrMakeSettingsButton() {
   if (currentSettings) return;
   const scr_SettingsButton* buttonTemplate = settingsButton.Get();
   if (!buttonTemplate) return;
-  const kc::Vec3 corner = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
-  scr_SettingsButton* made = engine.GetScene().Instantiate(
-      *buttonTemplate, {corner.x - kSettingsInset, corner.y - kSettingsInset, kSettingsZ});
+  scr_SettingsButton* made = engine.GetScene().Instantiate(*buttonTemplate, {0, 0, kSettingsZ});
   currentSettings = made;
   kc::SceneObject& object = made->GetObject();
-  // Under the camera it follows every camera move and outlives every screen.
+  // Under the camera it follows every camera move and outlives every screen; the
+  // anchor keeps it in the corner when the screen changes.
   if (kc::Camera* camera = engine.MainCamera()) object.SetParent(&camera->GetObject(), true);
+  ScreenAnchor::Pin(object, AnchorPoint::UpperRight, {-kSettingsInset, -kSettingsInset},
+                    ScreenAnchor::kFingerMillimetres);
   object.SetLocalScale(kc::Vec3::Zero());
   engine.GetTweens().ScaleTo(object, {buttonSize, buttonSize, 1}, {.time = 0.4f, .ease = kc::Ease::OutBack});
 }
@@ -179,7 +190,9 @@ void scr_screenCategorySelection::UpdateState() {
   timer += GetEngine().GetTime().deltaTime;
   if (timer <= kSqueezeEvery) return;
   const int index = NextSqueezeIndex();
-  if (scr_button* button = instancedButtons[static_cast<std::size_t>(index)].Get()) Squeeze(*button);
+  // A tile on another page of the board keeps still (and quiet) this time round.
+  if (scr_button* button = instancedButtons[static_cast<std::size_t>(index)].Get())
+    if (button->GetObject().ActiveInHierarchy()) Squeeze(*button);
   preIndex = index;
   timer = 0;
 }
@@ -217,6 +230,8 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   if (scr_SettingsButton* settings = currentSettings.Get()) settings->DisableButton();
   engine.Store().SetString(kSelectedDeckKey, deck->GetObject().Name());
   selectedGame = true;
+  if (kc::SceneObject* board = currentBackground.Get())
+    if (auto* pages = board->GetComponent<DeckBoard>()) pages->LockPaging();
 
   if (SoundOn()) SoundHelper::PlaySound(engine, sfxStartGame, kStartGameVolume);
   if (VoiceOn())

@@ -13,9 +13,9 @@
 #include "screens/menu_screen_id.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
+#include "ui/ScreenAnchor.h"
 #include "ui/anchor_point.h"
 #include "ui/scr_Message.h"
-#include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
 KC_DEFINE_COMPONENT(scr_screenGame)
@@ -54,6 +54,15 @@ kc::Ref<scr_button> CloneLocked(kc::Engine& engine, const kc::Ref<scr_button>& b
   scr_button* clone = engine.GetScene().Instantiate(*original, at);
   if (clone) clone->SetEnabled(false);
   return kc::Ref<scr_button>(clone);
+}
+
+// The same, kept at a screen anchor plus an offset.
+kc::Ref<scr_button> ClonePinned(kc::Engine& engine, const kc::Ref<scr_button>& buttonTemplate, AnchorPoint anchor,
+                                kc::Vec2 offset, float z) {
+  kc::Ref<scr_button> clone = CloneLocked(engine, buttonTemplate, {0, 0, z});
+  if (scr_button* button = clone.Get())
+    ScreenAnchor::Pin(button->GetObject(), anchor, offset, ScreenAnchor::kFingerMillimetres);
+  return clone;
 }
 
 kc::SceneObject* ObjectOf(const kc::Ref<scr_button>& button) {
@@ -100,21 +109,18 @@ void scr_screenGame::Enter() {
   windEffect = scene.FindComponent<scr_windEffect>();
   if (scr_windEffect* wind = windEffect.Get()) wind->SetActive(false);
 
-  // The camera is at the game area already, so the anchors are the game area's.
-  const kc::Vec3 downCenter = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownCenter);
-  const kc::Vec3 upperRight = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
-  const kc::Vec3 upperLeft = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperLeft);
-
-  currentNextButton = CloneLocked(
-      engine, buttonNext, {downCenter.x + kPagingButtonsApart, downCenter.y + kPagingButtonsUp, kButtonZ});
-  currentPreviousButton = CloneLocked(
-      engine, buttonPrevious, {downCenter.x - kPagingButtonsApart, downCenter.y + kPagingButtonsUp, kButtonZ});
+  // The camera is at the game area already, so the anchors are the game area's;
+  // the buttons keep to them when the screen changes.
+  currentNextButton =
+      ClonePinned(engine, buttonNext, AnchorPoint::DownCenter, {kPagingButtonsApart, kPagingButtonsUp}, kButtonZ);
+  currentPreviousButton =
+      ClonePinned(engine, buttonPrevious, AnchorPoint::DownCenter, {-kPagingButtonsApart, kPagingButtonsUp}, kButtonZ);
   // The card handler pops these in when its first card has arrived.
   for (kc::SceneObject* paging : {ObjectOf(currentPreviousButton), ObjectOf(currentNextButton)})
     if (paging) paging->SetLocalScale(kc::Vec3::Zero());
 
   currentShuffleButton =
-      CloneLocked(engine, buttonShuffle, {upperRight.x - kShuffleInsetX, upperRight.y - kCornerInsetY, kButtonZ});
+      ClonePinned(engine, buttonShuffle, AnchorPoint::UpperRight, {-kShuffleInsetX, -kCornerInsetY}, kButtonZ);
   if (kc::SceneObject* shuffle = ObjectOf(currentShuffleButton))
     tweens.ScaleFrom(*shuffle, {0, 0, 1}, {.time = kGrowTime, .ease = kc::Ease::OutBack});
 
@@ -122,7 +128,7 @@ void scr_screenGame::Enter() {
   if (SoundOn()) SoundHelper::PlaySound(engine, sfxPopup, kPopupVolume, 1, kPopupDelay);
 
   currentHomeButton =
-      CloneLocked(engine, buttonHome, {upperLeft.x + kCornerInsetX, upperLeft.y - kCornerInsetY, kHomeZ});
+      ClonePinned(engine, buttonHome, AnchorPoint::UpperLeft, {kCornerInsetX, -kCornerInsetY}, kHomeZ);
   if (kc::SceneObject* home = ObjectOf(currentHomeButton)) {
     home->SetLocalScale(kc::Vec3::Zero());
     tweens.ScaleTo(*home, {buttonSize, buttonSize, 1}, {.time = kGrowTime, .ease = kc::Ease::OutBack});

@@ -10,6 +10,7 @@
 #include "platform/tween/tweens.h"
 #include "screens/menu_screen_id.h"
 #include "settings/scr_settings.h"
+#include "ui/ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
@@ -72,7 +73,6 @@ void scr_screenStart::Start() {
 void scr_screenStart::Enter() {
   kc::Engine& engine = GetEngine();
   const float cx = scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleCenter).x;
-  const kc::Vec3 upperRight = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
 
   if (const scr_button* buttonTemplate = btnStart.Get()) {
     currentStartButton = engine.GetScene().Instantiate(*buttonTemplate, {cx, kButtonY, -1});
@@ -85,7 +85,9 @@ void scr_screenStart::Enter() {
     subtitle->SetLocalScale(kGone);
     subtitle->SetParent(&GetObject(), true);  // leaves together with the screen
   }
-  currentLogoMirn = CloneAt(LogoMirn, {upperRight.x - kLogoInsetX, upperRight.y - kLogoInsetY, -2});
+  currentLogoMirn = CloneAt(LogoMirn, {0, 0, -2});
+  if (kc::SceneObject* logo = currentLogoMirn.Get())
+    ScreenAnchor::Pin(*logo, AnchorPoint::UpperRight, {-kLogoInsetX, -kLogoInsetY});
 
   if (SoundOn() && HasSwoosh()) SoundHelper::PlaySound(engine, sfxSwoop[kSwooshIndex], kSwooshVolume, 1, 0.6f);
 

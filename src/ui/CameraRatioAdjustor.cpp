@@ -28,6 +28,13 @@ void CameraRatioAdjustor::Awake() {
 
 void CameraRatioAdjustor::Update() { SetupOrthoSize(); }
 
+void CameraRatioAdjustor::OnScreenChanged() { SetupOrthoSize(); }
+
+void CameraRatioAdjustor::FitMainCamera(kc::Engine& engine) {
+  if (kc::Camera* camera = engine.MainCamera())
+    if (auto* fit = camera->GetObject().GetComponent<CameraRatioAdjustor>()) fit->SetupOrthoSize();
+}
+
 void CameraRatioAdjustor::SetupOrthoSize() {
   const kc::Screen& screen = GetEngine().GetScreen();
   aspectRatio = static_cast<float>(screen.height) / static_cast<float>(screen.width);

@@ -1,13 +1,14 @@
 #pragma once
 // Sits on the main camera and picks its orthographic size from the screen's height
-// to width ratio, so that taller phones see more of the world. It refits every
-// frame, so rotations and window resizes take effect at once.
+// to width ratio, so that taller phones see more of the world. It refits when the
+// screen changes (before the layouts move, see ScreenAnchor) and every frame.
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/ref.h"
 
 namespace kc {
 class Camera;
+class Engine;
 }
 
 class CameraRatioAdjustor : public kc::Component {
@@ -24,5 +25,9 @@ class CameraRatioAdjustor : public kc::Component {
 
   void Awake() override;
   void Update() override;
+  void OnScreenChanged() override;
   void SetupOrthoSize();
+  // Fits the main camera now, if it has an adjustor: layouts that hear of a screen
+  // change before the camera does need its new size.
+  static void FitMainCamera(kc::Engine& engine);
 };

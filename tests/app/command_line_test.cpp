@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/version.h"
+
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -45,7 +47,7 @@ TEST(CommandLine, PlainStartGivesTheDocumentedDefaults) {
   const ParseResult result = Parse({});
   const Options* options = std::get_if<Options>(&result);
   ASSERT_NE(options, nullptr);
-  EXPECT_EQ(options->assetsDir, "assets");
+  EXPECT_EQ(options->assetsDir, "") << "found next to the executable or in its share/kidcards";
   EXPECT_EQ(options->dataDir, "");
   EXPECT_EQ(options->screenWidth, 540);
   EXPECT_EQ(options->screenHeight, 960);
@@ -65,6 +67,10 @@ struct GoodCase {
   // Applied to the plain-start defaults to give the expected options.
   std::function<void(Options&)> expect;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  *os << "kidcards";
+  for (const std::string& a : c.arguments) *os << " " << ::testing::PrintToString(a);
+}
 
 class GoodCommandLine : public ::testing::TestWithParam<GoodCase> {};
 
@@ -145,6 +151,10 @@ struct BadCase {
   // Parts the one-line message must hold: at least the option and the bad value.
   std::vector<std::string> messageParts;
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << "kidcards";
+  for (const std::string& a : c.arguments) *os << " " << ::testing::PrintToString(a);
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 
@@ -214,6 +224,17 @@ TEST(CommandLine, HelpIsAskedForWithEitherSpellingEvenAmongOtherOptions) {
     }
     EXPECT_THAT(help->text, HasSubstr("tap-object"));
   }
+}
+
+TEST(CommandLine, VersionIsOneLineWithTheBuildsVersionEvenAmongOtherOptions) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"--headless", "--version", "--seed", "7"}}) {
+    const ParseResult result = Parse(arguments);
+    const auto* version = std::get_if<VersionRequest>(&result);
+    ASSERT_NE(version, nullptr) << arguments.front();
+    EXPECT_EQ(version->text, std::string("kidcards ") + kVersion + "\n");
+  }
+  EXPECT_THAT(std::string(kVersion), ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The shipped content, checked as the game reads it: every deck passes the deck
 // checks against the real counter, every template and scene loads without a
-// problem, every button of the category board opens a deck, and no generated file lies in
+// problem, the category board offers every deck with its cover, and no generated file lies in
 // assets/ without something referring to it.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "cards/DeckCover.h"
 #include "cards/deck_check.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
+#include "cards/scr_levelButton.h"
 #include "platform/assets/assets.h"
 #include "support/engine_fixture.h"
 
@@ -111,24 +113,22 @@ TEST_F(ContentCheckTest, EveryTemplateAndBothScenesLoadWithoutAProblem) {
   EXPECT_TRUE(assets().Problems().empty()) << Lines(assets().Problems());
 }
 
-TEST(ContentCheck, EveryCategoryBoardButtonNamesADeck) {
-  std::multiset<std::string> offered;
-  std::set<std::string> buttonNames;
-  const json board = ReadJson("templates/category/board.json");
-  for (const auto& button : board.at("children"))
-    for (const auto& component : button.value("components", json::array()))
-      if (component.value("type", "") == "scr_levelButton") {
-        const std::string level = component.value("level", "");
-        offered.insert(level);
-        // The button is named after its deck: scripts and people find it by that name.
-        EXPECT_EQ("decks/" + button.value("name", "") + ".json", level);
-        buttonNames.insert(button.value("name", ""));
-      }
-  ASSERT_FALSE(offered.empty());
-  const auto decks = AssetFiles("decks", ".json");
-  for (const auto& level : offered)
-    EXPECT_TRUE(std::binary_search(decks.begin(), decks.end(), level)) << level << " is no deck";
-  EXPECT_EQ(buttonNames.size(), offered.size()) << "two buttons share a name";
+TEST_F(ContentCheckTest, TheCategoryBoardHasOneCoveredTileForEachDeck) {
+  const SceneObject* board = assets().LoadTemplate("templates/category/board.json");
+  ASSERT_NE(board, nullptr);
+  const SceneObject& made = scene().Instantiate(*board, {0, 0, 0});
+  std::vector<std::string> tiles;
+  for (const SceneObject* tile : made.Children()) {
+    tiles.push_back("decks/" + tile->Name() + ".json");
+    const auto* button = tile->GetComponent<scr_levelButton>();
+    ASSERT_NE(button, nullptr) << tile->Name();
+    EXPECT_TRUE(button->clip) << tile->Name() << ": no spoken category name";
+    ASSERT_TRUE(button->level) << tile->Name();
+    EXPECT_NE(button->level->GetObject().GetComponent<DeckCover>(), nullptr) << tile->Name() << ": no cover";
+  }
+  std::sort(tiles.begin(), tiles.end());
+  EXPECT_EQ(tiles, AssetFiles("decks", ".json"));
+  EXPECT_TRUE(assets().Problems().empty()) << Lines(assets().Problems());
 }
 
 TEST(ContentCheck, EveryGeneratedFileIsReferredToByADeckTemplateOrScene) {

@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -17,11 +18,14 @@
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace kc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShellQuoted;
+using test::ReadText;
 
 const std::string kDriverAssets = KC_TEST_FIXTURES "/driver";
 
@@ -49,13 +53,14 @@ class ScriptedInputTest : public test::EngineTest {
 
   std::vector<FrameRecord> Run(ScriptedInput& input, int frames) {
     std::vector<FrameRecord> records;
+    ScriptedInput::Action action = ScriptedInput::Action::None;
+    input.AttachTo(engine(), action);
     for (int i = 0; i < frames; ++i) {
-      const double frameTime = engine().GetTime().realtimeSinceStartup + FrameStep();
-      const ScriptedInput::Action action = input.BeforeFrame(engine(), frameTime);
       Step();
       const Pointer& p = engine().GetPointer();
       records.push_back({action, p.WentDown(), p.WentUp(), p.Position()});
     }
+    engine().SetInputSource(nullptr);
     return records;
   }
 
@@ -102,6 +107,10 @@ TEST_F(ScriptedInputTest, ATapObjectThatFindsNothingToTapIsTracedAndTheRunGoesOn
   EXPECT_EQ(misses[1]["object"], "Plain");
   EXPECT_EQ(misses[2]["object"], "Card");
   EXPECT_EQ(misses[2]["line"], 3);
+  for (const auto& miss : misses) {
+    EXPECT_EQ(miss["f"], 3) << "stamped with the frame at 0.05 s, in which the taps apply";
+    EXPECT_NEAR(miss["t"].get<double>(), 0.05, 1e-6);
+  }
   for (const auto& r : records) EXPECT_EQ(r.action, ScriptedInput::Action::None);
   ASSERT_EQ(FramesWhere(records, &FrameRecord::wentDown), std::vector<int>{12});
   EXPECT_EQ(records[11].position, (Vec2{540, 480}));
@@ -123,19 +132,6 @@ struct RunResult {
   int exitCode = -1;
   std::string err;
 };
-
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class HeadlessExecutableTest : public ::testing::Test {
  protected:
@@ -264,6 +260,8 @@ TEST_F(HeadlessExecutableTest, BadArgumentsExitNonZeroWithOneLineNamingTheProble
   const fs::path lostScene = Dir() / "lost-scene";
   fs::create_directories(lostScene / "scenes");
   std::ofstream(lostScene / "game.json") << R"({"firstScene": "nowhere"})";
+  const fs::path pipe = Dir() / "script.pipe";  // nobody ever writes to it
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
 
   struct BadCase {
     const char* name;
@@ -284,6 +282,14 @@ TEST_F(HeadlessExecutableTest, BadArgumentsExitNonZeroWithOneLineNamingTheProble
         (Dir() / "no-such-folder" / "t.jsonl").string(), "--seconds", "1"},
        "no-such-folder/t.jsonl"},
       {"AssetsWithoutGameJson", withAssets(noGame), "no-game/game.json"},
+      // Writes that fail once the run is under way: the disk is full.
+      {"TraceOnAFullDisk",
+       {"--headless", "--assets", kDriverAssets, "--data-dir", Dir().string(), "--trace", "/dev/full",
+        "--seconds", "1"},
+       "/dev/full"},
+      {"ScreenshotOnAFullDisk", Args({"--screenshot", "0.5:/dev/full"}), "/dev/full: cannot write the PNG file"},
+      {"ScriptThatIsAFolder", Args({"--script", Dir().string()}), "is a folder"},
+      {"ScriptThatIsAPipe", Args({"--script", pipe.string()}), "not a regular file"},
       {"FirstSceneMissing", withAssets(lostScene), "nowhere"},
   };
   for (const auto& c : cases) {

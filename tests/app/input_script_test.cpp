@@ -4,9 +4,11 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/time.h"
@@ -38,6 +40,7 @@ struct GoodLine {
   std::string text;
   ScriptEvent expected;
 };
+void PrintTo(const GoodLine& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class GoodScriptLine : public ::testing::TestWithParam<GoodLine> {};
 
@@ -101,6 +104,7 @@ struct BadLine {
   std::string text;
   std::string message;  // after "play.txt:3: "
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
 
@@ -185,11 +189,23 @@ TEST_F(ScriptFile, ErrorsInAFileNameItsPath) {
   EXPECT_EQ(std::get<ScriptError>(result).message, path + ":1: unknown event \"jump\"");
 }
 
-TEST_F(ScriptFile, UnreadableFilesAreErrorsNamingThem) {
-  for (const std::string& path : {(folder_ / "missing.txt").string(), folder_.string()}) {
+TEST_F(ScriptFile, UnreadableFilesAreErrorsNamingThemAndWhy) {
+  // A pipe nobody writes to would block the read; /dev/zero would never end.
+  const std::string pipe = (folder_ / "script.pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string huge = Write("huge.txt", "");
+  std::filesystem::resize_file(huge, (16u << 20) + 1);  // sparse: costs no disk
+  const std::pair<std::string, std::string> cases[] = {
+      {(folder_ / "missing.txt").string(), "file not found"},
+      {folder_.string(), "is a folder, not a file"},
+      {pipe, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {huge, "larger than 16 MiB"},
+  };
+  for (const auto& [path, why] : cases) {
     const ScriptParseResult result = LoadInputScript(path);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(result)) << path;
-    EXPECT_EQ(std::get<ScriptError>(result).message, "cannot read input script \"" + path + "\"");
+    EXPECT_EQ(std::get<ScriptError>(result).message, "cannot read input script \"" + path + "\": " + why);
   }
 }
 

@@ -28,29 +28,19 @@
 #endif
 
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace kc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShellQuoted;
+using test::ReadText;
 using nlohmann::json;
 
 const std::string kPlayScripts = KC_TEST_FIXTURES "/play";
 // Small enough to draw quickly, with the portrait phone's shape (the 12-unit view).
 const std::string kScreen = "540x960";
-
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // One run of the executable: its exit code, its stderr and its trace.
 struct GameRun {
@@ -102,11 +92,7 @@ GameRun RunGame(const fs::path& dataDir, const std::string& script, const std::s
   GameRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = ReadText(err);
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    auto j = json::parse(line, nullptr, false);
-    if (j.is_object()) run.trace.push_back(std::move(j));
-  }
+  run.trace = test::ReadTrace(trace);
   return run;
 }
 
@@ -166,6 +152,24 @@ TEST_F(PlayThroughTest, BothRunsEndInAnOrderlyQuitWithNothingWrongInTheContent) 
     EXPECT_EQ(run->trace.back().value("orderly", false), true);
     EXPECT_EQ(run->trace[run->trace.size() - 2].value("ev", ""), "save");
   }
+}
+
+TEST_F(PlayThroughTest, TheTraceTellsEveryScreensEnterAndExitInOrderWithItsId) {
+  std::vector<std::string> steps;
+  std::vector<long> frames;
+  for (const auto& e : First().trace) {
+    const std::string ev = e.value("ev", "");
+    if (ev != "enter" && ev != "exit") continue;
+    steps.push_back(ev + " " + e.value("screen", "") + " " + std::to_string(e.value("id", -1)));
+    frames.push_back(e["f"].get<long>());
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"enter ScreenStart 0", "exit ScreenStart 0", "enter ScreenCategory 1",
+                                             "exit ScreenCategory 1", "enter ScreenGame 2", "exit ScreenGame 2",
+                                             "enter ScreenCategory 1", "exit ScreenCategory 1",
+                                             "enter ScreenGame 2"}));
+  // Each screen runs for a while: its exit comes in a later frame than its enter,
+  // and the next screen is entered only after that exit.
+  for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1], frames[i]) << steps[i];
 }
 
 TEST_F(PlayThroughTest, EveryScriptedTapPressesItsButtonAndTheScreensFollowInOrder) {

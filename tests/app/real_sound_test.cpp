@@ -3,8 +3,9 @@
 // as the audio device, so everything the game plays ends up in a WAV file. A script
 // opens the animals deck and taps the first card; the written audio must be loud
 // while the card's answer plays and quiet just before, with music and sound effects
-// switched off in the stored settings so that only the voice can be heard.
-// Windowed runs go in real time: this test takes as long as the flow (about 17 s).
+// switched off in the stored settings so that only the voice can be heard. A second
+// run shows the music turned down while a voice clip plays.
+// Windowed runs go in real time: each test takes as long as its flow (about 17 s).
 #ifdef KC_HAVE_SDL
 
 #include <gtest/gtest.h>
@@ -24,27 +25,17 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace kc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShellQuoted;
+using test::ReadText;
 using nlohmann::json;
 
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The samples of a WAV file mixed down to one channel, from 16-bit integer or
 // 32-bit float data (the wave writer's float output comes as WAVE_FORMAT_EXTENSIBLE).
@@ -127,34 +118,48 @@ std::optional<json> FindEvent(const fs::path& trace, const std::string& ev, cons
   return std::nullopt;
 }
 
-TEST(RealSoundTest, CardAnswerIsHeardThroughOpenAl) {
+// One windowed run of the game with OpenAL writing what it plays to a file.
+struct RealRun {
   test::TempDir dir;
-  const fs::path wav = dir.Path() / "out.wav";
-  const fs::path conf = dir.Path() / "alsoft.conf";
-  const fs::path data = dir.Path() / "data";
-  const fs::path script = dir.Path() / "script.txt";
-  const fs::path trace = dir.Path() / "trace.jsonl";
-  const fs::path err = dir.Path() / "err.txt";
-  WriteText(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + wav.string() + "\n");
+  fs::path wav = dir.Path() / "out.wav";
+  fs::path trace = dir.Path() / "trace.jsonl";
+  fs::path data = dir.Path() / "data";
+  std::string errors;
+  int status = -1;
+
+  // False (with the reason in `errors`) when OpenAL could not open its wave writer.
+  bool Play(const fs::path& assets, const json& storedSettings, const std::string& script) {
+    const fs::path conf = dir.Path() / "alsoft.conf";
+    const fs::path scriptFile = dir.Path() / "script.txt";
+    const fs::path err = dir.Path() / "err.txt";
+    WriteText(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + wav.string() + "\n");
+    fs::create_directories(data);
+    WriteText(data / "settings.json", storedSettings.dump());
+    WriteText(scriptFile, script);
+    const std::string command = "ALSOFT_CONF=" + ShellQuoted(conf.string()) + " SDL_VIDEODRIVER=offscreen " +
+                                ShellQuoted(KC_EXECUTABLE) + " --assets " + ShellQuoted(assets.string()) +
+                                " --data-dir " + ShellQuoted(data.string()) + " --script " +
+                                ShellQuoted(scriptFile.string()) + " --trace " + ShellQuoted(trace.string()) +
+                                " >/dev/null 2>" + ShellQuoted(err.string());
+    status = std::system(command.c_str());
+    errors = ReadText(err);
+    return errors.find("No audio device could be opened") == std::string::npos && fs::exists(wav);
+  }
+  bool ExitedCleanly() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+TEST(RealSoundTest, CardAnswerIsHeardThroughOpenAl) {
   // Music and sound effects off, the voice on: only spoken clips are heard, and
   // after the card tap only its answer.
-  fs::create_directories(data);
-  WriteText(data / "settings.json",
-            json{{"ints", {{"qz4_music-swe", 0}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}}.dump());
   // The times of tests/fixtures/play/first_run.txt: the first card (Cat) has arrived by 14.6 s.
-  WriteText(script, "6.0 tap-object btnStart\n10.0 tap-object animals\n15.0 tap-object emptyCard\n16.6 quit\n");
-
-  const std::string command = "ALSOFT_CONF=" + ShellQuoted(conf.string()) + " SDL_VIDEODRIVER=offscreen " +
-                              ShellQuoted(KC_EXECUTABLE) + " --assets " + ShellQuoted(KC_ASSETS_DIR) +
-                              " --data-dir " + ShellQuoted(data.string()) + " --script " +
-                              ShellQuoted(script.string()) + " --trace " + ShellQuoted(trace.string()) +
-                              " >/dev/null 2>" + ShellQuoted(err.string());
-  const int status = std::system(command.c_str());
-  const std::string errText = ReadText(err);
-  if (errText.find("No audio device could be opened") != std::string::npos || !fs::exists(wav)) {
-    GTEST_SKIP() << "OpenAL Soft could not open its wave writer: " << errText;
+  RealRun run;
+  if (!run.Play(KC_ASSETS_DIR, json{{"ints", {{"qz4_music-swe", 0}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}},
+                "6.0 tap-object btnStart\n10.0 tap-object animals\n15.0 tap-object emptyCard\n16.6 quit\n")) {
+    GTEST_SKIP() << "OpenAL Soft could not open its wave writer: " << run.errors;
   }
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText;
+  ASSERT_TRUE(run.ExitedCleanly()) << run.errors;
+  const fs::path& trace = run.trace;
+  const fs::path& wav = run.wav;
 
   const std::optional<json> answer = FindEvent(trace, "play", "clip", "cat_answer");
   ASSERT_TRUE(answer) << "the card's answer was never played";
@@ -174,6 +179,72 @@ TEST(RealSoundTest, CardAnswerIsHeardThroughOpenAl) {
   for (double from = end - tail - 0.5; from + 0.3 <= end; from += 0.1)
     loudest = std::max(loudest, wave->Rms(from, from + 0.3));
   EXPECT_GT(loudest, 0.01) << "the answer is not heard (loudest RMS " << loudest << ")";
+}
+
+// A 16-bit mono WAV of silence.
+void WriteSilence(const fs::path& path, double seconds) {
+  const std::uint32_t rate = 22050, frames = static_cast<std::uint32_t>(seconds * rate), bytes = frames * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto put = [&](std::uint32_t v, int size) { out.write(reinterpret_cast<const char*>(&v), size); };
+  out.write("RIFF", 4);
+  put(36 + bytes, 4);
+  out.write("WAVEfmt ", 8);
+  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+  out.write("data", 4);
+  put(bytes, 4);
+  out << std::string(bytes, '\0');
+}
+
+// The music steps back while a card speaks. The first card's question is made a
+// silent clip (in a copy of the assets), so whatever is heard while it "plays" is
+// the music alone, and music and voice are on.
+TEST(RealSoundTest, MusicIsLowerWhileAVoiceClipPlaysThanJustBefore) {
+  test::TempDir copy;
+  const fs::path assets = copy.Path() / "assets";
+  fs::copy(KC_ASSETS_DIR, assets, fs::copy_options::recursive);
+  WriteSilence(assets / "cards/animals/cat_silent.wav", 3.0);
+  std::string deck = ReadText(assets / "decks/animals.json");
+  const std::string question = "cards/animals/cat_question.ogg";
+  ASSERT_NE(deck.find(question), std::string::npos);
+  deck.replace(deck.find(question), question.size(), "cards/animals/cat_silent.wav");
+  WriteText(assets / "decks/animals.json", deck);
+
+  // The first card arrives by 14.6 s and asks its question 0.35 s later; the run ends
+  // while the silent question still plays.
+  RealRun run;
+  if (!run.Play(assets, json{{"ints", {{"qz4_music-swe", 1}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}},
+                "6.0 tap-object btnStart\n10.0 tap-object animals\n17.3 quit\n")) {
+    GTEST_SKIP() << "OpenAL Soft could not open its wave writer: " << run.errors;
+  }
+  ASSERT_TRUE(run.ExitedCleanly()) << run.errors;
+  const std::optional<json> asked = FindEvent(run.trace, "play", "clip", "cat_silent");
+  ASSERT_TRUE(asked) << "the card's question was never played";
+  const std::optional<json> quit = FindEvent(run.trace, "quit", "orderly", true);
+  ASSERT_TRUE(quit);
+  const double askedAt = (*asked)["t"].get<double>(), quitAt = (*quit)["t"].get<double>();
+  ASSERT_GT(quitAt - askedAt, 1.5) << "the question starts too late to be measured";
+
+  // The players' own music levels stay as they were: no "music" event in the measured span.
+  std::ifstream events(run.trace);
+  for (std::string line; std::getline(events, line);) {
+    const json e = json::parse(line, nullptr, false);
+    if (e.is_object() && e.value("ev", "") == "music") {
+      EXPECT_LT(e["t"].get<double>(), askedAt - 1.0) << "the music's own volume changed: " << line;
+    }
+  }
+
+  std::string error;
+  const std::optional<Wave> wave = LoadWave(run.wav, error);
+  ASSERT_TRUE(wave) << error;
+  // Measured back from the end of the file, as above: the wave writer's clock drifts.
+  const double end = static_cast<double>(wave->samples.size()) / wave->rate;
+  const double askedInFile = end - (quitAt - askedAt);
+  const double before = wave->Rms(askedInFile - 1.0, askedInFile - 0.1);
+  const double during = wave->Rms(askedInFile + 0.4, end - 0.1);
+  EXPECT_GT(before, 0.003) << "the music is not heard before the question";
+  // Ducked by 10 dB; the tune itself changes by a few decibels between the two spans.
+  const double decibels = 20 * std::log10(std::max(during, 1e-9) / std::max(before, 1e-9));
+  EXPECT_LT(decibels, -7) << "music RMS " << before << " before the question and " << during << " during it";
 }
 
 }  // namespace

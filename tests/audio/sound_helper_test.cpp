@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ TEST_P(PitchLifetimeTest, ObjectGoesExactlyTheClipsLengthAfterTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, PitchLifetimeTest,
-                         ::testing::Values(PitchCase{0.9f, true}, PitchCase{1.0f, true}, PitchCase{1.2f, false}));
+                         ::testing::Values(PitchCase{0.9f, true}, PitchCase{1.0f, true}, PitchCase{1.2f, false}),
+                         [](const auto& info) { return "Pitch_" + kc::test::Spelled(info.param.pitch); });
 
 TEST_F(SoundHelperTest, TwoCallsInOneFrameGiveTwoObjectsThatBothPlay) {
   kc::AudioPlayer* first = SoundHelper::PlaySound(engine(), click);
@@ -261,7 +263,8 @@ TEST_P(ImmediateDelayTest, StartsAtTheFirstTickOfItsDelayNotInsideTheCall) {
   EXPECT_FALSE(object.Exists());
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroOrLess, ImmediateDelayTest, ::testing::Values(0.0f, -1.0f));
+INSTANTIATE_TEST_SUITE_P(ZeroOrLess, ImmediateDelayTest, ::testing::Values(0.0f, -1.0f),
+                         [](const auto& info) { return "Delay_" + kc::test::Spelled(info.param); });
 
 TEST_F(SoundHelperTest, SetUpCountsTheDelayFromNowInGameTime) {
   Step(3);
@@ -351,6 +354,8 @@ TEST_P(MissingTargetTest, SendsNothingLogsNothingAndStillGoes) {
   EXPECT_TRUE(EventsNamed("message").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(DestroyedOrNeverSet, MissingTargetTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DestroyedOrNeverSet, MissingTargetTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "TargetDestroyedDuringTheSound" : "TargetNeverSet");
+});
 
 }  // namespace

@@ -80,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                            "\"kvPlayDeck-SelectedLevel\"); back to the category board"}},
         NothingToPlayCase{"UnknownDeck",
                           "play_missing",
-                          {"scr_gameHandler: there is no deck named \"play_missing\" in the resource folder; back "
-                           "to the category board"}},
+                          {"scr_gameHandler: there is no deck named \"play_missing\" among the built-in decks or the own "
+                           "decks; back to the category board"}},
         NothingToPlayCase{"NameThatLeavesTheResourceFolder",
                           "../decks/play_one",
-                          {"scr_gameHandler: there is no deck named \"../decks/play_one\" in the resource folder; "
-                           "back to the category board"}},
+                          {"scr_gameHandler: there is no deck named \"../decks/play_one\" among the built-in decks or the "
+                           "own decks; back to the category board"}},
         NothingToPlayCase{"DeckWithoutCards",
                           "play_no_cards",
                           {"decks/play_no_cards.json: the deck has no cards",
@@ -120,6 +120,20 @@ TEST_F(BadDeckTest, BrokenCardsAreReportedAndLeftOutOfThePlayOrder) {
     shown.push_back(Shown());
   }
   EXPECT_EQ(shown, (Names{"yellow", "red", "yellow"}));
+}
+
+TEST_F(BadDeckTest, ADecksProblemsAreLoggedOnItsFirstVisitOnly) {
+  ChooseDeck("play_broken");
+  StartPlaying();
+  ASSERT_EQ(ErrorsLogged().size(), 3u);
+
+  // The next visit of the run: a fresh handler on the same deck.
+  auto* again = scene().Instantiate(*handlerTemplate, {0, 0, 0});
+  again->Initialize(*Screen());
+  RunFrames(2);
+
+  EXPECT_EQ(ErrorsLogged().size(), 3u) << ErrorsLogged().back();
+  EXPECT_EQ(again->PlayOrder().size(), 2u) << "the broken cards are still left out";
 }
 
 }  // namespace

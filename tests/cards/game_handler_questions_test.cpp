@@ -158,7 +158,7 @@ TEST_F(QuestionTest, ReverseCardShowsItsNameAsksItselfAndTheLabelRevealsTheQuest
   // The card tap speaks the question, and locks for its length.
   RunToTapAt(asked + FramesFor(kBusVoiceLength) + 5);
   const long tapped = TapCard();
-  EXPECT_EQ(FaceText(card), "Big/red/bus");
+  EXPECT_EQ(FaceText(card), "Big\nred\nbus") << "the same lines after the tap as before it";
   EXPECT_EQ(QuestionLabelText(), "???");
   RunUntil([&] { return CardUnlocked(card); });
   EXPECT_EQ(Frame(), tapped + FramesFor(kBusVoiceLength));
@@ -166,6 +166,7 @@ TEST_F(QuestionTest, ReverseCardShowsItsNameAsksItselfAndTheLabelRevealsTheQuest
   // The label tap shows the question and speaks the answer, locking the card for it.
   const long label = TapLabel();
   EXPECT_EQ(QuestionLabelText(), "What drives on the road?");
+  EXPECT_EQ(FaceText(card), "Big\nred\nbus");
   EXPECT_FALSE(CardUnlocked(card));
   RunUntil([&] { return CardUnlocked(card); });
   EXPECT_EQ(Frame(), label + FramesFor(kBusAnswerLength));

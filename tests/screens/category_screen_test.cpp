@@ -549,6 +549,24 @@ TEST_F(CategoryScreenTest, TheFirstSqueezeComesALittleOverTwoSecondsAfterTheEntr
   EXPECT_EQ(squeezed.LocalScale(), kCardRest);
 }
 
+TEST_F(CategoryScreenTest, AButtonOnAnotherPageOfTheBoardIsNotSqueezed) {
+  UseBoard(Grid(8));
+  EnterScreen();
+  ASSERT_TRUE(screen);
+  StepTo(kAllAtRest);
+  buttons[3]->SetActive(false);  // as a board's later page keeps its tiles
+  kc::ScriptedRandom& random = UseScriptedRandom();
+  random.QueueInt(3);
+  random.QueueInt(4);
+  random.QueueFloat(1.0f);
+
+  StepTo(kTransitionOnDone + Frames(2) + 3);
+  EXPECT_TRUE(SoundsOf("squeeze").empty()) << "the hidden button's turn passes quietly";
+  EXPECT_EQ(buttons[3]->LocalScale(), kCardRest);
+  StepTo(kTransitionOnDone + Frames(4.1));
+  ASSERT_EQ(SoundsOf("squeeze").size(), 1u) << "the next one squeezes as usual";
+}
+
 TEST_F(CategoryScreenTest, NoButtonIsSqueezedTwiceInARowAndTheSqueezeIsSilentWithSoundOff) {
   UseBoard(Grid(8));
   SetSound(false);

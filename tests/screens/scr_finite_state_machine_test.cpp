@@ -211,6 +211,32 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenMachineSwitch,
                                            SwitchCase{"ScreenGoesAfterALongAnimation", 90}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "<frame> <ev> <screen> <id>" for each enter and exit event of the trace.
+Calls ScreenEvents(const std::vector<kc::TraceEvent>& events) {
+  Calls found;
+  for (const auto& e : events) {
+    const std::string ev = e.value("ev", "");
+    if (ev != "enter" && ev != "exit") continue;
+    found.push_back(std::to_string(e["f"].get<long>()) + " " + ev + " " + e.value("screen", "") + " " +
+                    std::to_string(e.value("id", -1)));
+  }
+  return found;
+}
+
+TEST_F(ScreenMachineTest, TraceTellsEachEnterAndExitWithTheScreensNameAndId) {
+  UseTheThreeScreens();
+  Step(2);
+  Live()->request = SCREEN_CATEGORY;
+  Step();  // frame 3: start exits
+  scene().Destroy(Live()->GetObject());
+  Step(2);  // frame 4: start gone at its end; frame 5: category entered
+  Live()->request = SCREEN_GAME;
+  Step(2);  // frame 6: category exits and destroys itself; frame 7: game entered
+
+  EXPECT_EQ(ScreenEvents(events), (Calls{"1 enter Start 0", "3 exit Start 0", "5 enter Category 1",
+                                         "6 exit Category 1", "7 enter Game 2"}));
+}
+
 TEST_F(ScreenMachineTest, AcceptedRequestCannotBeChangedWhileTheScreenIsLeaving) {
   UseTheThreeScreens();
   Step();
@@ -392,6 +418,13 @@ TEST_F(ScreenMachineReset, ResetDuringASwitchKeepsTheSwitchForWhenTheDefaultScre
                                  At(11, 1, "Enter"),                                         //
                                  At(12, 1, "Start"), At(12, 1, "Check"), At(12, 1, "Update"),
                                  At(13, 1, "Check"), At(13, 1, "Update")}));
+}
+
+TEST_F(ScreenMachineReset, ResetTellsTheExitOfTheLiveScreenAndTheEnterOfTheDefault) {
+  Step(2);
+  machine->ResetMachine();
+
+  EXPECT_EQ(ScreenEvents(events), (Calls{"1 enter Start 0", "2 exit Start 0", "2 enter Start 0"}));
 }
 
 }  // namespace

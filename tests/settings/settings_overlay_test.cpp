@@ -28,6 +28,7 @@
 #include "settings/scr_settings.h"
 #include "support/engine_fixture.h"
 #include "ui/scr_button.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -344,7 +345,8 @@ TEST_P(OverlayClockTest, OpensAndClosesOnTheirCurvesInRealTimeWhateverTheTimeSca
   EXPECT_EQ(engine().GetTime().timeScale, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, OverlayClockTest, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, OverlayClockTest, ::testing::Values(1.0f, 0.0f),
+                         [](const auto& info) { return "TimeScale_" + kc::test::Spelled(info.param); });
 
 TEST_F(SettingsOverlayTest, TimeScaleIsOneFromTheStartOfTheOpeningAndAgainOnceClosed) {
   Step();

@@ -16,6 +16,7 @@
 #include "platform/render/sprite_view.h"
 #include "platform/store/stored_settings.h"
 #include "support/engine_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -465,7 +466,8 @@ TEST_P(ScaleUnderTimeScaleTest, GrowsLinearlyOverScaleTimeOfRealTime) {
   EXPECT_EQ(Scale(*button), (kc::Vec3{2, 2, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, ScaleUnderTimeScaleTest, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, ScaleUnderTimeScaleTest, ::testing::Values(1.0f, 0.0f),
+                         [](const auto& info) { return "TimeScale_" + kc::test::Spelled(info.param); });
 
 class JumpingScaleTest : public ButtonTest, public ::testing::WithParamInterface<float> {};
 
@@ -482,7 +484,8 @@ TEST_P(JumpingScaleTest, ScaleTimeOfZeroOrLessJumpsInTheFrameTheChangeStarts) {
   EXPECT_EQ(Scale(*button), kc::Vec3::One());
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroOrLess, JumpingScaleTest, ::testing::Values(0.0f, -1.0f));
+INSTANTIATE_TEST_SUITE_P(ZeroOrLess, JumpingScaleTest, ::testing::Values(0.0f, -1.0f),
+                         [](const auto& info) { return "ScaleTime_" + kc::test::Spelled(info.param); });
 
 TEST_F(ButtonTest, ReleaseOffTheButtonGrowsItForAnInstantAndShrinksItBack) {
   button->scaleTime = kEightFrames;

@@ -28,4 +28,20 @@ std::string QuotedPath(const std::string& path) {
   return nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string OwnDeckPath(const std::string& deck, const std::string& relative) {
+  return kOwnDeckPrefix + deck + "/" + relative;
+}
+
+bool IsOwnDeckPath(const std::string& path) { return path.rfind(kOwnDeckPrefix, 0) == 0; }
+
+bool SplitOwnDeckPath(const std::string& path, std::string& deck, std::string& relative) {
+  if (!IsOwnDeckPath(path)) return false;
+  const std::string rest = path.substr(std::string(kOwnDeckPrefix).size());
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string::npos) return false;
+  deck = rest.substr(0, slash);
+  relative = rest.substr(slash + 1);
+  return IsPlainName(deck) && SafeRelativePath(relative).has_value();
+}
+
 }  // namespace kc

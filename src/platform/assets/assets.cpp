@@ -1,27 +1,35 @@
 #include "platform/assets/assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-
-#include <stb_image.h>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/assets/asset_path.h"
 #include "platform/assets/content_loader.h"
+#include "platform/assets/json_text.h"
+#include "platform/assets/png_picture.h"
 #include "platform/audio/clip_decoder.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_io.h"
 #include "platform/core/scene_object.h"
 
 namespace kc {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
+// Content files are small; the limit only stops a path that names something
+// endless from filling memory.
+constexpr std::size_t kMaxAssetBytes = 64u << 20;
+
+// False with `error` naming the asset path and why: "file not found", or
+// "cannot read: is a folder, not a file" and the like.
+bool ReadAssetFile(const std::string& path, const std::string& full, std::string& bytes, std::string& error) {
+  FileRead read = ReadRegularFile(full, kMaxAssetBytes);
+  if (!read.Ok()) {
+    error = path + (read.status == FileRead::Status::Missing ? ": file not found" : ": cannot read: " + read.error);
+    return false;
+  }
+  bytes = std::move(read.bytes);
   return true;
 }
 
@@ -35,9 +43,57 @@ Assets::Assets(Engine& engine, std::string root, std::string resourceFolder)
     : engine_(engine), root_(std::move(root)), resourceFolder_(std::move(resourceFolder)) {}
 
 std::string Assets::FullPath(const std::string& relative) const {
+  std::string deck, inDeck;
+  if (SplitOwnDeckPath(relative, deck, inDeck))
+    return ownDecksFolder_.empty() ? "" : ownDecksFolder_ + "/" + deck + "/" + inDeck;
   auto safe = SafeRelativePath(relative);
   if (!safe) return "";
-  return root_ + "/" + *safe;
+  const std::string full = root_ + "/" + *safe;
+  // A symbolic link inside the folder may point anywhere; what it resolves to must
+  // still lie inside the folder, as the path itself must.
+  // A path whose links cannot be followed is refused as well.
+  namespace fs = std::filesystem;
+  std::error_code rootError, targetError;
+  const fs::path root = fs::weakly_canonical(root_, rootError);
+  const fs::path target = fs::weakly_canonical(full, targetError);
+  if (rootError || targetError) return "";
+  const bool inside = std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
+  return inside ? full : "";
+}
+
+std::string Assets::ReadablePath(const std::string& path, std::string& error) const {
+  const std::string full = FullPath(path);
+  if (full.empty()) {
+    error = OutsideFolderError(path);
+    return "";
+  }
+  std::string deck, inside;
+  if (!SplitOwnDeckPath(path, deck, inside)) return full;
+  // A link could lead anywhere on the device: an own deck's files are its folder's own.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path walk = fs::path(ownDecksFolder_) / deck;
+  if (fs::is_symlink(fs::symlink_status(walk, ec))) {
+    error = path + ": the deck's folder is a link; it must be a folder of its own";
+    return "";
+  }
+  for (const auto& part : fs::path(inside)) {
+    walk /= part;
+    const fs::file_status status = fs::symlink_status(walk, ec);
+    if (!fs::exists(status)) {
+      error = path + ": file not found";
+      return "";
+    }
+    if (fs::is_symlink(status)) {
+      error = path + ": is a link; put the file itself in the deck's folder";
+      return "";
+    }
+  }
+  if (!fs::is_regular_file(fs::symlink_status(walk, ec))) {
+    error = path + ": not a file";
+    return "";
+  }
+  return full;
 }
 
 void Assets::Report(const std::string& problem) {
@@ -46,30 +102,10 @@ void Assets::Report(const std::string& problem) {
 }
 
 bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const {
-  const std::string full = FullPath(path);
-  if (full.empty()) {
-    error = OutsideFolderError(path);
-    return false;
-  }
+  const std::string full = ReadablePath(path, error);
+  if (full.empty()) return false;
   std::string bytes;
-  if (!ReadFile(full, bytes)) {
-    error = path + ": file not found";
-    return false;
-  }
-  out = nlohmann::json::parse(bytes, nullptr, false);
-  if (out.is_discarded()) {
-    // Parse again for the position of the fault; only a broken file pays for it.
-    try {
-      const auto again = nlohmann::json::parse(bytes);
-      (void)again;
-    } catch (const nlohmann::json::parse_error& e) {
-      error = path + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
-      return false;
-    }
-    error = path + ": not valid JSON";
-    return false;
-  }
-  return true;
+  return ReadAssetFile(path, full, bytes, error) && ParseJsonText(bytes, path, out, error);
 }
 
 SceneObject* Assets::LoadTemplate(const std::string& path) {
@@ -87,19 +123,75 @@ SceneObject* Assets::LoadTemplate(const std::string& path) {
   return root;
 }
 
+std::string Assets::ResourceFile(const std::string& name) const {
+  if (!IsPlainName(name)) return "";
+  const std::string builtIn = resourceFolder_ + "/" + name + ".json";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FullPath(builtIn), ec)) return builtIn;
+  if (ownDecksFolder_.empty()) return "";
+  const std::string own = OwnDeckPath(name, "deck.json");
+  std::string error;
+  return ReadablePath(own, error).empty() ? "" : own;
+}
+
+void Assets::ForgetOwnDeck(const std::string& name) {
+  const std::string prefix = OwnDeckPath(name, "");
+  auto forget = [&](auto& cache) {
+    for (auto it = cache.lower_bound(prefix); it != cache.end() && it->first.rfind(prefix, 0) == 0;)
+      it = cache.erase(it);
+  };
+  // The old template objects stay stored, unreachable: a template is never destroyed.
+  forget(templates_);
+  forget(clips_);
+  forget(sprites_);
+}
+
 SceneObject* Assets::FindResource(const std::string& name) {
-  if (!IsPlainName(name)) return nullptr;
-  const std::string path = resourceFolder_ + "/" + name + ".json";
+  const std::string path = ResourceFile(name);
+  if (path.empty()) return nullptr;
+  if (IsOwnDeckPath(path)) {
+    // A parent may change the deck with the tool while the game runs.
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(FullPath(path), ec);
+    auto known = ownDeckStamps_.find(name);
+    if (known != ownDeckStamps_.end() && known->second != stamp) ForgetOwnDeck(name);
+    ownDeckStamps_[name] = stamp;
+  }
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.Get();
-  std::ifstream probe(FullPath(path));
-  if (!probe) return nullptr;
   return LoadTemplate(path);
+}
+
+std::vector<std::string> Assets::OwnDeckNames() const {
+  std::vector<std::string> names;
+  if (ownDecksFolder_.empty()) return names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ownDecksFolder_, error)) {
+    const std::string name = entry.path().filename().string();
+    // A hidden folder is a deck the tool is still making.
+    if (!IsPlainName(name) || name.front() == '.' || entry.is_symlink(error) || !entry.is_directory(error)) continue;
+    if (ResourceFile(name) == OwnDeckPath(name, "deck.json")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Assets::ResourceNames() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(FullPath(resourceFolder_), error)) {
+    const std::filesystem::path& file = entry.path();
+    if (file.extension() != ".json" || !entry.is_regular_file(error)) continue;
+    const std::string name = file.stem().string();
+    if (IsPlainName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool Assets::SceneExists(const std::string& name) const {
   if (!IsPlainName(name)) return false;
-  std::ifstream probe(FullPath("scenes/" + name + ".json"));
-  return static_cast<bool>(probe);
+  const std::string full = FullPath("scenes/" + name + ".json");
+  return !full.empty() && IsRegularFile(full);
 }
 
 bool Assets::LoadScene(const std::string& name) {
@@ -120,23 +212,18 @@ bool Assets::LoadScene(const std::string& name) {
 
 ClipPtr Assets::LoadClip(const std::string& path, std::string& error) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-  const std::string full = FullPath(path);
-  if (full.empty()) {
-    error = OutsideFolderError(path);
-    return nullptr;
-  }
+  const std::string full = ReadablePath(path, error);
+  if (full.empty()) return nullptr;
   auto format = ClipFormatForPath(path);
   if (!format) {
     error = path + ": not a sound file (.wav or .ogg)";
     return nullptr;
   }
   std::string bytes;
-  if (!ReadFile(full, bytes)) {
-    error = path + ": file not found";
-    return nullptr;
-  }
+  if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
   DecodeResult result =
-      DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format);
+      DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format,
+                       ClipDecoding::StreamLong);
   if (!result.Ok()) {
     error = result.error;
     return nullptr;
@@ -149,24 +236,12 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
   const std::string key = path + "|" + std::to_string(pixelsPerUnit) + "|" + std::to_string(pivot.x) + "," +
                           std::to_string(pivot.y);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-  const std::string full = FullPath(path);
-  if (full.empty()) {
-    error = OutsideFolderError(path);
-    return nullptr;
-  }
-  std::ifstream probe(full, std::ios::binary);
-  if (!probe) {
-    error = path + ": file not found";
-    return nullptr;
-  }
-  // The decoder would also take a JPEG or a bitmap; the content is PNG only, so
-  // every backend can draw it.
-  static constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-  char signature[8] = {};
-  probe.read(signature, sizeof signature);
-  int w = 0, h = 0, channels = 0;
-  if (!std::equal(std::begin(signature), std::end(signature), std::begin(kPngSignature)) ||
-      !stbi_info(full.c_str(), &w, &h, &channels)) {
+  const std::string full = ReadablePath(path, error);
+  if (full.empty()) return nullptr;
+  std::string bytes;
+  if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
+  int w = 0, h = 0;
+  if (!PngSize(bytes, w, h)) {
     error = path + ": not a PNG picture";
     return nullptr;
   }
@@ -178,14 +253,21 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
 FontPtr Assets::LoadFont(const std::string& path, std::string& error) {
   if (auto it = fonts_.find(path); it != fonts_.end()) return it->second;
   const std::string full = FullPath(path);
-  std::ifstream probe(full);
-  if (full.empty() || !probe) {
-    error = full.empty() ? OutsideFolderError(path) : path + ": file not found";
+  if (full.empty()) {
+    error = OutsideFolderError(path);
     return nullptr;
   }
+  // The font is drawn from later; what cannot be read is refused now, while the
+  // error can still name the field that asked for it.
+  std::string bytes;
+  if (!ReadAssetFile(path, full, bytes, error)) return nullptr;
   auto font = std::make_shared<Font>(Font{path});
   fonts_[path] = font;
   return font;
+}
+
+const text::FontFace* Assets::FontFaceOf(const Font& font) {
+  return fontFaces_.Get(FullPath(font.path), font.path, engine_.GetLog());
 }
 
 }  // namespace kc

@@ -12,6 +12,7 @@
 // In fields, "templates/x.json" refers to a template file and "#Parent/Child" to an
 // object of the same file (in a template file, paths start below its root; "#"
 // alone is the root).
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite.h"
+#include "platform/text/font_library.h"
 
 namespace kc {
 
@@ -36,13 +38,28 @@ class Assets {
 
   const std::string& Root() const { return root_; }
   // The file's place on disk, or "" when `relative` is not a safe relative path.
+  // "own:<deck>/<path>" is a file of a user's own deck (see asset_path.h).
   std::string FullPath(const std::string& relative) const;
+
+  // The folder holding the user's own decks, one folder each (<data dir>/decks);
+  // empty leaves them out.
+  void SetOwnDecksFolder(std::string folder) { ownDecksFolder_ = std::move(folder); }
+  const std::string& OwnDecksFolder() const { return ownDecksFolder_; }
+  // The plain names of the own decks (folders holding a deck.json), sorted. A deck
+  // whose name a built-in deck has is left out: the built-in one is found by it.
+  std::vector<std::string> OwnDeckNames() const;
+  // The file a deck name loads from: "decks/farm.json" or "own:grandma/deck.json";
+  // "" when there is none.
+  std::string ResourceFile(const std::string& name) const;
 
   // The stored template of a template file, or null (with the reason logged).
   SceneObject* LoadTemplate(const std::string& path);
-  // A template of the resource folder by its plain name; null for a missing file
-  // or a name that is not plain (a separator, "..").
+  // A template of the resource folder by its plain name, else the user's own deck
+  // of that name (loaded again when its file has changed since); null for a
+  // missing file or a name that is not plain (a separator, "..").
   SceneObject* FindResource(const std::string& name);
+  // The plain names of the resource folder's templates, sorted.
+  std::vector<std::string> ResourceNames() const;
   template <class T>
   T* LoadResource(const std::string& name) {
     SceneObject* o = FindResource(name);
@@ -57,6 +74,9 @@ class Assets {
   ClipPtr LoadClip(const std::string& path, std::string& error);
   SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, std::string& error);
   FontPtr LoadFont(const std::string& path, std::string& error);
+  // The font's glyphs and metrics, read on first use; null (reported once) when the
+  // file is not a usable font.
+  const text::FontFace* FontFaceOf(const Font& font);
 
   // Every content problem reported so far, in order (for content checks and tests).
   const std::vector<std::string>& Problems() const { return problems_; }
@@ -69,11 +89,19 @@ class Assets {
   Engine& engine_;
   std::string root_;
   std::string resourceFolder_;
+  std::string ownDecksFolder_;
+  std::map<std::string, std::filesystem::file_time_type> ownDeckStamps_;  // when each own deck was read
   std::map<std::string, Ref<SceneObject>> templates_;  // a failed file maps to an unset ref
   std::map<std::string, ClipPtr> clips_;
   std::map<std::string, SpritePtr> sprites_;
   std::map<std::string, FontPtr> fonts_;
+  text::FontLibrary fontFaces_;
   std::vector<std::string> problems_;
+
+  // The file behind `path` when it may be read: for an own deck's file, no link
+  // on the way down from the deck's folder and a regular file at the end.
+  std::string ReadablePath(const std::string& path, std::string& error) const;
+  void ForgetOwnDeck(const std::string& name);
 };
 
 }  // namespace kc

@@ -9,9 +9,32 @@
 namespace kc {
 
 ContentLoader::ContentLoader(Engine& engine, Assets& assets, std::string file, bool asTemplate)
-    : engine_(engine), assets_(assets), file_(std::move(file)), asTemplate_(asTemplate) {}
+    : engine_(engine), assets_(assets), file_(std::move(file)), asTemplate_(asTemplate) {
+  std::string deck, inside;
+  if (SplitOwnDeckPath(file_, deck, inside)) ownDeckBase_ = OwnDeckPath(deck, "");
+}
+
+bool ContentLoader::Resolve(const std::string& path, std::string& resolved) {
+  if (ownDeckBase_.empty()) {
+    resolved = path;
+    return true;
+  }
+  // An own deck's paths are inside its own folder, and only there.
+  if (!SafeRelativePath(path)) {
+    Problem(Where(), QuotedPath(path) + " is not a path inside the deck's folder");
+    return false;
+  }
+  resolved = ownDeckBase_ + path;
+  return true;
+}
 
 namespace {
+
+// Far deeper than any layout needs; the engine walks a hierarchy recursively, so a
+// file must not be able to nest objects until the stack runs out.
+constexpr int kMaxNesting = 64;
+
+constexpr double kMinPixelsPerUnit = 1, kMaxPixelsPerUnit = 100000;
 
 // The name an object gets when the file gives none (or gives a bad one).
 std::string NameIn(const nlohmann::json& object) {
@@ -121,11 +144,18 @@ SceneObject* ContentLoader::BuildObject(const nlohmann::json& j, SceneObject* pa
       objectPath_ = path.empty() ? name : path;
       componentName_.clear();
       Problem(Where(), "\"children\" must be a list");
+    } else if (!j["children"].empty() && depth_ + 1 >= kMaxNesting) {
+      objectPath_ = path.empty() ? name : path;
+      componentName_.clear();
+      Problem(Where(), "objects nest more than " + std::to_string(kMaxNesting) +
+                           " levels deep; the children of this one are left out");
     } else {
+      ++depth_;
       for (const auto& child : j["children"]) {
         const std::string childName = NameIn(child);
         BuildObject(child, object, path.empty() ? childName : path + "/" + childName, nullptr);
       }
+      --depth_;
     }
   }
   return object;
@@ -203,7 +233,9 @@ void ContentLoader::Finish() {
 }
 
 Ref<SceneObject> ContentLoader::Template(const std::string& path) {
-  SceneObject* object = assets_.LoadTemplate(path);
+  std::string resolved;
+  if (!Resolve(path, resolved)) return Ref<SceneObject>();
+  SceneObject* object = assets_.LoadTemplate(resolved);
   if (!object) Fail("cannot load template " + QuotedPath(path));
   return Ref<SceneObject>(object);
 }
@@ -223,8 +255,13 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
     for (auto it = value.begin(); it != value.end(); ++it) {
       if (it.key() == "image") continue;
       if (it.key() == "pixelsPerUnit") {
-        if (!it.value().is_number() || it.value().get<float>() <= 0) Fail("pixelsPerUnit must be a positive number");
-        ppu = it.value().get<float>();
+        // Outside this range a picture is too small to see or vastly larger than
+        // any screen (and 1e308 would become infinity).
+        const double value = it.value().is_number() ? it.value().get<double>() : 0;
+        if (!(value >= kMinPixelsPerUnit && value <= kMaxPixelsPerUnit))
+          Fail("pixelsPerUnit must be a number from " + std::to_string(static_cast<int>(kMinPixelsPerUnit)) +
+               " to " + std::to_string(static_cast<int>(kMaxPixelsPerUnit)));
+        ppu = static_cast<float>(value);
       } else if (it.key() == "pivot") {
         FieldCodec<Vec2>::Load(it.value(), pivot, *this);
       } else {
@@ -234,22 +271,25 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
   } else {
     Fail("expected the path of a picture, or { \"image\": path, \"pixelsPerUnit\": n, \"pivot\": [x, y] }");
   }
-  std::string error;
-  SpritePtr sprite = assets_.LoadSprite(path, ppu, pivot, error);
+  std::string error, resolved;
+  if (!Resolve(path, resolved)) return nullptr;
+  SpritePtr sprite = assets_.LoadSprite(resolved, ppu, pivot, error);
   if (!sprite) Problem(Where(), error);  // the field stays empty; the rest loads on
   return sprite;
 }
 
 ClipPtr ContentLoader::LoadClip(const std::string& path) {
-  std::string error;
-  ClipPtr clip = assets_.LoadClip(path, error);
+  std::string error, resolved;
+  if (!Resolve(path, resolved)) return nullptr;
+  ClipPtr clip = assets_.LoadClip(resolved, error);
   if (!clip) Problem(Where(), error);
   return clip;
 }
 
 FontPtr ContentLoader::LoadFont(const std::string& path) {
-  std::string error;
-  FontPtr font = assets_.LoadFont(path, error);
+  std::string error, resolved;
+  if (!Resolve(path, resolved)) return nullptr;
+  FontPtr font = assets_.LoadFont(resolved, error);
   if (!font) Problem(Where(), error);
   return font;
 }

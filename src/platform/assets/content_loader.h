@@ -54,11 +54,16 @@ class ContentLoader final : public LoadContext {
   Assets& assets_;
   std::string file_;
   bool asTemplate_;
+  // "own:<deck>/" for a file of a user's own deck, whose paths are relative to its folder.
+  std::string ownDeckBase_;
+  // The path a value of this file names; false (reported) for one outside an own deck's folder.
+  bool Resolve(const std::string& path, std::string& resolved);
   std::vector<std::pair<std::string, SceneObject*>> byPath_;
   std::vector<Pending> pending_;
   // Where the loader is now. The object is named by its path in the file, or by
   // its own name for the root of a template (whose path is empty).
   std::string objectPath_, componentName_, fieldName_;
+  int depth_ = 0;  // levels of children below the object being built
 };
 
 }  // namespace kc

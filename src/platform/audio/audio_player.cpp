@@ -17,6 +17,7 @@ void AudioPlayer::Describe(TypeBuilder<AudioPlayer>& t) {
   t.Field("mute", &AudioPlayer::mute);
   t.Field("loop", &AudioPlayer::loop);
   t.Field("playOnAwake", &AudioPlayer::playOnAwake);
+  t.Field("role", &AudioPlayer::role);
 }
 
 namespace {
@@ -70,6 +71,11 @@ void AudioPlayer::Advance(float realStep) {
 }
 
 void AudioPlayer::Awake() {
+  if (!role.empty() && role != kMusicRole && role != kSpeechRole) {
+    GetEngine().GetLog().Error("object \"" + GetObject().Name() + "\" (AudioPlayer): field \"role\": \"" + role +
+                               "\" is not \"music\" or \"speech\"; it plays as a sound effect");
+    role.clear();
+  }
   GetEngine().Audio().Register(*this);
   if (playOnAwake) Play();
 }

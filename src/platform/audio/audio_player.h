@@ -23,6 +23,12 @@ class AudioPlayer : public Component {
   bool mute = false;
   bool loop = false;
   bool playOnAwake = false;
+  // What the player is for, so the output can mix it: kMusicRole or kSpeechRole;
+  // anything else (the default "") is a sound effect. Music is turned down while
+  // speech plays.
+  std::string role;
+  static constexpr const char* kMusicRole = "music";
+  static constexpr const char* kSpeechRole = "speech";
 
   const ClipPtr& Clip() const { return clip; }
   void SetClip(ClipPtr c);

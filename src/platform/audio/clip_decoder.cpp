@@ -7,13 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+#include "platform/audio/vorbis_setup_check.h"
+#include "platform/core/file_io.h"
 
 namespace kc {
 namespace {
@@ -22,8 +24,22 @@ namespace {
 // nothing is. The public functions add the name.
 using Fault = std::string;
 
-// Frames are counted in int by SoundClip.
-constexpr std::size_t kMaxFrames = INT_MAX;
+// Telephone quality to studio masters; a header claiming 1 Hz would make a few
+// bytes "last" for hours and keep whatever waits for the sound waiting.
+constexpr std::uint32_t kMinSampleRate = 8000, kMaxSampleRate = 192000;
+// No sound of the game comes near this; a longer one is a mistake in the assets.
+constexpr std::size_t kMaxClipSeconds = 600;
+
+Fault SampleRateFault(std::uint32_t rate) {
+  if (rate >= kMinSampleRate && rate <= kMaxSampleRate) return {};
+  return "invalid sample rate " + std::to_string(rate) + " Hz (sounds have " + std::to_string(kMinSampleRate) +
+         " to " + std::to_string(kMaxSampleRate) + ")";
+}
+
+// Within int, as SoundClip counts frames, since the rate is at most 192000.
+std::size_t MaxFrames(int sampleRate) { return kMaxClipSeconds * static_cast<std::size_t>(sampleRate); }
+
+std::string TooLongFault() { return "longer than " + std::to_string(kMaxClipSeconds / 60) + " minutes"; }
 
 std::uint16_t ReadU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -34,11 +50,6 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Out-of-range values clip; NaN, which damaged data can hold, is silence.
-std::int16_t FloatToSample(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
 
 Fault ChannelFault(long channels) {
   return "unsupported channel count " + std::to_string(channels) + " (only mono and stereo)";
@@ -109,9 +120,7 @@ Fault ParseFmtChunk(const std::uint8_t* body, std::uint32_t size, WavFormat& for
   }
   if (channels == 0) return "fmt chunk has no channels";
   if (channels > 2) return ChannelFault(channels);
-  if (sampleRate == 0 || sampleRate > INT_MAX) {
-    return "invalid sample rate " + std::to_string(sampleRate);
-  }
+  if (Fault fault = SampleRateFault(sampleRate); !fault.empty()) return fault;
   format.channels = channels;
   format.sampleRate = static_cast<int>(sampleRate);
   format.bytesPerSample = bits / 8;
@@ -167,7 +176,7 @@ Fault DecodeWav(const std::uint8_t* data, std::size_t size, SoundClip& clip) {
 
   const std::size_t frameBytes = static_cast<std::size_t>(format.channels) * format.bytesPerSample;
   if (pcmSize % frameBytes != 0) return "data chunk is not a whole number of frames";
-  if (pcmSize / frameBytes > kMaxFrames) return "data chunk too long";
+  if (pcmSize / frameBytes > MaxFrames(format.sampleRate)) return "data chunk " + TooLongFault();
 
   clip.channels = format.channels;
   clip.sampleRate = format.sampleRate;
@@ -304,7 +313,7 @@ Fault VorbisOpenFault(int error) {
   }
 }
 
-Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) {
+Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip, ClipDecoding decoding) {
   if (size > INT_MAX) return "file too large";
   if (size < 4 || std::memcmp(data, "OggS", 4) != 0) return "not an Ogg Vorbis stream";
   const std::optional<std::vector<std::uint8_t>> identification = OggHeaderPacket(data, size, 0);
@@ -313,6 +322,8 @@ Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) 
   if (!comment || !IsVorbisHeader(*comment, 3) || !CommentLengthsFit(*comment)) {
     return "corrupt or truncated Vorbis headers";
   }
+  const std::optional<std::vector<std::uint8_t>> setup = OggHeaderPacket(data, size, 2);
+  if (!setup || !VorbisCodebooksSound(*setup)) return "corrupt or truncated Vorbis headers";
   if (!ReachesEndOfStream(data, size)) return "truncated or damaged Ogg pages";
 
   // The decoder works in an arena of ours rather than with malloc: on a
@@ -337,11 +348,20 @@ Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) 
 
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
   if (info.channels < 1 || info.channels > 2) return ChannelFault(info.channels);
-  if (info.sample_rate == 0 || info.sample_rate > INT_MAX) {
-    return "invalid sample rate " + std::to_string(info.sample_rate);
-  }
+  if (Fault fault = SampleRateFault(info.sample_rate); !fault.empty()) return fault;
   clip.channels = info.channels;
   clip.sampleRate = static_cast<int>(info.sample_rate);
+  if (decoding == ClipDecoding::StreamLong) {
+    // The length comes from the last page's position; 0 means it could not be
+    // found, and such a clip is decoded whole, which tells why.
+    const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis.get());
+    if (frames > 0 && frames <= MaxFrames(clip.sampleRate) && frames >= kStreamFromSeconds * clip.sampleRate) {
+      clip.encoded.assign(data, data + size);
+      clip.streamedFrames = static_cast<int>(frames);
+      clip.decoderBytes = arena.size();
+      return {};
+    }
+  }
 
   // Decoded as float and converted here: the decoder's own 16-bit conversion
   // overflows signed arithmetic on the wild values damaged packets decode to.
@@ -352,7 +372,7 @@ Fault DecodeVorbis(const std::uint8_t* data, std::size_t size, SoundClip& clip) 
     if (frames <= 0) break;
     std::transform(block, block + frames * clip.channels, std::back_inserter(clip.samples),
                    FloatToSample);
-    if (clip.samples.size() / clip.channels > kMaxFrames) return "Ogg Vorbis stream too long";
+    if (clip.samples.size() / clip.channels > MaxFrames(clip.sampleRate)) return "Ogg Vorbis stream " + TooLongFault();
   }
   if (clip.samples.empty()) return "Ogg Vorbis stream has no audio";
   return {};
@@ -371,6 +391,12 @@ std::string Extension(const std::string& path) {
 
 }  // namespace
 
+// NaN, which damaged data can hold, is silence.
+std::int16_t FloatToSample(float value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
 std::optional<ClipFormat> ClipFormatForPath(const std::string& path) {
   const std::string extension = LowerCase(Extension(path));
   if (extension == ".wav") return ClipFormat::Wav;
@@ -387,22 +413,22 @@ DecodeResult DecodeClipFile(const std::string& path) {
     return {nullptr, path + ": " + what + " (expected .wav or .ogg)"};
   }
 
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return {nullptr, path + ": no such file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, path + ": cannot open file"};
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  return DecodeClipMemory(path, bytes.data(), bytes.size(), *format);
+  // Sound files are small; the limit only stops a path that names something endless.
+  constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
+  const FileRead file = ReadRegularFile(path, kMaxSoundFileBytes);
+  if (file.status == FileRead::Status::Missing) return {nullptr, path + ": no such file"};
+  if (!file.Ok()) return {nullptr, path + ": cannot read: " + file.error};
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+  return DecodeClipMemory(path, bytes, file.bytes.size(), *format);
 }
 
 DecodeResult DecodeClipMemory(const std::string& path, const std::uint8_t* data,
-                              std::size_t size, ClipFormat format) {
+                              std::size_t size, ClipFormat format, ClipDecoding decoding) {
   if (size == 0) return {nullptr, path + ": empty file"};
   auto clip = std::make_shared<SoundClip>();
   clip->name = std::filesystem::path(path).stem().string();
   const Fault fault = format == ClipFormat::Wav ? DecodeWav(data, size, *clip)
-                                                : DecodeVorbis(data, size, *clip);
+                                                : DecodeVorbis(data, size, *clip, decoding);
   if (!fault.empty()) return {nullptr, path + ": " + fault};
   return {std::move(clip), {}};
 }

@@ -8,7 +8,7 @@
 // downmixed: the game's sounds are all mono or stereo, so such a file is a
 // mistake in the assets.
 //
-// Ogg Vorbis: mono or stereo, decoded whole with stb_vorbis. Damaged headers
+// Ogg Vorbis: mono or stereo, decoded whole with stb_vorbis (or streamed, below). Damaged headers
 // and streams that stop before their last page are errors. Damage inside an
 // audio packet is not always detectable and may decode as noise.
 #include <cstddef>
@@ -35,9 +35,19 @@ std::optional<ClipFormat> ClipFormatForPath(const std::string& path);
 // Reads and decodes a file, choosing the format by its extension.
 DecodeResult DecodeClipFile(const std::string& path);
 
+// Whole: every clip is decoded to samples. StreamLong: an Ogg Vorbis clip of at
+// least kStreamFromSeconds is checked like the others but kept encoded, to be
+// decoded as it plays, so loading music costs no decoding and no decoded memory.
+enum class ClipDecoding { Whole, StreamLong };
+constexpr float kStreamFromSeconds = 8.0f;
+
 // Decodes bytes already in memory. `path` says where they came from: errors
 // name it, and the clip is named after its stem.
 DecodeResult DecodeClipMemory(const std::string& path, const std::uint8_t* data,
-                              std::size_t size, ClipFormat format);
+                              std::size_t size, ClipFormat format,
+                              ClipDecoding decoding = ClipDecoding::Whole);
+
+// A decoded float sample as 16 bits: out-of-range values clip, NaN is silence.
+std::int16_t FloatToSample(float value);
 
 }  // namespace kc

@@ -5,6 +5,7 @@
 namespace kc {
 
 int SoundClip::Frames() const {
+  if (Streamed()) return streamedFrames;
   if (channels <= 0) return 0;
   return static_cast<int>(samples.size() / static_cast<std::size_t>(channels));
 }

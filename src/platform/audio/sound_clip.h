@@ -1,5 +1,6 @@
 #pragma once
-// A decoded sound, ready for the mixer: 16-bit interleaved frames. Clips never
+// A decoded sound, ready for the mixer: 16-bit interleaved frames, or for music
+// the encoded file to be decoded as it plays. Clips never
 // change after decoding, so they are shared read-only between the asset cache
 // and every voice that plays them.
 #include <cstdint>
@@ -13,7 +14,14 @@ struct SoundClip {
   std::string name;  // the file's stem: "click" for "sfx/click.ogg"
   int sampleRate = 0;
   int channels = 0;  // 1 or 2
-  std::vector<std::int16_t> samples;  // interleaved: L R L R ... for stereo
+  std::vector<std::int16_t> samples;  // interleaved: L R L R ... for stereo; empty when streamed
+
+  // A long Ogg Vorbis clip (music) keeps its file's bytes instead of its samples
+  // and is decoded a little at a time while it plays (VorbisStream).
+  std::vector<std::uint8_t> encoded;
+  int streamedFrames = 0;
+  std::size_t decoderBytes = 0;  // the working memory the decoder opened it in
+  bool Streamed() const { return !encoded.empty(); }
 
   // Frames, not samples: a stereo frame holds two samples.
   int Frames() const;

@@ -49,6 +49,9 @@ class Component : public std::enable_shared_from_this<Component> {
   // kill it there without a quit).
   virtual void OnApplicationQuit() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The screen's size, safe area or pixel density has changed (a resize, a
+  // rotation, a move to another display): layouts placed against it move again.
+  virtual void OnScreenChanged() {}
 
  private:
   friend class Scene;

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
       scene_(*this) {
   log_.SetEchoToStderr(config_.echoLog);
   store_ = std::make_unique<StoredSettings>(config_.dataDir, log_, &trace_);
+  if (!config_.dataDir.empty()) assets_->SetOwnDecksFolder(config_.dataDir + "/decks");
   RegisterPlatformComponents(registry_);
 }
 
@@ -39,6 +40,7 @@ void Engine::SetTimeScale(float scale) {
 void Engine::Step(float realStep) {
   time_.Advance(realStep);
   audio_->Advance(realStep);
+  if (inputSource_) inputSource_();
   pointer_.BeginFrame(pointerEvents_);  // leaves what must wait for the next frame
   scene_.RunPendingStarts();
   scene_.RunUpdates();
@@ -90,6 +92,12 @@ void Engine::Quit(bool orderly) {
   }
   if (trace_.Enabled()) trace_.Emit("quit", {{"orderly", orderly}});
   trace_.Flush();
+}
+
+void Engine::SetScreen(const Screen& screen) {
+  if (screen == screen_) return;
+  screen_ = screen;
+  scene_.CallOnEveryComponent("OnScreenChanged", [](Component& c) { c.OnScreenChanged(); });
 }
 
 void Engine::Pause(bool paused) {

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: one frame at a time, in a fixed order (see docs/ARCHITECTURE.md):
 //   1. advance time (game step = real step x time scale) and the audio players
-//   2. read the pointer
+//   2. read the pointer (after the input source has queued the frame's events)
 //   3. pending start-up steps
 //   4. frame ticks of enabled components, in creation order
 //   5. tweens (start, update and completion messages)
@@ -80,9 +80,16 @@ class Engine {
   ComponentRegistry& Registry() { return registry_; }
 
   Screen& GetScreen() { return screen_; }
+  // A new screen size, safe area or density: at once every live component hears
+  // OnScreenChanged, in creation order. The same screen again changes nothing.
+  void SetScreen(const Screen& screen);
   Pointer& GetPointer() { return pointer_; }
   // Input that arrives between frames; applied at the pointer phase of the next one.
   void QueuePointerEvent(const PointerEvent& event) { pointerEvents_.push_back(event); }
+  // Called at the start of every frame's pointer phase, once time has advanced, to
+  // queue the frame's pointer events; so what a scripted input traces carries the
+  // frame in which it applies. Empty to remove.
+  void SetInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
 
   // The first main camera on an active object, or null.
   Camera* MainCamera() const;
@@ -117,6 +124,7 @@ class Engine {
   Screen screen_;
   Pointer pointer_;
   std::vector<PointerEvent> pointerEvents_;
+  std::function<void()> inputSource_;
   std::unique_ptr<StoredSettings> store_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Tweens> tweens_;

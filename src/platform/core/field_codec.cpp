@@ -1,5 +1,6 @@
 #include "platform/core/field_codec.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/component_type.h"
@@ -10,8 +11,9 @@ namespace kc {
 namespace {
 
 float Number(const nlohmann::json& j, LoadContext& ctx) {
-  if (!j.is_number()) ctx.Fail("expected a number");
-  return j.get<float>();
+  float value = 0;
+  FieldCodec<float>::Load(j, value, ctx);
+  return value;
 }
 
 int HexByte(const std::string& s, std::size_t at, LoadContext& ctx) {

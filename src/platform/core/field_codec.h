@@ -4,6 +4,7 @@
 // clone's own objects; references to anything else (templates, clips, sprites) are
 // shared.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -123,12 +124,17 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_enum_v<
       out = j.get<V>();
     } else {
       if (!j.is_number()) ctx.Fail("expected a number");
-      out = j.get<V>();
+      // 1e308 in a float field would become infinity and spoil every sum it enters.
+      const V value = j.get<V>();
+      if (!std::isfinite(value)) ctx.Fail("expected a number within the range of a " + std::string(FloatName()));
+      out = value;
     }
   }
   static void Copy(const V& from, V& to, CloneContext&) { to = from; }
 
  private:
+  static constexpr const char* FloatName() { return sizeof(V) == sizeof(float) ? "float" : "double"; }
+
   // A whole number too big for the field would otherwise wrap around silently.
   template <class I>
   static bool FitsIn(const nlohmann::json& j) {

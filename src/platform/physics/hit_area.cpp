@@ -31,8 +31,10 @@ Vec3 BoxHitArea::WorldCenter() const {
 }
 
 std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
-  const Vec3 c = WorldCenter();
-  const Vec3 s = GetObject().WorldScale().Scaled(size);
+  const SceneObject& object = GetObject();
+  const Vec3 worldScale = object.WorldScale();
+  const Vec3 c = object.Position() + worldScale.Scaled(center);
+  const Vec3 s = worldScale.Scaled(size);
   const float lo[3] = {c.x - std::abs(s.x) / 2, c.y - std::abs(s.y) / 2, c.z - std::abs(s.z) / 2};
   const float hi[3] = {c.x + std::abs(s.x) / 2, c.y + std::abs(s.y) / 2, c.z + std::abs(s.z) / 2};
   const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
@@ -79,9 +81,11 @@ void Physics::Unregister(HitArea& area) { areas_.erase(std::remove(areas_.begin(
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
   for (auto* area : areas_) {
-    if (!area->IsActiveAndEnabled()) continue;
+    // The geometric test first: it rejects most areas more cheaply than walking
+    // up the hierarchy to see whether the area takes part.
     auto distance = area->Intersect(ray);
-    if (distance && (!best || *distance < best->distance)) best = RayHit{area, *distance};
+    if (!distance || (best && *distance >= best->distance) || !area->IsActiveAndEnabled()) continue;
+    best = RayHit{area, *distance};
   }
   return best;
 }

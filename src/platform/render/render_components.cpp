@@ -1,3 +1,4 @@
+#include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite_view.h"
@@ -20,6 +21,21 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
   t.Field("size", &TextLabel::size);
   t.Field("color", &TextLabel::color);
   t.Field("sortingOrder", &TextLabel::sortingOrder);
+  t.Field("box", &TextLabel::box);
+  t.Field("minSize", &TextLabel::minSize);
+}
+
+const text::TextBlock* TextLabel::Layout() const {
+  if (!font) return nullptr;
+  const text::FontFace* face = GetEngine().GetAssets().FontFaceOf(*font);
+  if (!face) return nullptr;
+  const text::TextBox wanted{size, box.x, box.y, minSize};
+  LaidOut& cache = laidOut_;
+  if (cache.face != face || cache.text != text || cache.box.size != wanted.size || cache.box.width != wanted.width ||
+      cache.box.height != wanted.height || cache.box.minSize != wanted.minSize) {
+    cache = {text, face, wanted, text::LayOut(*face, text, wanted)};
+  }
+  return &cache.block;
 }
 
 void TextLabel::SetText(const std::string& value) {

@@ -1,6 +1,7 @@
 #pragma once
-// The screen in pixels, and the safe area clear of notches and rounded corners
-// (origin at the lower-left corner, as everything else in viewport terms).
+// The screen in pixels, the safe area clear of notches and rounded corners
+// (origin at the lower-left corner, as everything else in viewport terms), and the
+// pixel density, which turns a finger's size into pixels.
 
 namespace kc {
 
@@ -13,6 +14,13 @@ struct Screen {
   int width = 1080;
   int height = 1920;
   PixelRect safeArea{0, 0, 1080, 1920};
+  // Pixels per inch; 160 where the system does not say.
+  float dpi = kDefaultDpi;
+
+  static constexpr float kDefaultDpi = 160.0f;
+  static constexpr float kMillimetresPerInch = 25.4f;
+
+  float MillimetresToPixels(float millimetres) const { return millimetres * dpi / kMillimetresPerInch; }
 
   // Resizes and makes the whole screen safe (a window has no notch).
   void Resize(int w, int h) {
@@ -20,6 +28,8 @@ struct Screen {
     height = h;
     safeArea = {0, 0, w, h};
   }
+
+  friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 }  // namespace kc

@@ -1,9 +1,11 @@
 #include "platform/store/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -39,16 +41,38 @@ void SyncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
+// A write takes milliseconds; a temporary file this old belongs to a program
+// that died during its save.
+constexpr auto kStaleAfter = std::chrono::minutes(10);
+
+void RemoveStaleTempFiles(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string prefix = fs::path(AtomicFileWriter::TempPrefixFor(path)).filename().string();
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(error)) continue;
+    const auto written = it->last_write_time(error);
+    if (!error && now - written > kStaleAfter) fs::remove(it->path(), error);
+    error.clear();
+  }
+}
+
 }  // namespace
 
 bool AtomicFileWriter::Write(const std::string& path, std::string_view contents,
                              std::string& whyFailed) const {
-  const std::string tempPath = TempPathFor(path);
-  int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tempPath = TempPrefixFor(path) + "XXXXXX";
+  int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) {
     whyFailed = LastErrorText("cannot create temporary file");
     return false;
   }
+  // mkostemp makes the file readable by its owner only; a settings file is not secret.
+  ::fchmod(fd, 0644);
 
   if (stopAt_ == StopPoint::BeforeRename) {
     // Left exactly as a crash would leave it: partly written, not renamed.
@@ -78,6 +102,7 @@ bool AtomicFileWriter::Write(const std::string& path, std::string_view contents,
     return false;
   }
   SyncFolderOf(path);
+  RemoveStaleTempFiles(path);
   return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Replaces a file's contents so that a crash at any moment leaves either the
-// old file or the new one on disk, never a mix: the bytes go to "<path>.tmp" in
-// the same folder, are flushed to the device, and only then renamed over the
-// real file (rename within one folder is atomic on POSIX file systems). A temp
-// file left behind by a crash is harmless: the next write truncates it.
+// old file or the new one on disk, never a mix: the bytes go to a temporary file
+// of its own ("<path>.tmp-XXXXXX") in the same folder, are flushed to the
+// device, and only then renamed over the real file (rename within one folder is
+// atomic on POSIX file systems). Each write has its own temporary file, so two
+// programs saving the same file at once never write into each other's. A
+// temporary file left behind by a crash is harmless, and a later write removes
+// it once it is clearly stale.
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,8 @@ class AtomicFileWriter {
   // reason in `whyFailed`; the real file is then untouched.
   bool Write(const std::string& path, std::string_view contents, std::string& whyFailed) const;
 
-  static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+  // Temporary files of `path` start with this; mkstemp fills in the rest.
+  static std::string TempPrefixFor(const std::string& path) { return path + ".tmp-"; }
 
  private:
   StopPoint stopAt_;

@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_io.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 
@@ -21,23 +23,18 @@ using nlohmann::json;
 constexpr const char* kIntsSection = "ints";
 constexpr const char* kStringsSection = "strings";
 
-enum class ReadOutcome { Read, Missing, Failed };
+// Far larger than any settings file; the limit only keeps a damaged one (or a
+// path that names a device) from filling memory.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
-ReadOutcome ReadWholeFile(const std::string& path, std::string& contents, std::string& whyFailed) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    if (errno == ENOENT) return ReadOutcome::Missing;
-    whyFailed = std::error_code(errno, std::generic_category()).message();
-    return ReadOutcome::Failed;
-  }
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-  // fopen succeeds on a folder; the error only shows up when reading.
-  bool failed = std::ferror(file) != 0;
-  if (failed) whyFailed = std::error_code(errno, std::generic_category()).message();
-  std::fclose(file);
-  return failed ? ReadOutcome::Failed : ReadOutcome::Read;
+// "20261225T034500Z", for the name of a file moved aside.
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
 }
 
 // Keys can hold quotes or control characters; JSON quoting keeps log lines readable.
@@ -111,6 +108,23 @@ void StoredSettings::SetString(const std::string& key, const std::string& value)
 
 bool StoredSettings::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
+bool StoredSettings::MoveDamagedFileAside() {
+  namespace fs = std::filesystem;
+  const std::string base = filePath_ + ".damaged-" + UtcStamp();
+  std::string aside = base;
+  std::error_code error;
+  for (int n = 2; fs::exists(fs::symlink_status(aside, error)); ++n) aside = base + "-" + std::to_string(n);
+  if (std::rename(filePath_.c_str(), aside.c_str()) != 0) {
+    // Another copy of the game may have moved it already.
+    if (errno == ENOENT) return true;
+    log_.Error("settings: cannot save " + filePath_ + ": cannot move the damaged file aside: " +
+               std::error_code(errno, std::generic_category()).message());
+    return false;
+  }
+  log_.Warning("settings: moved the damaged " + filePath_ + " to " + aside);
+  return true;
+}
+
 bool StoredSettings::Save() {
   if (!dataDir_.empty()) {
     std::error_code error;
@@ -119,6 +133,10 @@ bool StoredSettings::Save() {
       log_.Error("settings: cannot save " + filePath_ + ": cannot create folder: " + error.message());
       return false;
     }
+  }
+  if (keepOldFile_) {
+    if (!MoveDamagedFileAside()) return false;
+    keepOldFile_ = false;
   }
 
   json doc = {{kIntsSection, json::object()}, {kStringsSection, json::object()}};
@@ -141,22 +159,20 @@ bool StoredSettings::Save() {
 }
 
 void StoredSettings::Load() {
-  std::string text;
-  std::string whyFailed;
-  switch (ReadWholeFile(filePath_, text, whyFailed)) {
-    case ReadOutcome::Missing:
-      return;
-    case ReadOutcome::Failed:
-      log_.Warning("settings: cannot read " + filePath_ + ": " + whyFailed + "; starting empty");
-      return;
-    case ReadOutcome::Read:
-      break;
+  const FileRead read = ReadRegularFile(filePath_, kMaxSettingsBytes);
+  if (read.status == FileRead::Status::Missing) return;
+  if (read.status == FileRead::Status::Failed) {
+    log_.Warning("settings: cannot read " + filePath_ + ": " + read.error + "; starting empty");
+    keepOldFile_ = true;
+    return;
   }
 
   auto warnDamaged = [&](const std::string& what) {
     log_.Warning("settings: ignoring damaged parts of " + filePath_ + ": " + what);
+    keepOldFile_ = true;
   };
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  // Without exceptions a number beyond a double's range is "not valid JSON" too.
+  json doc = json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
     warnDamaged(doc.is_discarded() ? "not valid JSON" : "not a JSON object");
     return;

@@ -15,9 +15,11 @@
 // Reading is forgiving, because a child's game must start whatever state the
 // last run left behind. A missing file is an empty store. A damaged file keeps
 // whatever entries are valid (none if it is not a JSON object) and logs one
-// warning naming the file and the first problem; the file itself is left as it
-// is until the next Save() replaces it. Sections may be omitted; anything else
-// at the top level counts as damage.
+// warning naming the file and the first problem. Sections may be omitted;
+// anything else at the top level counts as damage. A file that could not be read
+// or was damaged is never overwritten: the first Save() moves it aside to
+// "settings.json.damaged-<UTC time>" (logging where it went), so whatever it
+// held can still be recovered, and then writes the new file.
 //
 // Saves are atomic (see AtomicFileWriter) and create the data folder if needed.
 //
@@ -60,6 +62,8 @@ class StoredSettings {
   using Value = std::variant<int, std::string>;
 
   void Load();
+  // Before the first save over a file that was not read cleanly.
+  bool MoveDamagedFileAside();
 
   std::string dataDir_;
   std::string filePath_;
@@ -67,6 +71,7 @@ class StoredSettings {
   Trace* trace_;
   AtomicFileWriter writer_;
   std::map<std::string, Value> values_;
+  bool keepOldFile_ = false;  // the file on disk was damaged or could not be read
 };
 
 }  // namespace kc

@@ -7,9 +7,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-
 /* Debian installs the whole decoder as stb_vorbis.h; users define
    STB_VORBIS_HEADER_ONLY before including it. */
 #include <stb_vorbis.h>

@@ -29,7 +29,7 @@ Tweens::Tween Tweens::Make(Kind kind, TweenOptions options) {
 void Tweens::Add(Tween tween, SceneObject& object) {
   tween.object = Ref<SceneObject>(&object);
   tween.createdAt = Clock(tween);
-  tweens_.push_back(std::move(tween));
+  tweens_.push_back(std::make_unique<Tween>(std::move(tween)));
 }
 
 void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) {
@@ -73,30 +73,43 @@ void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions opt
   Add(std::move(t), object);
 }
 
+void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
+  for (auto& tween : tweens_) {
+    Tween& t = *tween;
+    if (t.finished || t.kind != Kind::Position || t.object.Get() != &object) continue;
+    t.to = t.to + delta;
+    for (Vec3& point : t.path) point = point + delta;
+    t.start = t.start + delta;
+    t.end = t.end + delta;
+    for (Vec3& point : t.route) point = point + delta;
+  }
+}
+
 void Tweens::StopAll(const SceneObject& object) {
   for (auto& t : tweens_)
-    if (t.object.Get() == &object) t.finished = true;
+    if (t->object.Get() == &object) t->finished = true;
 }
 
 bool Tweens::IsTweening(const SceneObject& object) const {
   return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const Tween& t) { return !t.finished && t.object.Get() == &object; });
+                     [&](const auto& t) { return !t->finished && t->object.Get() == &object; });
 }
 
 std::size_t Tweens::Count() const {
-  return std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.finished; });
+  return std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished; });
 }
 
 bool Tweens::Begin(Tween& tween, SceneObject& object) {
   if (tween.kind != Kind::Value) {
-    std::vector<std::size_t>& running = running_[&object];
-    for (std::size_t i : running) {
-      Tween& other = tweens_[i];
-      if (other.finished || other.kind != tween.kind || other.object.Get() != &object) continue;
-      if (other.SameSettings(tween)) return false;  // already doing exactly this
-      other.finished = true;
+    Tween*& running = running_[&object].Of(tween.kind);
+    // A slot may still name a tween of a gone object whose address was reused;
+    // such a tween has already been marked finished earlier in this pass.
+    if (running && !running->finished) {
+      if (running->SameSettings(tween)) return false;  // already doing exactly this
+      running->finished = true;
     }
-    running.push_back(static_cast<std::size_t>(&tween - tweens_.data()));
+    running = &tween;
+    tween.runningKey = &object;
   }
   tween.begun = true;
   switch (tween.kind) {
@@ -160,8 +173,8 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
   Send(object, tween.options.updateTarget, tween.options.onUpdate, value, true, false);
 }
 
-void Tweens::Send(SceneObject& object, Ref<SceneObject> target, std::string message, float value, bool withValue,
-                  bool traced) {
+void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
+                  bool withValue, bool traced) {
   if (message.empty()) return;
   // Unset means the tweened object; a named target that has gone gets nothing.
   const bool named = !(target == Ref<SceneObject>());
@@ -173,38 +186,55 @@ void Tweens::Send(SceneObject& object, Ref<SceneObject> target, std::string mess
 
 void Tweens::Update() {
   // Tweens made by this pass's messages (a completion starting the next tween)
-  // take part in it too, so chains run without a frame's gap.
+  // take part in it too, so chains run without a frame's gap. `tween` stays valid
+  // while they are added: records live on the heap and are only freed below.
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    if (tweens_[i].finished) continue;
-    SceneObject* object = tweens_[i].object.Get();
+    Tween& tween = *tweens_[i];
+    if (tween.finished) continue;
+    SceneObject* object = tween.object.Get();
     if (!object) {
-      tweens_[i].finished = true;
+      tween.finished = true;
       continue;
     }
-    const double now = Clock(tweens_[i]);
-    const double beginAt = tweens_[i].createdAt + tweens_[i].options.delay;
-    if (!tweens_[i].begun) {
+    const double now = Clock(tween);
+    const double beginAt = tween.createdAt + tween.options.delay;
+    if (!tween.begun) {
       if (now + kTimeSlack < beginAt) continue;
-      if (!Begin(tweens_[i], *object)) {
-        tweens_[i].finished = true;
+      if (!Begin(tween, *object)) {
+        tween.finished = true;
         continue;
       }
-      if (tweens_[i].finished) continue;  // its own start message stopped it
+      if (tween.finished) continue;  // its own start message stopped it
     }
-    const float time = tweens_[i].options.time;
+    const float time = tween.options.time;
     const bool done = time <= 0 || now + kTimeSlack >= beginAt + time;
     const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
-    Apply(tweens_[i], *object, Evaluate(tweens_[i].options.ease, progress));
-    if (done && !tweens_[i].finished) {
-      tweens_[i].finished = true;
-      Send(*object, tweens_[i].options.completeTarget, tweens_[i].options.onComplete, 0, false, true);
+    Apply(tween, *object, Evaluate(tween.options.ease, progress));
+    if (done && !tween.finished) {
+      tween.finished = true;
+      Send(*object, tween.options.completeTarget, tween.options.onComplete, 0, false, true);
     }
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.finished; }),
-                tweens_.end());
-  running_.clear();
-  for (std::size_t i = 0; i < tweens_.size(); ++i)
-    if (tweens_[i].begun && tweens_[i].kind != Kind::Value) running_[tweens_[i].object.Get()].push_back(i);
+  RemoveFinished();
+}
+
+void Tweens::RemoveFinished() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    Tween& tween = *tweens_[i];
+    if (!tween.finished) {
+      if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+      ++kept;
+      continue;
+    }
+    if (!tween.runningKey) continue;
+    auto it = running_.find(tween.runningKey);
+    if (it == running_.end()) continue;
+    Tween*& slot = it->second.Of(tween.kind);
+    if (slot == &tween) slot = nullptr;
+    if (!it->second.scale && !it->second.position) running_.erase(it);
+  }
+  tweens_.resize(kept);
 }
 
 Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {

@@ -11,6 +11,7 @@
 // running one stops, unless both have exactly the same settings: then the new one
 // is dropped. Value tweens never take over from each other. Messages need no
 // receiver. Ignore-time-scale tweens run on real time.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,9 @@ class Tweens {
   // to an object.
   void ValueTo(SceneObject& object, float from, float to, TweenOptions options = {});
 
+  // Moves every position tween of the object, running or waiting, by `delta`, so
+  // that an object whose place changes mid-way keeps heading for its new place.
+  void ShiftPositions(const SceneObject& object, const Vec3& delta);
   // Stops every tween of the object, also those still waiting for their delay.
   void StopAll(const SceneObject& object);
   bool IsTweening(const SceneObject& object) const;
@@ -83,26 +87,39 @@ class Tweens {
     Vec3 start, end;
     std::vector<Vec3> route;  // the path with the starting point in front
     double createdAt = 0;
+    // Where it stands in running_ once begun (the object may be gone by the time it ends).
+    const SceneObject* runningKey = nullptr;
     bool begun = false;
     bool finished = false;
 
     bool SameSettings(const Tween& o) const;
+  };
+  // The begun, unfinished scale and position tween of one object: beginning one
+  // stops the other of its kind, so there is at most one of each.
+  struct Running {
+    Tween* scale = nullptr;
+    Tween* position = nullptr;
+    Tween*& Of(Kind kind) { return kind == Kind::Scale ? scale : position; }
   };
 
   static Tween Make(Kind kind, TweenOptions options);
   void Add(Tween tween, SceneObject& object);
   bool Begin(Tween& tween, SceneObject& object);
   void Apply(Tween& tween, SceneObject& object, float eased);
-  // Takes its own copies: a handler may add tweens and move the one that sends.
-  void Send(SceneObject& object, Ref<SceneObject> target, std::string message, float value, bool withValue,
-            bool traced);
+  void Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
+            bool withValue, bool traced);
   double Clock(const Tween& tween) const;
+  // Drops finished tweens, keeping the order of the rest and running_ right.
+  void RemoveFinished();
 
   Engine& engine_;
-  std::vector<Tween> tweens_;  // creation order
-  // Where each object's begun scale and position tweens stand in tweens_, so a
-  // tween that begins finds the one it takes over from without a full scan.
-  std::unordered_map<const SceneObject*, std::vector<std::size_t>> running_;
+  // Creation order. Each record lives on the heap so that its address stays put
+  // while handlers add tweens during a pass and while finished ones are removed:
+  // running_ points at them, and a pass reads a tween's settings in place.
+  std::vector<std::unique_ptr<Tween>> tweens_;
+  // Kept up to date as tweens begin and end, so a tween that begins finds the one
+  // it takes over from without a scan, and no frame rebuilds it.
+  std::unordered_map<const SceneObject*, Running> running_;
 };
 
 // A point on the Catmull-Rom curve through `points` (ends repeated) at u in [0, 1].

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "support/case_name.h"
 
 namespace kc {
 namespace {
@@ -13,6 +14,7 @@ struct PathCase {
   std::string path;
   bool safe;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.path); }
 
 class SafeRelativePathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -35,12 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"a/..", false}, PathCase{"a//b", false}, PathCase{"a/", false},
                       PathCase{"a\\b.png", false}, PathCase{"..\\x.png", false}, PathCase{"C:/x", false},
                       PathCase{"C:x.png", false}, PathCase{"a/b\0c.png"s, false}, PathCase{"a\nb.png", false},
-                      PathCase{"tab\t.png", false}, PathCase{"del\x7f.png", false}));
+                      PathCase{"tab\t.png", false}, PathCase{"del\x7f.png", false}),
+    [](const auto& info) {
+      return (info.param.safe ? "Accepts_" : "Refuses_") + test::Spelled(info.param.path);
+    });
 
 struct NameCase {
   std::string name;
   bool plain;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.name); }
 
 class IsPlainNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -54,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Names, IsPlainNameTest,
                                            NameCase{"..", false}, NameCase{"a/b", false},
                                            NameCase{"a\\b", false}, NameCase{"../x", false},
                                            NameCase{"C:", false}, NameCase{"a\0b"s, false},
-                                           NameCase{"line\r", false}));
+                                           NameCase{"line\r", false}),
+                         [](const auto& info) {
+                           return (info.param.plain ? "Plain_" : "NotPlain_") + test::Spelled(info.param.name);
+                         });
 
 TEST(QuotedPath, EscapesWhatWouldBreakALogLine) {
   EXPECT_EQ(QuotedPath("sounds/click.ogg"), "\"sounds/click.ogg\"");

@@ -1,6 +1,8 @@
 // Faults in content files: each is reported once, naming the file, the object,
 // the component and the field, and everything else in the file still loads.
 // Paths that would leave the asset folder are refused without reading anything.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,9 +21,11 @@ namespace kc {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::SizeIs;
 
 struct Question {
   std::string text;
@@ -110,6 +114,11 @@ class ContentFolderTest : protected ContentFolder, public test::EngineTest {
     CopyFixture("pictures/not_a_picture.png", assets / "pictures/text.png");
     CopyFixture("pictures/bitmap_named_png.png", assets / "pictures/bitmap.png");
     CopyFixture("sounds/not_a_sound.wav", assets / "sounds/text.wav");
+    // Names of files that are not files: reading them would fail, block or never end.
+    fs::create_directories(assets / "fonts/folder.ttf");
+    fs::create_directories(assets / "sounds");
+    EXPECT_EQ(::mkfifo((assets / "sounds/pipe.wav").c_str(), 0644), 0);
+    fs::create_symlink("dot.png", assets / "pictures/alias.png");  // a link that stays inside
   }
   Assets& Content() { return engine().GetAssets(); }
 };
@@ -178,7 +187,28 @@ const ErrorCase kTemplateCases[] = {
      FieldProblem("field \"picture\": pictures/bitmap.png: not a PNG picture"),
      [](const ErrorProbe& p) { EXPECT_EQ(p.picture, nullptr); }},
     {"PictureOfNoPixelsPerUnit", ProbeWith(R"("picture": {"image": "pictures/dot.png", "pixelsPerUnit": 0})"),
-     FieldProblem("field \"picture\": pixelsPerUnit must be a positive number")},
+     FieldProblem("field \"picture\": pixelsPerUnit must be a number from 1 to 100000")},
+    {"PixelsPerUnitThatWouldBeInfinite", ProbeWith(R"("picture": {"image": "pictures/dot.png", "pixelsPerUnit": 1e308})"),
+     FieldProblem("field \"picture\": pixelsPerUnit must be a number from 1 to 100000"),
+     [](const ErrorProbe& p) { EXPECT_EQ(p.picture, nullptr); }},
+    {"PixelsPerUnitAbsurdlySmall", ProbeWith(R"("picture": {"image": "pictures/dot.png", "pixelsPerUnit": 1e-30})"),
+     FieldProblem("field \"picture\": pixelsPerUnit must be a number from 1 to 100000")},
+    {"PictureThroughALinkInside", ProbeWith(R"("picture": {"image": "pictures/alias.png", "pixelsPerUnit": 4})"), "",
+     [](const ErrorProbe& p) {
+       ASSERT_NE(p.picture, nullptr);
+       EXPECT_EQ(p.picture->width, 4);
+     }},
+    {"NumberBeyondAFloat", ProbeWith(R"("speed": 1e308)"),
+     FieldProblem("field \"speed\": expected a number within the range of a float"),
+     [](const ErrorProbe& p) { EXPECT_EQ(p.speed, 0); }},
+    {"Vec3ElementBeyondAFloat", ProbeWith(R"("offset": [1, -1e39, 0])"),
+     FieldProblem("field \"offset\": expected a number within the range of a float"),
+     [](const ErrorProbe& p) { EXPECT_EQ(p.offset, Vec3::Zero()); }},
+    {"FontThatIsAFolder", ProbeWith(R"("font": "fonts/folder.ttf")"),
+     FieldProblem("field \"font\": fonts/folder.ttf: cannot read: is a folder, not a file"),
+     [](const ErrorProbe& p) { EXPECT_EQ(p.font, nullptr); }},
+    {"SoundThatIsAPipe", ProbeWith(R"("sound": "sounds/pipe.wav")"),
+     FieldProblem("field \"sound\": sounds/pipe.wav: cannot read: not a regular file")},
     {"PictureWithUnknownKey", ProbeWith(R"("picture": {"image": "pictures/dot.png", "pivott": [0, 0]})"),
      FieldProblem("field \"picture\": unknown sprite key \"pivott\"")},
     {"MissingSound", ProbeWith(R"("sound": "sounds/missing.wav")"),
@@ -257,8 +287,12 @@ TEST_P(TemplateFaultTest, IsReportedWhereItIsAndTheRestLoads) {
   Write(assets / "cases/case.json", c.json);
   SceneObject* root = Content().LoadTemplate("cases/case.json");
 
-  EXPECT_THAT(Content().Problems(), ElementsAre(c.problem));
-  EXPECT_TRUE(Logged(LogLevel::Error, c.problem));
+  if (c.problem.empty()) {
+    EXPECT_THAT(Content().Problems(), ElementsAre());
+  } else {
+    EXPECT_THAT(Content().Problems(), ElementsAre(c.problem));
+    EXPECT_TRUE(Logged(LogLevel::Error, c.problem));
+  }
   ASSERT_NE(root, nullptr);
   auto* probe = root->GetComponent<ErrorProbe>();
   ASSERT_NE(probe, nullptr);
@@ -286,11 +320,13 @@ struct FileCase {
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 const FileCase kUnreadableTemplates[] = {
-    {"MalformedJson", R"({"name": "Root",, "components": []})", "cases/case.json: not valid JSON (byte 17)"},
-    {"EmptyFile", "", "cases/case.json: not valid JSON (byte 1)"},
+    {"MalformedJson", R"({"name": "Root",, "components": []})", "cases/case.json:1:17: not valid JSON (syntax error while parsing object key - unexpected ','; expected string literal)"},
+    {"EmptyFile", "", "cases/case.json:1:1: not valid JSON (syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal)"},
     {"TopLevelList", R"([{"name": "Root"}])",
      "cases/case.json: expected an object with \"name\", \"components\" and \"children\""},
     {"TopLevelString", R"("Root")", "cases/case.json: expected an object with \"name\", \"components\" and \"children\""},
+    {"NumberBeyondADouble", R"({"name": "Root", "components": [{"type": "ErrorProbe", "speed": 1e400}]})",
+     "cases/case.json: not valid JSON (a number is out of range)"},
 };
 
 class UnreadableTemplateTest : public ContentFolderTest, public ::testing::WithParamInterface<FileCase> {};
@@ -307,13 +343,57 @@ TEST_P(UnreadableTemplateTest, IsReportedAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableTemplateTest, ::testing::ValuesIn(kUnreadableTemplates),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContentFolderTest, AFolderOrPipeInPlaceOfATemplateIsReportedWithoutBlocking) {
+  fs::create_directories(assets / "cases/folder.json");
+  ASSERT_EQ(::mkfifo((assets / "cases/pipe.json").c_str(), 0644), 0);
+  EXPECT_EQ(Content().LoadTemplate("cases/folder.json"), nullptr);
+  EXPECT_EQ(Content().LoadTemplate("cases/pipe.json"), nullptr);
+  EXPECT_THAT(Content().Problems(), ElementsAre("cases/folder.json: cannot read: is a folder, not a file",
+                                                "cases/pipe.json: cannot read: not a regular file"));
+}
+
+// Nested children one inside the next, `depth` objects in all.
+std::string NestedObjects(int depth) {
+  std::string json;
+  for (int i = 0; i < depth; ++i) json += R"({"name": "n", "children": [)";
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json;
+}
+
+int ChainLength(const SceneObject* object) {
+  int length = 0;
+  for (; object; object = object->Children().empty() ? nullptr : object->Children()[0]) ++length;
+  return length;
+}
+
+TEST_F(ContentFolderTest, NestingIsCutOffWithAnErrorInsteadOfOverflowingTheStack) {
+  const std::string tooDeep = "objects nest more than 64 levels deep; the children of this one are left out";
+  Write(assets / "cases/deep.json", NestedObjects(30000));
+  const SceneObject* root = Content().LoadTemplate("cases/deep.json");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(ChainLength(root), 64);
+  ASSERT_THAT(Content().Problems(), ElementsAre(HasSubstr(tooDeep)));
+  EXPECT_THAT(Content().Problems()[0], HasSubstr("cases/deep.json: object \"n/n/n/"));
+
+  Write(assets / "cases/deepest_allowed.json", NestedObjects(64));
+  EXPECT_EQ(ChainLength(Content().LoadTemplate("cases/deepest_allowed.json")), 64);
+  EXPECT_THAT(Content().Problems(), SizeIs(1));
+
+  Write(assets / "scenes/deep.json", R"({"objects": [)" + NestedObjects(30000) + "]}");
+  engine().LoadScene("deep");
+  Step(2);
+  EXPECT_EQ(ChainLength(scene().Find("n")), 64);
+  EXPECT_THAT(Content().Problems(),
+              ElementsAre(HasSubstr(tooDeep), AllOf(HasSubstr("scenes/deep.json"), HasSubstr(tooDeep))));
+}
+
 // ---- Faults in a scene file ---------------------------------------------
 
 const FileCase kSceneCases[] = {
     {"NotAScene", R"({"name": "Good"})", "scenes/case.json: expected { \"objects\": [ ... ] }"},
     {"TopLevelList", R"([{"name": "Good"}])", "scenes/case.json: expected { \"objects\": [ ... ] }"},
     {"ObjectsNotAList", R"({"objects": {"name": "Good"}})", "scenes/case.json: expected { \"objects\": [ ... ] }"},
-    {"MalformedJson", R"({"objects": [}])", "scenes/case.json: not valid JSON (byte 14)"},
+    {"MalformedJson", R"({"objects": [}])", "scenes/case.json:1:14: not valid JSON (syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal)"},
     {"ListForAnObject",
      R"({"objects": [["Good"], {"name": "Good", "components": [{"type": "ErrorProbe", "value": 7}]}]})",
      "scenes/case.json: object \"Object\": expected an object with \"name\", \"components\" and \"children\""},
@@ -359,14 +439,23 @@ class UnsafePathTest : public ContentFolderTest {
                                        std::pair{"sounds/beep_quarter_second.wav", ".wav"},
                                        std::pair{"fonts/placeholder.ttf", ".ttf"}}) {
       for (const fs::path& place : Places(ext)) CopyFixture(fixture, place);
+      MakeLinksOut(ext);
     }
     for (const fs::path& place : Places(".json")) Write(place, R"({"name": "Reached", "components": []})");
+    MakeLinksOut(".json");
   }
 
   // Where the unsafe paths would lead if they were followed.
   std::vector<fs::path> Places(const std::string& ext) const {
     return {top.Path() / ("outside" + ext), assets / ("inside" + ext), assets / "a" / ("inside" + ext),
             assets / ("a\\inside" + ext), assets / "C:" / ("inside" + ext), assets / ("inside\n" + ext)};
+  }
+
+  // Symbolic links inside the folder that lead out of it: to a file, and to the
+  // folder above (made once, by the first extension's setup).
+  void MakeLinksOut(const std::string& ext) const {
+    fs::create_symlink(top.Path() / ("outside" + ext), assets / ("link_out" + ext));
+    if (!fs::exists(fs::symlink_status(assets / "up"))) fs::create_directory_symlink(top.Path(), assets / "up");
   }
 
   std::vector<std::string> UnsafePaths(const std::string& ext) const {
@@ -381,7 +470,9 @@ class UnsafePathTest : public ContentFolderTest {
             "a\\inside" + ext,
             "C:/inside" + ext,
             "inside" + ext + "\0.txt"s,
-            "inside\n" + ext};
+            "inside\n" + ext,
+            "link_out" + ext,
+            "up/outside" + ext};
   }
 };
 

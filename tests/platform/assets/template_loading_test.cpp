@@ -387,7 +387,8 @@ TEST_F(TemplateLoadingTest, BrokenTemplateIsReportedOnce) {
   EXPECT_EQ(assets().LoadTemplate("loader/templates/broken.json"), nullptr);
   EXPECT_EQ(assets().LoadTemplate("loader/templates/broken.json"), nullptr);
   ASSERT_EQ(assets().Problems().size(), 1u);
-  EXPECT_THAT(assets().Problems()[0], HasSubstr("loader/templates/broken.json: not valid JSON (byte"));
+  EXPECT_THAT(assets().Problems()[0], HasSubstr("loader/templates/broken.json:"));
+  EXPECT_THAT(assets().Problems()[0], HasSubstr(": not valid JSON ("));
 }
 
 }  // namespace

@@ -348,6 +348,10 @@ TEST(WavDecodeTest, RejectsMalformedFilesNamingTheFault) {
       {"zero sample rate", Wav({kPcm, 1, 0, 16}, Pcm16({0})), "invalid sample rate 0"},
       {"sample rate beyond int", Wav({kPcm, 1, 0x80000000u, 16}, Pcm16({0})),
        "invalid sample rate 2147483648"},
+      {"one hertz", Wav({kPcm, 1, 1, 16}, Pcm16({0})),
+       "invalid sample rate 1 Hz (sounds have 8000 to 192000)"},
+      {"just below telephone quality", Wav({kPcm, 1, 7999, 16}, Pcm16({0})), "invalid sample rate 7999 Hz"},
+      {"above studio rates", Wav({kPcm, 1, 192001, 16}, Pcm16({0})), "invalid sample rate 192001 Hz"},
       {"block align disagrees", Wav({kPcm, 2, 22050, 16, 2}, Pcm16({0, 0})),
        "block align 2 does not match"},
       {"half a stereo frame", Wav({kPcm, 2, 22050, 16}, Pcm16({1, 2, 3})),
@@ -558,6 +562,38 @@ TEST(OggDecodeTest, RejectsHeadersThatSwitchStreams) {
   second[14] ^= 0xFF;  // the page's stream serial number
   EXPECT_EQ(Decode("mixed.ogg", ogg, ClipFormat::OggVorbis).error,
             "mixed.ogg: corrupt or truncated Vorbis headers");
+}
+
+TEST(WavDecodeTest, AClipMayLastTenMinutesAndNoMore) {
+  constexpr std::size_t kTenMinutesAt8000 = 600 * 8000;
+  const DecodeResult longest = Decode("long.wav", Wav({kPcm, 1, 8000, 8}, Bytes(kTenMinutesAt8000, 128)));
+  ASSERT_TRUE(longest.Ok()) << longest.error;
+  EXPECT_FLOAT_EQ(longest.clip->Length(), 600.0f);
+  EXPECT_EQ(Decode("longer.wav", Wav({kPcm, 1, 8000, 8}, Bytes(kTenMinutesAt8000 + 1, 128))).error,
+            "longer.wav: data chunk longer than 10 minutes");
+}
+
+// A header claiming 1 Hz made a fraction of a second of sound "last" for hours.
+TEST(OggDecodeTest, RefusesSampleRatesASoundCannotHave) {
+  const Bytes ogg = ReadFixture("tone_440hz_mono_22050.ogg");
+  const Bytes marker = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  const auto identification = std::search(ogg.begin(), ogg.end(), marker.begin(), marker.end());
+  ASSERT_NE(identification, ogg.end());
+  const std::size_t rateAt = (identification - ogg.begin()) + marker.size() + 4 + 1;  // after version, channels
+  for (std::uint32_t rate : {1u, 7999u, 192001u}) {
+    SCOPED_TRACE(rate);
+    Bytes damaged = ogg;
+    for (int i = 0; i < 4; ++i) damaged[rateAt + i] = static_cast<std::uint8_t>(rate >> (8 * i));
+    EXPECT_EQ(Decode("slow.ogg", damaged, ClipFormat::OggVorbis).error,
+              "slow.ogg: invalid sample rate " + std::to_string(rate) + " Hz (sounds have 8000 to 192000)");
+  }
+}
+
+// Found by fuzzing: a codebook of no dimensions made the decoder convert
+// infinity to int while sizing its lookup table.
+TEST(OggDecodeTest, RefusesACodebookWithoutDimensions) {
+  EXPECT_EQ(Decode("fuzz.ogg", ReadFixture("fuzz/codebook_without_dimensions.ogg"), ClipFormat::OggVorbis).error,
+            "fuzz.ogg: corrupt or truncated Vorbis headers");
 }
 
 TEST(OggDecodeTest, EveryTruncationIsAnError) {

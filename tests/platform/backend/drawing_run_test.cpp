@@ -14,18 +14,13 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kRenderAssets = KC_TEST_FIXTURES "/render";
-
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 struct Picture {
   int width = 0, height = 0;
@@ -45,18 +40,10 @@ class DrawingRunTest : public ::testing::Test {
 
   // Runs the game with `environment` ("NAME=value ..." or an `env` prefix) before it.
   RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") const {
-    std::string command = environment + " " + ShellQuoted(KC_EXECUTABLE);
-    command += " --assets " + ShellQuoted(kRenderAssets) + " --data-dir " + ShellQuoted(dir.Path().string());
-    for (const auto& a : args) command += " " + ShellQuoted(a);
-    command += " >/dev/null 2>" + ShellQuoted((dir.Path() / "err.txt").string());
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dir.Path() / "err.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    result.err = text.str();
-    return result;
+    std::vector<std::string> all{"--assets", kRenderAssets, "--data-dir", dir.Path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const kc::test::ExecutableRun run = kc::test::RunProgram(all, {dir.Path(), "", environment});
+    return {run.exitCode, run.err};
   }
 
   static Picture Load(const fs::path& file) {

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
+#include "support/damaged_fonts.h"
 #include "support/engine_fixture.h"
 
 namespace kc::sdl {
@@ -109,11 +110,13 @@ class SceneDrawingTest : private DrawingAssets, public test::EngineTest {
     return n;
   }
 
-  int WarningsAbout(const std::string& part) const {
+  int LinesAbout(LogLevel level, const std::string& part) const {
     int n = 0;
-    for (const auto& l : logs) n += l.level == LogLevel::Warning && l.text.find(part) != std::string::npos;
+    for (const auto& l : logs) n += l.level == level && l.text.find(part) != std::string::npos;
     return n;
   }
+  int WarningsAbout(const std::string& part) const { return LinesAbout(LogLevel::Warning, part); }
+  int ErrorsAbout(const std::string& part) const { return LinesAbout(LogLevel::Error, part); }
 
   OffscreenCanvas canvas;
   Camera* camera = nullptr;
@@ -266,6 +269,7 @@ struct InkBox {
   float CentreX() const { return (left + right + 1) / 2.0f; }
   float CentreY() const { return (top + bottom + 1) / 2.0f; }
   int Height() const { return bottom - top + 1; }
+  int Width() const { return right - left + 1; }
 };
 
 InkBox FindInk(const FrameImage& image) {
@@ -314,21 +318,60 @@ TEST_F(SceneDrawingTest, EachLineIsCentredAndTheLinesStackAsABlock) {
   for (int y = all.top; y < 50; ++y) EXPECT_EQ(image.At(all.left, y), kBackgroundPixel) << "row " << y;
 }
 
-TEST_F(SceneDrawingTest, AMissingFontDrawsNoTextAndWarnsOnce) {
+TEST_F(SceneDrawingTest, AMissingFontDrawsNoTextAndIsReportedOnce) {
   AddLabel("Hello", {0, 0, 0}, 2, "fonts/missing.ttf");
   Draw();
   EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
   EXPECT_EQ(canvas.LastFrame().labels, 0);
-  EXPECT_EQ(WarningsAbout("fonts/missing.ttf"), 1);
+  EXPECT_EQ(ErrorsAbout("fonts/missing.ttf"), 1);
 }
 
-TEST_F(SceneDrawingTest, AFileThatIsNotAFontDrawsNoTextAndWarnsOnce) {
+TEST_F(SceneDrawingTest, AFileThatIsNotAFontDrawsNoTextAndIsReportedOnce) {
   fs::create_directories(AssetFolder() / "fonts");
   std::ofstream(AssetFolder() / "fonts/fake.ttf") << "not a font, only some text that is long enough to be read";
   AddLabel("Hello", {0, 0, 0}, 2, "fonts/fake.ttf");
   Draw();
   EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
-  EXPECT_EQ(WarningsAbout("fonts/fake.ttf"), 1);
+  EXPECT_EQ(ErrorsAbout("fonts/fake.ttf"), 1);
+}
+
+TEST_F(SceneDrawingTest, TextInABoxWrapsAndShrinksToStayInsideIt) {
+  CopyFont();
+  // Lines two units high; the box is 6 x 4 units (60 x 40 pixels) round (0, 0).
+  TextLabel& label = AddLabel("Hippopotamus swims", {0, 0, 0}, 2);
+  label.box = {6, 4};
+  label.minSize = 1;
+  const FrameImage image = Draw();
+  const InkBox ink = FindInk(image);
+  ASSERT_GT(ink.count, 0);
+  EXPECT_GE(ink.left, 20);
+  EXPECT_LE(ink.right, 79);
+  EXPECT_GE(ink.top, 30);
+  EXPECT_LE(ink.bottom, 69);
+  EXPECT_GT(ink.Height(), 15) << "two lines";
+
+  label.box = {0, 0};  // without its box the text runs past the canvas's edges
+  EXPECT_EQ(FindInk(Draw()).Width(), kCanvasSize);
+}
+
+TEST_F(SceneDrawingTest, AFontPathThatIsAFolderDrawsNoTextAndIsReportedOnce) {
+  fs::create_directories(AssetFolder() / "fonts/folder.ttf");
+  AddLabel("Hello", {0, 0, 0}, 2, "fonts/folder.ttf");
+  Draw();
+  EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
+  EXPECT_EQ(ErrorsAbout("fonts/folder.ttf: not a regular file"), 1);
+}
+
+TEST_F(SceneDrawingTest, ADamagedFontDrawsNoTextAndIsReportedOnce) {
+  ASSERT_TRUE(fs::exists(KC_ASSETS_DIR "/fonts/Quicksand-Bold.ttf"));
+  fs::create_directories(AssetFolder() / "fonts");
+  test::WriteBytes((AssetFolder() / "fonts/damaged.ttf").string(),
+                   test::WithBrokenGlyphIndex(test::ReadBytes(KC_ASSETS_DIR "/fonts/Quicksand-Bold.ttf")));
+  AddLabel("Hello", {0, 0, 0}, 2, "fonts/damaged.ttf");
+  Draw();
+  EXPECT_EQ(CountNot(Draw(), kBackgroundPixel), 0);
+  EXPECT_EQ(canvas.LastFrame().labels, 0);
+  EXPECT_EQ(ErrorsAbout("fonts/damaged.ttf"), 1);
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST_F(WindowedLoopTest, TheEnginesScreenIsTheWindowsDrawable) {
   EXPECT_EQ(engine().GetScreen().height, window->DrawableHeight());
   EXPECT_EQ(window->DrawableWidth(), 60) << "offscreen windows have no high-DPI scale";
   EXPECT_EQ(window->DrawableHeight(), 100);
+  EXPECT_EQ(engine().GetScreen().dpi, window->Dpi()) << "the display's density, or the default";
+  EXPECT_GT(window->Dpi(), 0);
 }
 
 TEST_F(WindowedLoopTest, ClosingTheWindowIsTheAppsOrderlyQuit) {

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/probe.h"
 
 namespace kc {
 namespace {
@@ -20,29 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Components write what happens to them into the trace, so one list shows every
-// hook in the order it ran, each with the frame it ran in.
-void Note(const Component& c, const std::string& what) {
-  c.GetEngine().GetTrace().Emit("note", {{"what", c.GetObject().Name() + "." + what}});
-}
-
-class Probe : public Component {
-  KC_COMPONENT(Probe)
- public:
-  static void Describe(TypeBuilder<Probe>&) {}
-  // What a test does inside a hook.
-  std::function<void(Probe&)> onUpdate, onDestroy;
-
-  void Update() override {
-    Note(*this, "Update");
-    if (onUpdate) onUpdate(*this);
-  }
-  void OnDestroy() override {
-    Note(*this, "OnDestroy");
-    if (onDestroy) onDestroy(*this);
-  }
-};
-KC_DEFINE_COMPONENT(Probe)
+using test::Probe;
 
 class Other : public Component {
   KC_COMPONENT(Other)

@@ -15,6 +15,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
+#include "support/probe.h"
 
 namespace kc {
 namespace {
@@ -22,11 +23,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// Components write what happens to them into the trace, so one list shows every
-// hook in the order it ran, each with the frame it ran in.
-void Note(const Component& c, const std::string& what) {
-  c.GetEngine().GetTrace().Emit("note", {{"what", c.GetObject().Name() + "." + what}});
-}
+using test::Note;
 
 class Probe : public Component {
   KC_COMPONENT(Probe)

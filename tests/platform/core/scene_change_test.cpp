@@ -13,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "support/engine_fixture.h"
+#include "support/probe.h"
 
 namespace kc {
 namespace {
@@ -24,28 +25,7 @@ using ::testing::IsEmpty;
 // "A" with a Camera.
 constexpr const char* kNextScene = "core_next";
 
-void Note(const Component& c, const std::string& what) {
-  c.GetEngine().GetTrace().Emit("note", {{"what", c.GetObject().Name() + "." + what}});
-}
-
-class Probe : public Component {
-  KC_COMPONENT(Probe)
- public:
-  static void Describe(TypeBuilder<Probe>&) {}
-  std::function<void(Probe&)> onUpdate;
-  void Update() override {
-    Note(*this, "Update");
-    if (onUpdate) onUpdate(*this);
-  }
-  void OnDestroy() override { Note(*this, "OnDestroy"); }
-  Routine Ticks() {
-    for (;;) {
-      co_await NextFrame{};
-      Note(*this, "tick");
-    }
-  }
-};
-KC_DEFINE_COMPONENT(Probe)
+using test::Probe;
 
 // What the render phase saw of the scene.
 class SceneWatcher : public FrameRenderer {

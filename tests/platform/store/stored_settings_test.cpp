@@ -1,7 +1,11 @@
 #include "platform/store/stored_settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -58,6 +63,15 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& contents) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << contents;
+}
+
+// The files of `folder` whose names start with `prefix`, sorted.
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 class StoredSettingsTest : public ::testing::Test {
@@ -225,10 +239,10 @@ TEST_F(StoredSettingsTest, SaveFailsWithAnErrorWhenTheFolderCannotBeCreated) {
   EXPECT_EQ(ReadFile(blocker), "a plain file");
 }
 
-TEST_F(StoredSettingsTest, UnreadableFileStartsEmptyWithAWarningAndIsKept) {
-  // A folder where the file should be: opening succeeds, reading fails.
+TEST_F(StoredSettingsTest, UnreadableFileStartsEmptyWithAWarningAndIsMovedAsideOnSave) {
+  // A folder where the file should be.
   fs::create_directory(SettingsFile());
-  fs::create_directory(SettingsFile() / "inside");
+  WriteFile(SettingsFile() / "inside", "kept");
 
   StoredSettings settings(DataDir(), log_, &trace_);
   ASSERT_THAT(Warnings(), SizeIs(1));
@@ -236,13 +250,29 @@ TEST_F(StoredSettingsTest, UnreadableFileStartsEmptyWithAWarningAndIsKept) {
   EXPECT_FALSE(settings.HasKey("music"));
 
   settings.SetInt("music", 1);
-  events_.clear();
-  EXPECT_FALSE(settings.Save());
-  ASSERT_THAT(Errors(), SizeIs(1));
-  EXPECT_THAT(Errors()[0], HasSubstr(SettingsFile().string()));
-  EXPECT_THAT(events_, IsEmpty());
-  EXPECT_TRUE(fs::is_directory(SettingsFile() / "inside"));
-  EXPECT_FALSE(fs::exists(AtomicFileWriter::TempPathFor(SettingsFile().string())));
+  ASSERT_TRUE(settings.Save());
+  EXPECT_THAT(Errors(), IsEmpty());
+  const auto aside = FilesStartingWith(folder_.Path(), "settings.json.damaged-");
+  ASSERT_THAT(aside, SizeIs(1));
+  EXPECT_EQ(ReadFile(aside[0] / "inside"), "kept");
+  ASSERT_THAT(Warnings(), SizeIs(2));
+  EXPECT_THAT(Warnings()[1], HasSubstr(aside[0].string()));
+  EXPECT_EQ(StoredSettings(DataDir(), log_, &trace_).GetInt("music", -1), 1);
+  EXPECT_THAT(FilesStartingWith(folder_.Path(), "settings.json.tmp-"), IsEmpty());
+}
+
+TEST_F(StoredSettingsTest, APipeOrDeviceInPlaceOfTheFileIsRefusedWithoutBlocking) {
+  const std::string fifo = (folder_.Path() / "settings.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  StoredSettings fromPipe(DataDir(), log_, &trace_);
+  ASSERT_THAT(Warnings(), SizeIs(1));
+  EXPECT_THAT(Warnings()[0], HasSubstr("not a regular file"));
+
+  fs::remove(fifo);
+  fs::create_symlink("/dev/zero", fifo);
+  StoredSettings fromDevice(DataDir(), log_, &trace_);
+  ASSERT_THAT(Warnings(), SizeIs(2));
+  EXPECT_THAT(Warnings()[1], HasSubstr("not a regular file"));
 }
 
 struct DamagedFileCase {
@@ -273,12 +303,38 @@ TEST_P(DamagedFileTest, KeepsOnlyValidEntriesWithOneWarningAndLeavesTheFile) {
   EXPECT_EQ(ReadFile(SettingsFile()), damage.contents);
 }
 
+// What the user had must survive: the damaged file goes aside, byte for byte,
+// and only then is a new one written, once.
+TEST_P(DamagedFileTest, SaveMovesTheDamagedFileAsideFirst) {
+  const DamagedFileCase& damage = GetParam();
+  WriteFile(SettingsFile(), damage.contents);
+  StoredSettings settings(DataDir(), log_, &trace_);
+  ASSERT_TRUE(settings.Save());
+
+  const auto aside = FilesStartingWith(folder_.Path(), "settings.json.damaged-");
+  ASSERT_THAT(aside, SizeIs(1));
+  EXPECT_EQ(ReadFile(aside[0]), damage.contents);
+  ASSERT_THAT(Warnings(), SizeIs(2));
+  EXPECT_THAT(Warnings()[1], HasSubstr("moved the damaged " + SettingsFile().string() + " to " + aside[0].string()));
+  StoredSettings reread(DataDir(), log_, &trace_);
+  EXPECT_THAT(Warnings(), SizeIs(2)) << "the new file is sound";
+  for (const auto& [key, value] : damage.keptInts) EXPECT_EQ(reread.GetInt(key, -99), value) << key;
+  for (const auto& [key, value] : damage.keptStrings) EXPECT_EQ(reread.GetString(key), value) << key;
+
+  ASSERT_TRUE(settings.Save());
+  EXPECT_THAT(FilesStartingWith(folder_.Path(), "settings.json.damaged-"), SizeIs(1)) << "moved aside once";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFileTest,
     ::testing::Values(
         DamagedFileCase{"GarbageBytes", std::string("\x00\xff\xfe garbage {", 13), "not valid JSON",
                         {}, {}, {}},
         DamagedFileCase{"EmptyFile", "", "not valid JSON", {}, {}, {}},
+        DamagedFileCase{"StrayComma", R"({"ints": {"music": 0,}, "strings": {"deck": "Farm"}})",
+                        "not valid JSON", {}, {}, {"music", "deck"}},
+        DamagedFileCase{"NumberBeyondADouble", R"({"ints": {"music": 1e400}})", "not valid JSON",
+                        {}, {}, {"music"}},
         DamagedFileCase{"TornWrite", "{\"ints\": {\"music\": 1, \"sou", "not valid JSON",
                         {}, {}, {"music"}},
         DamagedFileCase{"JsonArray", "[{\"ints\": {\"music\": 1}}]", "not a JSON object",
@@ -301,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedFileCase>& info) { return info.param.name; });
 
 TEST_F(StoredSettingsTest, CrashBeforeRenameKeepsTheLastSaveAndTheStaleTempIsHarmless) {
-  const std::string tempPath = AtomicFileWriter::TempPathFor(SettingsFile().string());
+  const std::string tempPrefix = fs::path(AtomicFileWriter::TempPrefixFor(SettingsFile().string())).filename();
   {
     StoredSettings settings(DataDir(), log_, &trace_);
     settings.SetInt("music", 1);
@@ -321,10 +377,16 @@ TEST_F(StoredSettingsTest, CrashBeforeRenameKeepsTheLastSaveAndTheStaleTempIsHar
     EXPECT_THAT(Errors()[0], HasSubstr(SettingsFile().string()));
   }
   EXPECT_EQ(ReadFile(SettingsFile()), lastSave);
-  ASSERT_TRUE(fs::exists(tempPath));
+  const auto temps = FilesStartingWith(folder_.Path(), tempPrefix);
+  ASSERT_THAT(temps, SizeIs(1));
+  const fs::path tempPath = temps[0];
   const std::string partial = ReadFile(tempPath);
   EXPECT_FALSE(partial.empty());
   EXPECT_NE(partial, lastSave);
+  // Left long ago; and a temporary file as fresh as another game's save in progress.
+  fs::last_write_time(tempPath, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const fs::path inProgress = folder_.Path() / (tempPrefix + "other");
+  WriteFile(inProgress, "{");
 
   {
     StoredSettings afterCrash(DataDir(), log_, &trace_);
@@ -336,11 +398,36 @@ TEST_F(StoredSettingsTest, CrashBeforeRenameKeepsTheLastSaveAndTheStaleTempIsHar
     ASSERT_TRUE(afterCrash.Save());
   }
   EXPECT_FALSE(fs::exists(tempPath));
+  EXPECT_TRUE(fs::exists(inProgress));
   StoredSettings later(DataDir(), log_, &trace_);
   EXPECT_EQ(later.GetInt("music", -1), 0);
   EXPECT_EQ(later.GetString("deck"), "Animals");
   EXPECT_THAT(Warnings(), IsEmpty());
   EXPECT_THAT(Errors(), SizeIs(1));  // only the simulated crash
+}
+
+// Two games on one data folder quitting at the same moment: every save succeeds
+// and the file is always exactly one of the two, never a mix.
+TEST_F(StoredSettingsTest, SimultaneousSavesFromTwoGamesNeverMixOrFail) {
+  Log quietFirst, quietSecond;  // one each: the threads must not share a log
+  quietFirst.SetEchoToStderr(false);
+  quietSecond.SetEchoToStderr(false);
+  StoredSettings first(DataDir(), quietFirst, nullptr), second(DataDir(), quietSecond, nullptr);
+  first.SetString("deck", "Farm");
+  second.SetString("deck", std::string(5000, 'x'));  // long, so the writes overlap
+  std::atomic<int> failures{0};
+  auto saveMany = [&failures](StoredSettings& settings) {
+    for (int i = 0; i < 40; ++i)
+      if (!settings.Save()) ++failures;
+  };
+  std::thread a(saveMany, std::ref(first)), b(saveMany, std::ref(second));
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string deck = StoredSettings(DataDir(), log_, nullptr).GetString("deck");
+  EXPECT_TRUE(deck == "Farm" || deck == std::string(5000, 'x'));
+  EXPECT_THAT(Warnings(), IsEmpty());
+  EXPECT_THAT(FilesStartingWith(folder_.Path(), "settings.json.tmp-"), IsEmpty());
 }
 
 TEST_F(StoredSettingsTest, InvalidUtf8IsSavedAsReplacementCharacters) {

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/font_atlas.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kc::sdl {
 
@@ -21,51 +20,36 @@ int NextPowerOfTwo(int n) {
 
 }  // namespace
 
-FontAtlas::FontAtlas(SDL_Renderer* renderer, const stbtt_fontinfo& font, int pixelHeight)
-    : renderer_(renderer),
-      font_(font),
-      pixelHeight_(pixelHeight),
-      scale_(stbtt_ScaleForPixelHeight(&font, static_cast<float>(pixelHeight))) {
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&font_, &ascent, &descent, &lineGap);
-  ascent_ = static_cast<float>(ascent) * scale_;
+FontAtlas::FontAtlas(SDL_Renderer* renderer, const text::FontFace& font, int pixelHeight)
+    : renderer_(renderer), font_(font), pixelHeight_(pixelHeight) {
   // Room for a line of several glyphs at first; more shelves are added below it.
   width_ = std::min(kMaxSide, NextPowerOfTwo(pixelHeight * 8));
   height_ = std::min(kMaxSide, NextPowerOfTwo(pixelHeight * 2));
   coverage_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
-const Glyph* FontAtlas::Find(char32_t codepoint) {
-  if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
-  if (unplaceable_.count(codepoint)) return nullptr;
+const Glyph* FontAtlas::Find(unsigned glyphIndex) {
+  if (auto it = glyphs_.find(glyphIndex); it != glyphs_.end()) return &it->second;
+  if (unplaceable_.count(glyphIndex)) return nullptr;
 
+  const text::GlyphBitmap bitmap = font_.Rasterise(glyphIndex, pixelHeight_);
   Glyph glyph;
-  glyph.index = stbtt_FindGlyphIndex(&font_, static_cast<int>(codepoint));
-  int advance = 0, leftBearing = 0;
-  stbtt_GetGlyphHMetrics(&font_, glyph.index, &advance, &leftBearing);
-  glyph.advance = static_cast<float>(advance) * scale_;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&font_, glyph.index, scale_, scale_, &x0, &y0, &x1, &y1);
-  glyph.left = static_cast<float>(x0);
-  glyph.top = static_cast<float>(y0);
-  const int w = x1 - x0, h = y1 - y0;
+  glyph.left = static_cast<float>(bitmap.left);
+  glyph.top = static_cast<float>(-bitmap.top);
+  const int w = bitmap.width, h = bitmap.height;
   if (w > 0 && h > 0) {
     SDL_Point at{};
     if (!Reserve(w, h, at)) {
-      unplaceable_.insert(codepoint);
+      unplaceable_.insert(glyphIndex);
       return nullptr;
     }
-    std::uint8_t* out = coverage_.data() + static_cast<std::size_t>(at.y) * static_cast<std::size_t>(width_) +
-                        static_cast<std::size_t>(at.x);
-    stbtt_MakeGlyphBitmap(&font_, out, w, h, width_, scale_, scale_, glyph.index);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                  coverage_.begin() + static_cast<std::ptrdiff_t>(at.y + y) * width_ + at.x);
     glyph.source = {at.x, at.y, w, h};
     Upload(glyph.source);
   }
-  return &(glyphs_[codepoint] = glyph);
-}
-
-float FontAtlas::Kerning(const Glyph& left, const Glyph& right) const {
-  return static_cast<float>(stbtt_GetGlyphKernAdvance(&font_, left.index, right.index)) * scale_;
+  return &(glyphs_[glyphIndex] = glyph);
 }
 
 bool FontAtlas::Reserve(int w, int h, SDL_Point& at) {

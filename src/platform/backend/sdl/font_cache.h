@@ -1,18 +1,12 @@
 #pragma once
-// Font files read once, and their glyph atlases by pixel size. Sizes are rounded up
-// to a few steps per octave, so a label whose scale is tweened draws from one atlas
-// (scaled a little) instead of baking a new one every frame.
+// Glyph atlases of each font by pixel size. Sizes are rounded up to a few steps per
+// octave, so a label whose scale is tweened draws from one atlas (scaled a little)
+// instead of baking a new one every frame.
 #include <map>
 #include <memory>
-#include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/backend/sdl/font_atlas.h"
-
-namespace kc {
-class Log;
-}
 
 namespace kc::sdl {
 
@@ -24,19 +18,12 @@ class FontCache {
  public:
   explicit FontCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-  // Null (with one warning naming `shownPath`) when the file cannot be read as a font.
-  FontAtlas* Atlas(const std::string& fullPath, const std::string& shownPath, float linePixels, Log& log);
+  // `font` must outlive the cache (the asset folder keeps its fonts for the run).
+  FontAtlas& Atlas(const text::FontFace& font, float linePixels);
 
  private:
-  struct FontFile {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    std::map<int, std::unique_ptr<FontAtlas>> atlases;  // by pixel height
-  };
-  static std::unique_ptr<FontFile> Read(const std::string& fullPath, std::string& error);
-
   SDL_Renderer* renderer_;
-  std::unordered_map<std::string, std::unique_ptr<FontFile>> fonts_;  // null once a file has failed
+  std::unordered_map<const text::FontFace*, std::map<int, std::unique_ptr<FontAtlas>>> atlases_;  // by pixel height
 };
 
 }  // namespace kc::sdl

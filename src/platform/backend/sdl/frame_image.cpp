@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include "platform/core/file_io.h"
+
 namespace kc::sdl {
 
 Rgba8 FrameImage::At(int x, int y) const {
@@ -14,8 +16,16 @@ bool WritePng(const FrameImage& image, const std::string& path, std::string& err
     error = path + ": there is no frame to write";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    error = path + ": cannot write the PNG file";
+  // Encoded in memory and written here: the encoder's own file writing does not
+  // check its writes, so a full disk would pass for success.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  std::string why;
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4) ||
+      !WriteWholeFile(path, png, why)) {
+    error = path + ": cannot write the PNG file" + (why.empty() ? "" : ": " + why);
     return false;
   }
   return true;

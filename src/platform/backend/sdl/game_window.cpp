@@ -134,9 +134,26 @@ void GameWindow::PumpEvents(Engine& engine) {
   // Asked every time rather than trusting resize events: moving to a screen of
   // another pixel density changes the drawable without one.
   impl_->UpdateSizes();
-  Screen& screen = engine.GetScreen();
+  Screen screen = engine.GetScreen();
   if (screen.width != impl_->drawableWidth || screen.height != impl_->drawableHeight)
     screen.Resize(impl_->drawableWidth, impl_->drawableHeight);
+  screen.dpi = Dpi();
+  // Unchanged, this is nothing; changed, the layouts hear of it before the next frame.
+  engine.SetScreen(screen);
+}
+
+float GameWindow::Dpi() const {
+  // SDL reports the display's density in the desktop's points; the engine works in
+  // drawable pixels, which a high-DPI window has more of.
+  const int display = SDL_GetWindowDisplayIndex(impl_->window.get());
+  float diagonal = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0))
+    return Screen::kDefaultDpi;
+  int pointsWide = 0, pointsHigh = 0;
+  SDL_GetWindowSize(impl_->window.get(), &pointsWide, &pointsHigh);
+  const float pixelsPerPoint =
+      pointsWide > 0 ? static_cast<float>(impl_->drawableWidth) / static_cast<float>(pointsWide) : 1.0f;
+  return diagonal * pixelsPerPoint;
 }
 
 void GameWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }

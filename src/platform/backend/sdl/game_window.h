@@ -35,6 +35,9 @@ class GameWindow {
 
   int DrawableWidth() const;
   int DrawableHeight() const;
+  // Drawable pixels per inch of the display the window is on; 160 where SDL
+  // cannot tell.
+  float Dpi() const;
   const std::string& RendererName() const;
   bool HasVsync() const;
 

@@ -4,10 +4,13 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/audio/audio_player.h"
+#include "platform/audio/music_ducking.h"
+#include "platform/backend/sdl/openal_stream.h"
 #include "platform/core/log.h"
 
 namespace kc::sdl {
@@ -17,12 +20,18 @@ namespace {
 // OpenAL refuses a pitch of 0; a player at pitch 0 does not advance, and this is as
 // close to standing still as a source gets.
 constexpr float kSlowestPitch = 0.01f;
+// A longer gap between two frames (a stall, the app coming back) moves the ducking
+// no further than this.
+constexpr float kLongestDuckingStep = 0.25f;
+
+constexpr ALCint kRefreshHz = 100;
 
 struct Voice {
   // Tells a new player that happens to reuse a destroyed one's address from it.
   std::weak_ptr<Component> player;
   ALuint source = 0;
   ClipPtr clip;            // the clip the source holds
+  std::unique_ptr<OpenAlStream> stream;  // when that clip is streamed
   unsigned playCount = 0;  // the player's count when the source was last started
   bool started = false;    // the source was told to play and not to stop since
   float gain = -1, pitch = -1;
@@ -35,6 +44,7 @@ struct OpenAlOutput::Device {
   explicit Device(Log& l) : log(l) {}
   ~Device() {
     for (auto& [player, voice] : voices) alDeleteSources(1, &voice.source);
+    voices.clear();  // streams free their buffers while the context is still there
     for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.second);
     alcMakeContextCurrent(nullptr);
     if (context) alcDestroyContext(context);
@@ -44,7 +54,8 @@ struct OpenAlOutput::Device {
   ALuint Buffer(const ClipPtr& clip);
   void Forget(const std::vector<AudioPlayer*>& players);
   Voice* VoiceOf(AudioPlayer& player);
-  void Mirror(Voice& voice, const AudioPlayer& player);
+  void Mirror(Voice& voice, const AudioPlayer& player, float musicGain);
+  float SecondsSinceLastSync();
 
   Log& log;
   ALCdevice* device = nullptr;
@@ -54,12 +65,17 @@ struct OpenAlOutput::Device {
   std::unordered_map<const SoundClip*, std::pair<ClipPtr, ALuint>> buffers;  // 0: it could not be uploaded
   bool suspended = false;
   bool warnedNoSources = false;
+  MusicDucking ducking;
+  std::chrono::steady_clock::time_point lastSync{};
 };
 
 OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
   d.device = alcOpenDevice(nullptr);
-  if (d.device) d.context = alcCreateContext(d.device, nullptr);
+  // Short mixing periods: a sound asked for in a frame starts within one period
+  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz).
+  const ALCint attributes[] = {ALC_REFRESH, kRefreshHz, 0};
+  if (d.device) d.context = alcCreateContext(d.device, attributes);
   if (!d.context || !alcMakeContextCurrent(d.context)) {
     log.Warning("No audio device could be opened (OpenAL); the game runs silent");
     if (d.context) alcDestroyContext(d.context);
@@ -73,12 +89,30 @@ OpenAlOutput::~OpenAlOutput() = default;
 
 bool OpenAlOutput::HasDevice() const { return device_->context != nullptr; }
 
+OpenAlOutput::Mixing OpenAlOutput::Granted() const {
+  Mixing mixing;
+  if (!device_->context) return mixing;
+  alcGetIntegerv(device_->device, ALC_FREQUENCY, 1, &mixing.frequency);
+  alcGetIntegerv(device_->device, ALC_REFRESH, 1, &mixing.refresh);
+  return mixing;
+}
+
 void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   Device& d = *device_;
   if (!d.context || d.suspended) return;
   d.Forget(players);
+  const float musicGain = d.ducking.Advance(MusicDucking::SpeechHeard(players), d.SecondsSinceLastSync());
   for (AudioPlayer* player : players)
-    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player);
+    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player, musicGain);
+}
+
+// The ducking follows the sound the listener hears, which runs on the wall clock.
+float OpenAlOutput::Device::SecondsSinceLastSync() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool first = lastSync == std::chrono::steady_clock::time_point{};
+  const float seconds = first ? 0.0f : std::chrono::duration<float>(now - lastSync).count();
+  lastSync = now;
+  return std::min(seconds, kLongestDuckingStep);
 }
 
 void OpenAlOutput::Suspend(bool suspended) {
@@ -144,12 +178,14 @@ ALuint OpenAlOutput::Device::Buffer(const ClipPtr& clip) {
   return buffer;
 }
 
-void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player) {
-  const float gain = player.mute ? 0.0f : std::max(0.0f, player.volume);
+void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player, float musicGain) {
+  float gain = player.mute ? 0.0f : std::max(0.0f, player.volume);
+  if (player.role == AudioPlayer::kMusicRole) gain *= musicGain;
   if (gain != voice.gain) alSourcef(voice.source, AL_GAIN, voice.gain = gain);
   const float pitch = std::max(kSlowestPitch, player.pitch);
   if (pitch != voice.pitch) alSourcef(voice.source, AL_PITCH, voice.pitch = pitch);
-  const int loop = player.loop ? AL_TRUE : AL_FALSE;
+  // A source with a queue of buffers cannot loop by itself; its stream loops instead.
+  const int loop = player.loop && !voice.stream ? AL_TRUE : AL_FALSE;
   if (loop != voice.loop) alSourcei(voice.source, AL_LOOPING, voice.loop = loop);
 
   if (!player.IsPlaying()) {
@@ -158,17 +194,33 @@ void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player) {
     return;
   }
   const ClipPtr& clip = player.Clip();
-  if (voice.started && voice.playCount == player.PlayCount() && voice.clip == clip) return;
+  if (voice.started && voice.playCount == player.PlayCount() && voice.clip == clip) {
+    if (voice.stream) voice.stream->Refill(voice.source, player.loop);
+    return;
+  }
   alSourceStop(voice.source);
   if (clip != voice.clip) {
-    alSourcei(voice.source, AL_BUFFER, clip ? static_cast<ALint>(Buffer(clip)) : 0);
+    if (voice.stream) voice.stream->Detach(voice.source);
+    voice.stream.reset();
+    if (clip && clip->Streamed()) {
+      voice.stream = std::make_unique<OpenAlStream>(clip);
+      if (!voice.stream->Ok()) log.Warning("The sound \"" + clip->name + "\" cannot be played through OpenAL");
+      alSourcei(voice.source, AL_LOOPING, voice.loop = AL_FALSE);
+    } else {
+      alSourcei(voice.source, AL_BUFFER, clip ? static_cast<ALint>(Buffer(clip)) : 0);
+    }
     voice.clip = clip;
   }
   voice.started = true;
   voice.playCount = player.PlayCount();
   if (!clip || clip->Length() <= 0) return;
   // The player may be a frame into its clip already.
-  alSourcef(voice.source, AL_SEC_OFFSET, std::min(player.PlaybackTime(), clip->Length() * 0.999f));
+  const float offset = std::min(player.PlaybackTime(), clip->Length() * 0.999f);
+  if (voice.stream) {
+    voice.stream->Restart(voice.source, static_cast<int>(offset * clip->sampleRate), player.loop);
+  } else {
+    alSourcef(voice.source, AL_SEC_OFFSET, offset);
+  }
   alSourcePlay(voice.source);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Sound through OpenAL Soft. Every audio player becomes a source that mirrors the
-// player's state after each frame: its clip, gain (0 when muted), pitch, looping,
-// a restart (a new PlayCount) and a stop. Each clip is uploaded once. With no audio
+// player's state after each frame: its clip, gain (0 when muted; music ducked under
+// speech, see MusicDucking), pitch, looping, a restart (a new PlayCount) and a stop.
+// Each clip is uploaded once. The device is asked for 100 mixes a second, so a sound
+// starts soon after its frame. With no audio
 // device the game runs silent after one warning. The header is free of OpenAL types.
 #include <memory>
 #include <vector>
@@ -23,6 +25,13 @@ class OpenAlOutput : public AudioOutput {
   OpenAlOutput& operator=(const OpenAlOutput&) = delete;
 
   bool HasDevice() const;
+  // What the device granted for mixing: samples a second and mixes a second (a
+  // period is frequency / refresh frames); zeros without a device.
+  struct Mixing {
+    int frequency = 0;
+    int refresh = 0;
+  };
+  Mixing Granted() const;
   void Sync(const std::vector<AudioPlayer*>& players) override;
   // Holds every sound while the app is in the background and lets them go on after;
   // the players do not advance meanwhile, so both stay in step.

@@ -43,7 +43,7 @@ void SceneRenderer::Render(Engine& engine) {
   Collect(engine, eye.z);
   for (const DrawItem& item : items_) {
     if (item.sprite) DrawSprite(engine, *item.sprite, view);
-    if (item.label) DrawLabel(engine, *item.label, view);
+    if (item.label) DrawLabel(*item.label, view);
   }
 }
 
@@ -51,11 +51,16 @@ void SceneRenderer::Render(Engine& engine) {
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
+  // The exact type is compared, which is cheaper than a cast: no class derives
+  // from either view.
+  const ComponentType& spriteType = SpriteView::StaticType();
+  const ComponentType& labelType = TextLabel::StaticType();
   engine.GetScene().ForEachComponent([&](Component& c) {
-    if (!c.IsActiveAndEnabled()) return;
-    const auto* sprite = dynamic_cast<const SpriteView*>(&c);
-    const auto* label = sprite ? nullptr : dynamic_cast<const TextLabel*>(&c);
-    if (!sprite && !label) return;
+    const ComponentType& type = c.Type();
+    const bool isSprite = &type == &spriteType;
+    if ((!isSprite && &type != &labelType) || !c.IsActiveAndEnabled()) return;
+    const auto* sprite = isSprite ? static_cast<const SpriteView*>(&c) : nullptr;
+    const auto* label = isSprite ? nullptr : static_cast<const TextLabel*>(&c);
     const float z = c.GetObject().Position().z;
     if (z <= cameraZ) return;
     items_.push_back({z, sprite ? sprite->sortingOrder : label->sortingOrder, sprite, label});
@@ -71,7 +76,7 @@ void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const Vie
   const Sprite& sprite = *view.sprite;
   // Looked up before the view test, so a sprite is decoded when it enters the scene
   // rather than in the frame it slides into view.
-  SDL_Texture* texture = textures_.Get(engine.GetAssets().FullPath(sprite.path), sprite.path, engine.GetLog());
+  SDL_Texture* texture = textures_.Get(view.sprite, engine.GetAssets(), engine.GetLog());
   if (!texture || view.color.a <= 0) return;
 
   const SceneObject& object = view.GetObject();
@@ -91,18 +96,18 @@ void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const Vie
   ++stats_.sprites;
 }
 
-void SceneRenderer::DrawLabel(Engine& engine, const TextLabel& label, const View& camera) {
-  if (!label.font || label.text.empty() || label.color.a <= 0) return;
+void SceneRenderer::DrawLabel(const TextLabel& label, const View& camera) {
+  if (label.text.empty() || label.color.a <= 0) return;
+  const text::TextBlock* block = label.Layout();
+  if (!block || block->lines.empty()) return;
   const SceneObject& object = label.GetObject();
   const Vec3 scale = object.WorldScale();
-  const float lineHeight = label.size * std::abs(scale.y) * camera.pixelsPerUnit;
+  const float lineHeight = block->size * std::abs(scale.y) * camera.pixelsPerUnit;
   if (lineHeight < 1) return;
-  FontAtlas* atlas =
-      fonts_.Atlas(engine.GetAssets().FullPath(label.font->path), label.font->path, lineHeight, engine.GetLog());
-  if (!atlas) return;
+  FontAtlas& atlas = fonts_.Atlas(*block->font, lineHeight);
 
-  std::vector<GlyphQuad> quads = LayOutText(*atlas, label.text, lineHeight);
-  SDL_Texture* texture = atlas->Texture();
+  std::vector<GlyphQuad> quads = PlaceGlyphs(atlas, *block, lineHeight);
+  SDL_Texture* texture = atlas.Texture();
   if (quads.empty() || !texture) return;
   // A label squeezed or stretched sideways keeps its line height.
   const float widthFactor = scale.y != 0 ? std::abs(scale.x / scale.y) : 1.0f;

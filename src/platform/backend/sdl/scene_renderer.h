@@ -50,7 +50,7 @@ class SceneRenderer : public FrameRenderer {
 
   void Collect(Engine& engine, float cameraZ);
   void DrawSprite(Engine& engine, const SpriteView& view, const View& camera);
-  void DrawLabel(Engine& engine, const TextLabel& label, const View& camera);
+  void DrawLabel(const TextLabel& label, const View& camera);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;

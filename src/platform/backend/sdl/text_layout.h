@@ -1,10 +1,10 @@
 #pragma once
-// Where each glyph of a label goes: lines ("\n" breaks one) `lineHeight` pixels
-// apart, each centred on x = 0, the block of lines centred on y = 0, y downwards.
-#include <string>
+// Where each glyph of a laid-out label goes on the screen at one line height in
+// pixels: the block centred on (0, 0), y downwards, each line centred.
 #include <vector>
 
 #include "platform/backend/sdl/font_atlas.h"
+#include "platform/text/text_layout.h"
 
 namespace kc::sdl {
 
@@ -13,9 +13,6 @@ struct GlyphQuad {
   SDL_FRect dest;   // pixels from the label's centre
 };
 
-// Code points of UTF-8 text; a malformed byte reads as U+FFFD.
-std::u32string DecodeUtf8(const std::string& text);
-
-std::vector<GlyphQuad> LayOutText(FontAtlas& atlas, const std::string& utf8, float lineHeight);
+std::vector<GlyphQuad> PlaceGlyphs(FontAtlas& atlas, const text::TextBlock& block, float lineHeight);
 
 }  // namespace kc::sdl

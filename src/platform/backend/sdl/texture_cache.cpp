@@ -1,26 +1,29 @@
 #include "platform/backend/sdl/texture_cache.h"
 
-#include <stb_image.h>
-
+#include "platform/assets/assets.h"
+#include "platform/assets/png_picture.h"
+#include "platform/core/file_io.h"
 #include "platform/core/log.h"
 
 namespace kc::sdl {
 
 namespace {
 
-struct StbiFree {
-  void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-};
+// Pictures were checked to be PNG files when they were loaded; this reads the file
+// again, so it is just as careful.
+constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
 TexturePtr LoadTexture(SDL_Renderer* renderer, const std::string& fullPath, std::string& error) {
-  int w = 0, h = 0, channels = 0;
-  std::unique_ptr<unsigned char, StbiFree> pixels(stbi_load(fullPath.c_str(), &w, &h, &channels, 4));
-  if (!pixels) {
-    error = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+  FileRead file = ReadRegularFile(fullPath, kMaxPictureBytes);
+  if (!file.Ok()) {
+    error = file.status == FileRead::Status::Missing ? "file not found" : "cannot read: " + file.error;
     return nullptr;
   }
+  RgbaPicture picture;
+  if (!DecodePng(file.bytes, picture, error)) return nullptr;
+  const int w = picture.width, h = picture.height;
   TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
-  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, pixels.get(), w * 4) != 0) {
+  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, picture.pixels.get(), w * 4) != 0) {
     error = SdlError("cannot make its texture");
     return nullptr;
   }
@@ -39,6 +42,13 @@ SDL_Texture* TextureCache::Get(const std::string& fullPath, const std::string& s
   TexturePtr texture = LoadTexture(renderer_, fullPath, error);
   if (!texture) log.Warning(shownPath + ": " + error + "; it is not drawn");
   return (textures_[fullPath] = std::move(texture)).get();
+}
+
+SDL_Texture* TextureCache::Get(const SpritePtr& sprite, const Assets& assets, Log& log) {
+  if (auto it = bySprite_.find(sprite.get()); it != bySprite_.end()) return it->second.texture;
+  SDL_Texture* texture = Get(assets.FullPath(sprite->path), sprite->path, log);
+  bySprite_.emplace(sprite.get(), SpriteEntry{sprite, texture});
+  return texture;
 }
 
 }  // namespace kc::sdl

@@ -1,12 +1,15 @@
 #pragma once
 // Pictures as textures of one SDL renderer, each file decoded once. A file that
-// cannot be read is reported once and then drawn as nothing.
+// cannot be read is reported once and then drawn as nothing. Sprites are looked up
+// by identity first, so a frame does not rebuild and hash every picture's path.
 #include <string>
 #include <unordered_map>
 
 #include "platform/backend/sdl/sdl_handles.h"
+#include "platform/render/sprite.h"
 
 namespace kc {
+class Assets;
 class Log;
 }
 
@@ -16,13 +19,21 @@ class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-  // The texture of the PNG at `fullPath`; null (with one warning naming `shownPath`)
-  // when it cannot be decoded or uploaded.
-  SDL_Texture* Get(const std::string& fullPath, const std::string& shownPath, Log& log);
+  // The texture of a sprite's picture (under the asset folder of `assets`); null
+  // (with one warning naming its path) when it cannot be decoded or uploaded.
+  SDL_Texture* Get(const SpritePtr& sprite, const Assets& assets, Log& log);
 
  private:
+  SDL_Texture* Get(const std::string& fullPath, const std::string& shownPath, Log& log);
+
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, TexturePtr> textures_;  // null once a file has failed
+  // Each sprite holds on to its record, so no other sprite can take its address.
+  struct SpriteEntry {
+    SpritePtr sprite;
+    SDL_Texture* texture;
+  };
+  std::unordered_map<const Sprite*, SpriteEntry> bySprite_;
 };
 
 }  // namespace kc::sdl

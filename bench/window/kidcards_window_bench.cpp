@@ -1,0 +1,74 @@
+// kidcards on the benchmarks' busy workload (busy_scene.h) in a real 1080x1920
+// window through SDL's "opengl" renderer without vsync: the same window, picture,
+// fixed step and timing as the floor (floor_bench.cpp), so their figures compare.
+// A frame's CPU time is the engine's whole Step, drawing included, up to the present.
+//
+//   build/release/kidcards_window_bench [ASSETS_DIR]   (default: assets)
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../busy_scene.h"
+#include "frame_timer.h"
+#include "platform/assets/assets.h"
+#include "platform/backend/sdl/scene_renderer.h"
+#include "platform/core/engine.h"
+
+int main(int argc, char** argv) {
+  using namespace kc;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "kidcards_window_bench: %s\n", SDL_GetError());
+    return 2;
+  }
+  SDL_Window* window = SDL_CreateWindow("kidcards", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        bench::kWindowWidth, bench::kWindowHeight, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "kidcards_window_bench: %s\n", SDL_GetError());
+    return 2;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+
+  int result = 0;
+  {
+    EngineConfig config;
+    config.assetsDir = argc > 1 ? argv[1] : "assets";
+    config.dataDir = (std::filesystem::temp_directory_path() / "kidcards-window-bench").string();
+    config.echoLog = false;
+    SDL_GetRendererOutputSize(renderer, &config.screen.width, &config.screen.height);
+    Engine engine(config);
+    std::string error;
+    const SpritePtr picture = engine.GetAssets().LoadSprite("pictures/count_marker.png", 512, {0.5f, 0.5f}, error);
+    if (!picture) {
+      std::fprintf(stderr, "kidcards_window_bench: %s (pass the assets folder as the argument)\n", error.c_str());
+      result = 2;
+    } else {
+      bench::Picker& picker = bench::BuildBusyScene(engine, picture);
+      sdl::SceneRenderer sceneRenderer(renderer);
+      engine.SetRenderer(&sceneRenderer);
+      bench::FrameTimer timer;
+      for (int frame = 0; frame < bench::kWarmUpFrames + bench::kTimedFrames; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        timer.Start();
+        engine.Step(bench::kFrameStep);
+        if (frame >= bench::kWarmUpFrames) timer.StopBeforePresent();
+        SDL_RenderPresent(renderer);
+      }
+      engine.SetRenderer(nullptr);
+      std::printf("kidcards renderer: %s, %dx%d, sprites drawn in the last frame: %d, frames whose ray hit: %d\n",
+                  info.name, config.screen.width, config.screen.height, sceneRenderer.LastFrame().sprites,
+                  picker.Hits());
+      timer.Print("kidcards");
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return result;
+}

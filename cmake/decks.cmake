@@ -1,0 +1,48 @@
+# The user's own decks: the shared code that makes, checks and packs them
+# (src/own_decks/, for the deck tool and any later editor) and the kidcards-deck tool.
+# The game itself reads own decks without any of this.
+option(KC_BUILD_DECK_TOOL "Build kidcards-deck, the tool that makes own decks" ON)
+if(EMSCRIPTEN OR NOT KC_BUILD_DECK_TOOL)
+  if(TARGET kidcards_tests)
+    get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
+    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool)/")
+    set_property(TARGET kidcards_tests PROPERTY SOURCES ${KC_TEST_SOURCES_NOW})
+  endif()
+  if(TARGET kidcards_bench)
+    get_target_property(KC_BENCH_SOURCES_NOW kidcards_bench SOURCES)
+    list(FILTER KC_BENCH_SOURCES_NOW EXCLUDE REGEX "bench/deck_import_bench\\.cpp$")
+    set_property(TARGET kidcards_bench PROPERTY SOURCES ${KC_BENCH_SOURCES_NOW})
+  endif()
+  return()
+endif()
+
+pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libzip libexif vorbisenc vorbis ogg libmpg123 samplerate libebur128)
+find_library(KC_FLITE flite REQUIRED)
+find_library(KC_FLITE_VOICE flite_cmu_us_slt REQUIRED)
+find_library(KC_FLITE_LANG flite_usenglish REQUIRED)
+find_library(KC_FLITE_LEX flite_cmulex REQUIRED)
+
+file(GLOB KC_OWN_DECKS_SOURCES CONFIGURE_DEPENDS src/own_decks/*.cpp)
+add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
+target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA
+  ${KC_FLITE_VOICE} ${KC_FLITE_LANG} ${KC_FLITE_LEX} ${KC_FLITE} m)
+
+file(GLOB KC_DECK_TOOL_SOURCES CONFIGURE_DEPENDS src/deck_tool/*.cpp)
+add_executable(kidcards-deck ${KC_DECK_TOOL_SOURCES})
+target_link_libraries(kidcards-deck PRIVATE kc_own_decks kc_app)
+
+if(TARGET kidcards_tests)
+  target_link_libraries(kidcards_tests PRIVATE kc_own_decks)
+  target_compile_definitions(kidcards_tests PRIVATE KC_DECK_TOOL="$<TARGET_FILE:kidcards-deck>")
+  add_dependencies(kidcards_tests kidcards-deck)
+endif()
+
+if(TARGET kidcards_bench)
+  target_link_libraries(kidcards_bench PRIVATE kc_own_decks)
+endif()
+
+# stb_image_write's JPEG writer shifts spent bits out of the top of an int, which
+# the sanitizer stops at; the photo fixtures and the import benchmark write JPEGs.
+if(KC_SANITIZE)
+  set_source_files_properties(src/platform/third_party/stb_impl.c PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift)
+endif()

@@ -1,0 +1,21 @@
+#pragma once
+// The decks the category board offers: every template of the resource folder that
+// carries a scr_level, in board order (by their cover's order, then by name), then
+// the user's own decks of the data folder in the same order.
+#include <string>
+#include <vector>
+
+namespace kc {
+class Engine;
+}  // namespace kc
+
+class DeckCover;
+class scr_level;
+
+struct DeckListing {
+  std::string name;                // the deck's plain name, as stored when it is picked
+  scr_level* deck = nullptr;
+  DeckCover* cover = nullptr;  // null for a deck without one (it still plays)
+};
+
+std::vector<DeckListing> ListDecks(kc::Engine& engine);

@@ -1,0 +1,40 @@
+#pragma once
+// Makes one card of an own deck: its picture and clips written into the deck's
+// folder in the game's formats, and its entry for deck.json.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kc::decks {
+
+inline constexpr const char* kDefaultQuestion = "What is this?";
+
+struct CardSource {
+  std::string name;               // shown and, without a recording, spoken
+  std::string picture;            // PNG or JPEG on disk
+  std::string question = kDefaultQuestion;
+  std::string answerRecording;    // optional recordings on disk
+  std::string questionRecording;
+  std::string where;              // "cards.csv line 3" before each problem; empty: the file names the card
+};
+
+struct CardOptions {
+  bool voice = true;  // speak what has no recording with the offline voice
+};
+
+// A file stem made from the card's name that is not among `taken` (which it extends).
+std::string UniqueStem(const std::string& name, std::vector<std::string>& taken);
+
+// Writes the card's files into `deckFolder` (pictures/<stem>.png, sounds/<stem>_*.ogg).
+// On failure adds one line per problem to `problems` and returns false. Cards may be
+// made on several threads at once.
+bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const std::string& stem,
+              const CardOptions& options, nlohmann::json& entry, std::vector<std::string>& problems);
+
+// The spoken deck title for the board tile ("sounds/cover.ogg"), by the offline
+// voice; false without a voice.
+bool MakeCoverClip(const std::string& title, const std::string& deckFolder, std::string& relativePath,
+                   std::string& error);
+
+}  // namespace kc::decks

@@ -1,0 +1,23 @@
+#pragma once
+// Turns a photo or drawing (PNG or JPEG, any size) into a card picture the game
+// draws: upright by the photo's EXIF orientation, scaled to fit the card's square
+// without stretching (the rest left transparent) and written as PNG.
+#include <string>
+
+namespace kc::decks {
+
+// The built-in cards' pictures: 512 pixels square, drawn at 142.22 pixels a world
+// unit, the size of the card's picture area.
+inline constexpr int kCardPictureSize = 512;
+inline constexpr double kCardPixelsPerUnit = 142.22;
+// The same picture on a board tile.
+inline constexpr double kCoverPixelsPerUnit = 320;
+
+// Writes `source` as a card picture to `target`. On failure returns false with
+// `error` saying what is wrong with the source, without naming it.
+bool MakeCardPicture(const std::string& source, const std::string& target, std::string& error);
+
+// The EXIF orientation (1 to 8) of a JPEG's bytes; 1 when it has none.
+int ExifOrientation(const unsigned char* bytes, std::size_t size);
+
+}  // namespace kc::decks

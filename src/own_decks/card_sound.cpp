@@ -1,0 +1,280 @@
+#include "own_decks/card_sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <ebur128.h>
+#include <mpg123.h>
+#include <samplerate.h>
+#include <vorbis/vorbisenc.h>
+
+#include "platform/audio/clip_decoder.h"
+
+namespace kc::decks {
+
+namespace {
+
+// Quieter than this (about -40 dBFS) is silence for trimming.
+constexpr float kSilence = 0.01f;
+// Kept before the first and after the last sound: an "s" or "f" starts and ends
+// softer than the vowel around it.
+constexpr double kLeadMargin = 0.08, kTrailMargin = 0.15;
+// Ten minutes is no card's answer.
+constexpr double kMaxSeconds = 600;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ReadMp3(const std::string& path, Samples& out, std::string& error) {
+  int status = MPG123_OK;
+  std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> mh(mpg123_new(nullptr, &status), &mpg123_delete);
+  if (!mh) {
+    error = "cannot start the MP3 decoder";
+    return false;
+  }
+  mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  // 16-bit samples at the file's own rate: the output format is settled before opening.
+  mpg123_format_none(mh.get());
+  const long* rates = nullptr;
+  std::size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (std::size_t i = 0; i < rateCount; ++i)
+    mpg123_format(mh.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  if (mpg123_open(mh.get(), path.c_str()) != MPG123_OK ||
+      mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
+      encoding != MPG123_ENC_SIGNED_16) {
+    error = "is not an MP3 recording";
+    mpg123_close(mh.get());
+    return false;
+  }
+  std::vector<std::int16_t> buffer(8192);
+  out.sampleRate = static_cast<int>(rate);
+  out.mono.clear();
+  for (;;) {
+    std::size_t done = 0;
+    const int r = mpg123_read(mh.get(), reinterpret_cast<unsigned char*>(buffer.data()),
+                              buffer.size() * sizeof(std::int16_t), &done);
+    const std::size_t n = done / sizeof(std::int16_t);
+    for (std::size_t i = 0; i + channels <= n; i += static_cast<std::size_t>(channels)) {
+      float sum = 0;
+      for (int c = 0; c < channels; ++c) sum += buffer[i + static_cast<std::size_t>(c)] / 32768.0f;
+      out.mono.push_back(sum / static_cast<float>(channels));
+    }
+    if (out.mono.size() > kMaxSeconds * out.sampleRate) {
+      error = "is longer than ten minutes; cut it to the word or sentence";
+      mpg123_close(mh.get());
+      return false;
+    }
+    if (r == MPG123_DONE) break;
+    if (r == MPG123_NEW_FORMAT) continue;
+    if (r != MPG123_OK) {
+      error = std::string("is a damaged MP3 recording (") + mpg123_strerror(mh.get()) + ")";
+      mpg123_close(mh.get());
+      return false;
+    }
+  }
+  mpg123_close(mh.get());
+  if (out.mono.empty()) {
+    error = "is not an MP3 recording";
+    return false;
+  }
+  return true;
+}
+
+bool ReadWithGameDecoder(const std::string& path, ClipFormat format, Samples& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && bytes.empty()) {
+    error = "cannot be read";
+    return false;
+  }
+  const DecodeResult decoded =
+      DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), format);
+  if (!decoded.Ok()) {
+    // The decoder's message starts with the path; the caller names the file itself.
+    const std::size_t colon = decoded.error.find(": ", path.size());
+    error = "is not a sound this tool can read (" +
+            (colon == std::string::npos ? decoded.error : decoded.error.substr(colon + 2)) + ")";
+    return false;
+  }
+  const SoundClip& clip = *decoded.clip;
+  out.sampleRate = clip.sampleRate;
+  out.mono.resize(static_cast<std::size_t>(clip.Frames()));
+  for (std::size_t f = 0; f < out.mono.size(); ++f) {
+    float sum = 0;
+    for (int c = 0; c < clip.channels; ++c) sum += clip.samples[f * clip.channels + c] / 32768.0f;
+    out.mono[f] = sum / clip.channels;
+  }
+  return true;
+}
+
+Samples Resampled(const Samples& in) {
+  if (in.sampleRate == kClipSampleRate || in.mono.empty()) return in;
+  Samples out;
+  out.sampleRate = kClipSampleRate;
+  const double ratio = static_cast<double>(kClipSampleRate) / in.sampleRate;
+  out.mono.resize(static_cast<std::size_t>(in.mono.size() * ratio) + 16);
+  SRC_DATA data{};
+  data.data_in = in.mono.data();
+  data.input_frames = static_cast<long>(in.mono.size());
+  data.data_out = out.mono.data();
+  data.output_frames = static_cast<long>(out.mono.size());
+  data.src_ratio = ratio;
+  src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1);
+  out.mono.resize(static_cast<std::size_t>(data.output_frames_gen));
+  return out;
+}
+
+// From a little before the first sound to a little after the last.
+Samples Trimmed(const Samples& in) {
+  const auto loud = [](float s) { return std::fabs(s) > kSilence; };
+  const auto first = std::find_if(in.mono.begin(), in.mono.end(), loud);
+  if (first == in.mono.end()) return in;  // all silence: nothing to keep it apart from
+  const auto last = std::find_if(in.mono.rbegin(), in.mono.rend(), loud).base();
+  const std::ptrdiff_t lead = static_cast<std::ptrdiff_t>(kLeadMargin * in.sampleRate);
+  const std::ptrdiff_t trail = static_cast<std::ptrdiff_t>(kTrailMargin * in.sampleRate);
+  const auto from = first - std::min(lead, first - in.mono.begin());
+  const auto to = last + std::min(trail, in.mono.end() - last);
+  Samples out;
+  out.sampleRate = in.sampleRate;
+  out.mono.assign(from, to);
+  return out;
+}
+
+void Normalise(Samples& sound) {
+  const double loudness = Loudness(sound);
+  float peak = 0;
+  for (float s : sound.mono) peak = std::max(peak, std::fabs(s));
+  if (peak <= 0) return;
+  // A clip too short for a loudness reading is brought to a speaking peak instead.
+  double gain = std::isfinite(loudness) ? std::pow(10.0, (kVoiceLoudness - loudness) / 20.0) : 0.7 / peak;
+  gain = std::min(gain, 0.98 / peak);  // never clip
+  for (float& s : sound.mono) s = static_cast<float>(s * gain);
+}
+
+bool EncodeVorbis(const Samples& sound, const std::string& target, std::string& error) {
+  std::ofstream out(target, std::ios::binary);
+  if (!out) {
+    error = "cannot write " + target;
+    return false;
+  }
+  vorbis_info info;
+  vorbis_info_init(&info);
+  // About the bit rate of the built-in clips: speech needs no more.
+  if (vorbis_encode_init_vbr(&info, 1, kClipSampleRate, 0.2f) != 0) {
+    vorbis_info_clear(&info);
+    error = "cannot start the Ogg Vorbis encoder";
+    return false;
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+  ogg_packet header, headerComment, headerCode;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &headerComment);
+  ogg_stream_packetin(&stream, &headerCode);
+  ogg_page page;
+  auto writePage = [&] { out.write(reinterpret_cast<const char*>(page.header), page.header_len).write(reinterpret_cast<const char*>(page.body), page.body_len); };
+  while (ogg_stream_flush(&stream, &page)) writePage();
+
+  std::size_t at = 0;
+  bool ended = false;
+  while (!ended) {
+    const std::size_t n = std::min<std::size_t>(1024, sound.mono.size() - at);
+    if (n == 0) {
+      vorbis_analysis_wrote(&dsp, 0);
+    } else {
+      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+      std::copy_n(sound.mono.data() + at, n, buffer[0]);
+      vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+      at += n;
+    }
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page)) {
+          writePage();
+          if (ogg_page_eos(&page)) ended = true;
+        }
+      }
+    }
+    if (n == 0 && !ended) {
+      while (ogg_stream_flush(&stream, &page)) writePage();
+      ended = true;
+    }
+  }
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  if (!out) {
+    error = "cannot write " + target;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadRecording(const std::string& path, Samples& out, std::string& error) {
+  const std::string lower = Lower(path);
+  const auto endsWith = [&](const char* ext) {
+    const std::string e(ext);
+    return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+  };
+  bool ok = false;
+  if (endsWith(".mp3")) {
+    ok = ReadMp3(path, out, error);
+  } else if (endsWith(".wav")) {
+    ok = ReadWithGameDecoder(path, ClipFormat::Wav, out, error);
+  } else if (endsWith(".ogg")) {
+    ok = ReadWithGameDecoder(path, ClipFormat::OggVorbis, out, error);
+  } else {
+    error = "is not a recording this tool can read; use a WAV, Ogg Vorbis or MP3 file";
+    return false;
+  }
+  if (ok && out.mono.size() > kMaxSeconds * out.sampleRate) {
+    error = "is longer than ten minutes; cut it to the word or sentence";
+    return false;
+  }
+  return ok;
+}
+
+double Loudness(const Samples& sound) {
+  if (sound.mono.empty() || sound.sampleRate <= 0) return -HUGE_VAL;
+  std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
+      ebur128_init(1, static_cast<unsigned long>(sound.sampleRate), EBUR128_MODE_I),
+      [](ebur128_state* s) { ebur128_destroy(&s); });
+  ebur128_add_frames_float(state.get(), sound.mono.data(), sound.mono.size());
+  double loudness = -HUGE_VAL;
+  if (ebur128_loudness_global(state.get(), &loudness) != EBUR128_SUCCESS) return -HUGE_VAL;
+  return loudness;
+}
+
+bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error) {
+  Samples clip = Trimmed(Resampled(sound));
+  Normalise(clip);
+  return EncodeVorbis(clip, target, error);
+}
+
+}  // namespace kc::decks

@@ -1,0 +1,31 @@
+#pragma once
+// Turns a recording (WAV, Ogg Vorbis or MP3) or spoken samples into a card clip the
+// game plays like its own: mono Ogg Vorbis at 22050 Hz, leading and trailing
+// silence trimmed (keeping a short margin, so no soft consonant is lost) and
+// brought to the loudness of the built-in voices.
+#include <string>
+#include <vector>
+
+namespace kc::decks {
+
+inline constexpr int kClipSampleRate = 22050;
+// Integrated loudness (EBU R 128, LUFS) of the built-in voice clips, measured over
+// every card and category clip that ships; a test keeps it true.
+inline constexpr double kVoiceLoudness = -15.8;
+
+struct Samples {
+  int sampleRate = 0;
+  std::vector<float> mono;  // -1 to 1
+};
+
+// Reads a recording by its extension (.wav, .ogg, .mp3). On failure returns false
+// with `error` saying what is wrong, without naming the file.
+bool ReadRecording(const std::string& path, Samples& out, std::string& error);
+
+// Resampled, trimmed and normalised, then written as Ogg Vorbis to `target`.
+bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error);
+
+// The integrated loudness of `sound` in LUFS; -inf for silence.
+double Loudness(const Samples& sound);
+
+}  // namespace kc::decks

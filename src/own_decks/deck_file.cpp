@@ -1,0 +1,73 @@
+#include "own_decks/deck_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace kc::decks {
+
+namespace {
+
+nlohmann::json* ComponentOf(nlohmann::json& deck, const char* type) {
+  if (!deck.is_object() || !deck.contains("components") || !deck["components"].is_array()) return nullptr;
+  for (auto& c : deck["components"])
+    if (c.is_object() && c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+nlohmann::json NewDeck(const std::string& name, const std::string& title) {
+  return {{"name", name},
+          {"components",
+           {{{"type", "scr_level"}, {"entries", nlohmann::json::array()}},
+            {{"type", "DeckCover"}, {"title", title}, {"order", 0}}}}};
+}
+
+bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": file not found";
+    return false;
+  }
+  deck = nlohmann::json::parse(in, nullptr, false);
+  if (deck.is_discarded() || !Cards(deck)) {
+    error = path + ": not a deck file (run kidcards-deck check on it to see why)";
+    return false;
+  }
+  return true;
+}
+
+bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << deck.dump(2) << "\n";
+    if (!out.flush()) {
+      error = temporary + ": cannot be written (is the disk full?)";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = path + ": cannot be replaced: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+nlohmann::json* Cards(nlohmann::json& deck) {
+  nlohmann::json* level = ComponentOf(deck, "scr_level");
+  if (!level) return nullptr;
+  if (!level->contains("entries")) (*level)["entries"] = nlohmann::json::array();
+  return (*level)["entries"].is_array() ? &(*level)["entries"] : nullptr;
+}
+
+nlohmann::json* Cover(nlohmann::json& deck) { return ComponentOf(deck, "DeckCover"); }
+
+std::string CardColour(std::size_t index) {
+  static const char* const kColours[] = {"#cfe3ff", "#fff1b8", "#cdf2c4", "#c4ecff", "#ffd9e2", "#e6dcff"};
+  return kColours[index % (sizeof kColours / sizeof *kColours)];
+}
+
+}  // namespace kc::decks

@@ -1,0 +1,187 @@
+#include "own_decks/folder_import.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "own_decks/card_maker.h"
+#include "own_decks/card_picture.h"
+#include "own_decks/cards_csv.h"
+#include "own_decks/deck_file.h"
+#include "own_decks/deck_folder.h"
+#include "platform/assets/asset_path.h"
+
+namespace kc::decks {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A file the CSV names, inside the folder being imported and not a link out of it;
+// "" with `problem` set otherwise.
+std::string FileInFolder(const std::string& folder, const std::string& name, const std::string& where,
+                         std::string& problem) {
+  if (!SafeRelativePath(name)) {
+    problem = where + ": \"" + name + "\" is not a file name inside " + folder + "; write the name as it is there";
+    return "";
+  }
+  const fs::path path = fs::path(folder) / name;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) {
+    problem = where + ": \"" + name + "\" is not in " + folder + "; check the spelling or add the file";
+    return "";
+  }
+  if (!fs::is_regular_file(status)) {
+    problem = where + ": \"" + name + "\" is not a plain file (a link or a folder); copy the file itself there";
+    return "";
+  }
+  return path.string();
+}
+
+}  // namespace
+
+std::vector<std::string> PicturesIn(const std::string& folder) {
+  std::vector<std::string> pictures;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string ext = Lower(entry.path().extension().string());
+    if ((ext == ".png" || ext == ".jpg" || ext == ".jpeg") && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+      pictures.push_back(entry.path().filename().string());
+  }
+  std::sort(pictures.begin(), pictures.end());
+  return pictures;
+}
+
+ImportResult ImportFolder(const ImportRequest& request) {
+  ImportResult result;
+  std::error_code ec;
+  if (!fs::is_directory(request.folder, ec)) {
+    result.problems.push_back(request.folder + ": not a folder; give the folder that holds the photos");
+    return result;
+  }
+  const std::string folderName = fs::path(request.folder).lexically_normal().filename().string().empty()
+                                     ? fs::path(request.folder).lexically_normal().parent_path().filename().string()
+                                     : fs::path(request.folder).lexically_normal().filename().string();
+  const std::string title = request.title.empty() ? folderName : request.title;
+  result.name = request.name.empty() ? NameFrom(title) : request.name;
+  if (std::string problem = NameProblem(result.name, request.assetsDir); !problem.empty()) {
+    result.problems.push_back(problem);
+    return result;
+  }
+  const std::string target = DeckFolder(request.dataDir, result.name);
+  if (fs::exists(fs::symlink_status(target, ec))) {
+    result.problems.push_back(target + ": a deck called \"" + result.name +
+                              "\" exists already; choose another name with --name, or remove it first");
+    return result;
+  }
+
+  // The cards: the CSV's rows in its order, then the pictures it does not name.
+  std::vector<CardSource> sources;
+  const std::string csvPath = (fs::path(request.folder) / "cards.csv").string();
+  std::vector<std::string> named;
+  if (fs::exists(csvPath, ec)) {
+    std::ifstream in(csvPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CsvResult csv = ParseCardsCsv(text);
+    for (const std::string& p : csv.problems) result.problems.push_back(csvPath + " " + p);
+    for (const CsvCard& row : csv.cards) {
+      const std::string where = csvPath + " line " + std::to_string(row.line);
+      CardSource source;
+      source.where = where;
+      std::string problem;
+      source.picture = FileInFolder(request.folder, row.file, where, problem);
+      source.name = row.name.empty() ? CardNameFromFile(row.file) : row.name;
+      if (!row.question.empty()) source.question = row.question;
+      if (!row.answerClip.empty() && problem.empty())
+        source.answerRecording = FileInFolder(request.folder, row.answerClip, where, problem);
+      if (!row.questionClip.empty() && problem.empty())
+        source.questionRecording = FileInFolder(request.folder, row.questionClip, where, problem);
+      if (!problem.empty()) {
+        result.problems.push_back(problem);
+        continue;
+      }
+      named.push_back(row.file);
+      sources.push_back(source);
+    }
+  }
+  for (const std::string& picture : PicturesIn(request.folder)) {
+    if (std::find(named.begin(), named.end(), picture) != named.end()) continue;
+    CardSource source;
+    source.name = CardNameFromFile(picture);
+    source.picture = (fs::path(request.folder) / picture).string();
+    sources.push_back(source);
+  }
+  if (sources.empty() && result.problems.empty())
+    result.problems.push_back(request.folder + ": no pictures (.png, .jpg or .jpeg) to make cards of");
+  if (!result.problems.empty()) return result;
+
+  const std::string partial = DeckFolder(request.dataDir, "." + result.name + ".partial");
+  fs::remove_all(partial, ec);
+  fs::create_directories(partial, ec);
+  if (ec) {
+    result.problems.push_back(partial + ": cannot be made: " + ec.message());
+    return result;
+  }
+  nlohmann::json deck = NewDeck(result.name, title);
+  nlohmann::json& cards = *Cards(deck);
+  std::vector<std::string> taken, stems;
+  for (const CardSource& source : sources) stems.push_back(UniqueStem(source.name, taken));
+  CardOptions options;
+  options.voice = request.voice;
+  // Photos are large: a few cards at a time, each on its own thread.
+  std::vector<nlohmann::json> entries(sources.size());
+  std::vector<std::vector<std::string>> problems(sources.size());
+  std::atomic<std::size_t> next{0}, done{0};
+  std::mutex reporting;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < sources.size();) {
+      MakeCard(sources[i], partial, i, stems[i], options, entries[i], problems[i]);
+      const std::lock_guard<std::mutex> lock(reporting);
+      if (request.progress) request.progress(++done, sources.size(), fs::path(sources[i].picture).filename().string());
+    }
+  };
+  const unsigned workers = std::max(1u, std::min({std::thread::hardware_concurrency(), 4u,
+                                                  static_cast<unsigned>(sources.size())}));
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (problems[i].empty()) cards.push_back(entries[i]);
+    result.problems.insert(result.problems.end(), problems[i].begin(), problems[i].end());
+  }
+  if (!result.problems.empty()) {
+    fs::remove_all(partial, ec);
+    return result;
+  }
+  nlohmann::json& cover = *Cover(deck);
+  cover["picture"] = cards.front()["sprite"];
+  cover["picture"]["pixelsPerUnit"] = kCoverPixelsPerUnit;
+  std::string clip, error;
+  if (request.voice && MakeCoverClip(title, partial, clip, error)) cover["clip"] = clip;
+  if (!WriteDeckFile((fs::path(partial) / kDeckFileName).string(), deck, error)) {
+    result.problems.push_back(error);
+    fs::remove_all(partial, ec);
+    return result;
+  }
+  fs::rename(partial, target, ec);
+  if (ec) {
+    result.problems.push_back(target + ": cannot be made: " + ec.message());
+    fs::remove_all(partial, ec);
+    return result;
+  }
+  result.made = true;
+  return result;
+}
+
+}  // namespace kc::decks

@@ -1,0 +1,33 @@
+#pragma once
+// Turns a folder of photos (and an optional cards.csv) into an own deck: one card
+// per picture, named after its file unless the CSV says otherwise. The deck is
+// made in a hidden folder beside the others and only moved into place when every
+// card was made, so a failed import leaves nothing behind and changes no deck.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kc::decks {
+
+struct ImportRequest {
+  std::string folder;  // the photos
+  std::string name;    // empty: made from the title, or else the folder's name
+  std::string title;   // empty: the folder's name
+  bool voice = true;
+  std::string dataDir, assetsDir;
+  // Called after each card: (cards done, cards in all, the picture's file name).
+  std::function<void(std::size_t, std::size_t, const std::string&)> progress;
+};
+
+struct ImportResult {
+  std::string name;  // the deck made
+  std::vector<std::string> problems;
+  bool made = false;
+};
+
+ImportResult ImportFolder(const ImportRequest& request);
+
+// The pictures of a folder this tool reads (.png, .jpg, .jpeg in any case), by name.
+std::vector<std::string> PicturesIn(const std::string& folder);
+
+}  // namespace kc::decks

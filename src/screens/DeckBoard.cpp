@@ -1,0 +1,195 @@
+#include "screens/DeckBoard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cards/DeckCover.h"
+#include "cards/deck_catalog.h"
+#include "cards/scr_level.h"
+#include "cards/scr_levelButton.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
+#include "platform/tween/tweens.h"
+#include "ui/CameraRatioAdjustor.h"
+#include "ui/scr_ScreenPositions.h"
+#include "ui/scr_button.h"
+
+KC_DEFINE_COMPONENT(DeckBoard)
+
+namespace {
+constexpr float kPageButtonZ = -1;
+constexpr float kPopTime = 0.25f;
+
+// The visible safe area around the camera, as (left, bottom) and (right, top)
+// offsets from it; a scene without a camera gets a 10 x 10 view.
+struct Visible {
+  kc::Vec2 low{-5, -5};
+  kc::Vec2 high{5, 5};
+};
+
+Visible VisibleSafeArea(kc::Engine& engine) {
+  Visible v;
+  const kc::Camera* camera = engine.MainCamera();
+  if (!camera) return v;
+  const kc::Vec3 at = camera->GetObject().Position();
+  const kc::Vec3 low = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownLeft);
+  const kc::Vec3 high = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
+  v.low = {low.x - at.x, low.y - at.y};
+  v.high = {high.x - at.x, high.y - at.y};
+  return v;
+}
+}  // namespace
+
+void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
+  t.Field("tile", &DeckBoard::tile);
+  t.Field("pagePrevious", &DeckBoard::pagePrevious);
+  t.Field("pageNext", &DeckBoard::pageNext);
+  t.Field("cellSize", &DeckBoard::cellSize);
+  t.Field("topBand", &DeckBoard::topBand);
+  t.Field("pageBand", &DeckBoard::pageBand);
+  t.Field("margin", &DeckBoard::margin);
+  t.Field("smallestScale", &DeckBoard::smallestScale);
+}
+
+void DeckBoard::Awake() {
+  const kc::SceneObject* tileTemplate = tile.Get();
+  if (!tileTemplate) {
+    GetEngine().GetLog().Error("DeckBoard on \"" + GetObject().Name() + "\" has no tile; the board stays empty");
+    return;
+  }
+  tileScale_ = tileTemplate->LocalScale();
+  const kc::Camera* camera = GetEngine().MainCamera();
+  area_ = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
+  for (const DeckListing& listing : ListDecks(GetEngine())) MakeTile(*tileTemplate, listing);
+  Layout();
+}
+
+void DeckBoard::MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing) {
+  kc::SceneObject& made = GetEngine().GetScene().Instantiate(tileTemplate, {0, 0, 0});
+  made.SetName(listing.name);
+  made.SetParent(&GetObject(), false);
+  tiles_.emplace_back(&made);
+
+  const DeckCover* cover = listing.cover;
+  if (auto* button = made.GetComponent<scr_levelButton>()) {
+    button->level = listing.deck;
+    if (cover) button->clip = cover->clip;
+  }
+  if (kc::SceneObject* picture = made.FindChild("Picture"))
+    if (auto* view = picture->GetComponent<kc::SpriteView>()) view->SetSprite(cover ? cover->picture : nullptr);
+  if (kc::SceneObject* name = made.FindChild("Name"))
+    if (auto* label = name->GetComponent<kc::TextLabel>()) label->text = cover ? cover->title : listing.name;
+}
+
+void DeckBoard::OnScreenChanged() {
+  if (locked_ || tiles_.empty()) return;
+  CameraRatioAdjustor::FitMainCamera(GetEngine());
+  const int firstShown = page_ * std::max(grid_.perPage, 1);
+  Layout();
+  ShowPage(firstShown / std::max(grid_.perPage, 1));
+}
+
+void DeckBoard::Layout() {
+  const Visible visible = VisibleSafeArea(GetEngine());
+  const kc::Vec2 low{visible.low.x + margin, visible.low.y + margin};
+  const kc::Vec2 high{visible.high.x - margin, visible.high.y - topBand};
+  const BoardSpace space{{std::max(high.x - low.x, 0.0f), std::max(high.y - low.y, 0.0f)}, pageBand};
+  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale);
+  const bool paged = grid_.pages > 1;
+  const float gridBottom = low.y + (paged ? pageBand : 0.0f);
+
+  kc::SceneObject& board = GetObject();
+  const float scale = grid_.scale;
+  board.SetLocalScale({scale, scale, 1});
+  // In the middle of the screen across, and of the free band up and down.
+  const float centreX = (visible.low.x + visible.high.x) / 2;
+  board.SetPosition({area_.x + centreX, area_.y + (gridBottom + high.y) / 2, board.Position().z});
+
+  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+    kc::SceneObject* made = tiles_[i].Get();
+    if (!made) continue;
+    const int onPage = static_cast<int>(i) % grid_.perPage;
+    const int column = onPage % grid_.columns;
+    const int row = onPage / grid_.columns;
+    // A short last row sits in the middle, under the full ones.
+    const int pageStart = static_cast<int>(i) - onPage;
+    const int onThisPage = std::min(grid_.perPage, static_cast<int>(tiles_.size()) - pageStart);
+    const int inRow = std::min(grid_.columns, onThisPage - row * grid_.columns);
+    const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * cellSize.x;
+    const float y = (static_cast<float>(grid_.rows - 1) / 2 - static_cast<float>(row)) * cellSize.y;
+    made->SetLocalPosition({x, y, made->LocalPosition().z});
+  }
+
+  if (paged) MakePageButtons();
+  // The page buttons keep their own size whatever the grid's scale.
+  const float buttonY = (low.y + pageBand / 2 - (gridBottom + high.y) / 2) / scale;
+  const float buttonX = std::min(cellSize.x, (high.x - low.x) / 2 / scale - cellSize.x / 4);
+  for (const auto& [button, side] : {std::pair{previous_, -1.0f}, std::pair{next_, 1.0f}}) {
+    scr_button* b = button.Get();
+    if (!b) continue;
+    kc::SceneObject& object = b->GetObject();
+    object.SetActive(paged);
+    object.SetLocalPosition({side * buttonX, buttonY, kPageButtonZ});
+    object.SetLocalScale({1 / scale, 1 / scale, 1});
+  }
+  ShowPage(std::min(page_, grid_.pages - 1));
+}
+
+void DeckBoard::MakePageButtons() {
+  if (previous_ || next_) return;
+  kc::Scene& scene = GetEngine().GetScene();
+  const auto make = [&](const kc::Ref<scr_button>& buttonTemplate, void (DeckBoard::*pressed)(scr_button&)) {
+    const scr_button* original = buttonTemplate.Get();
+    if (!original) return kc::Ref<scr_button>();
+    scr_button* made = scene.Instantiate(*original, {0, 0, 0});
+    made->GetObject().SetParent(&GetObject(), false);
+    made->ButtonPressedEvent.Subscribe(*this, pressed);
+    return kc::Ref<scr_button>(made);
+  };
+  previous_ = make(pagePrevious, &DeckBoard::PreviousPressed);
+  next_ = make(pageNext, &DeckBoard::NextPressed);
+}
+
+bool DeckBoard::IsPageButton(const kc::SceneObject& object) const {
+  return (previous_ && &previous_->GetObject() == &object) || (next_ && &next_->GetObject() == &object);
+}
+
+void DeckBoard::ShowPage(int page) {
+  const int pages = std::max(grid_.pages, 1);
+  page_ = ((page % pages) + pages) % pages;
+  for (std::size_t i = 0; i < tiles_.size(); ++i)
+    if (kc::SceneObject* made = tiles_[i].Get())
+      made->SetActive(static_cast<int>(i) / std::max(grid_.perPage, 1) == page_);
+}
+
+void DeckBoard::PreviousPressed(scr_button& /*source*/) { Turn(-1); }
+
+void DeckBoard::NextPressed(scr_button& /*source*/) { Turn(1); }
+
+void DeckBoard::Turn(int by) {
+  if (locked_) return;
+  ShowPage(page_ + by);
+  // The page's tiles pop in at their resting size, whatever the drop-in left them at.
+  kc::Tweens& tweens = GetEngine().GetTweens();
+  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+    kc::SceneObject* made = tiles_[i].Get();
+    if (!made || !made->ActiveSelf()) continue;
+    made->SetLocalScale(kc::Vec3::Zero());
+    tweens.ScaleTo(*made, tileScale_, {.time = kPopTime, .ease = kc::Ease::OutBack});
+  }
+}
+
+void DeckBoard::LockPaging() {
+  locked_ = true;
+  kc::Tweens& tweens = GetEngine().GetTweens();
+  for (const kc::Ref<scr_button>& button : {previous_, next_}) {
+    scr_button* b = button.Get();
+    if (!b) continue;
+    b->SetEnabled(false);
+    tweens.ScaleTo(b->GetObject(), kc::Vec3::Zero(), {.time = 0.3f, .ease = kc::Ease::InBack});
+  }
+}

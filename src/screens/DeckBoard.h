@@ -1,0 +1,71 @@
+#pragma once
+// The category board's root: on being made it fills itself with one tile per deck
+// the game has (see ListDecks), cloned from one tile template, named after the
+// deck. A tile's "Picture" child shows the deck's cover and its "Name" child the
+// cover's title; its scr_levelButton gets the deck and the spoken category name. A
+// deck without a cover shows its plain name and no picture.
+//
+// The tiles, its children, sit on a grid of the shape that shows them largest in the visible
+// area below the settings button's band (two columns on a phone held upright, four
+// on one held sideways); when even that would make them smaller than
+// `smallestScale`, they go on pages with a previous and a next button at the
+// bottom. The board lays itself out again whenever the screen changes, until
+// LockPaging (a deck has been chosen). The board's own scale is the grid's; its
+// position is the grid's centre.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/component_type.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "screens/deck_board_layout.h"
+
+namespace kc {
+class SceneObject;
+}  // namespace kc
+
+struct DeckListing;
+class scr_button;
+
+class DeckBoard : public kc::Component {
+  KC_COMPONENT(DeckBoard)
+ public:
+  static void Describe(kc::TypeBuilder<DeckBoard>& t);
+
+  kc::Ref<kc::SceneObject> tile;  // template of one deck's button
+  kc::Ref<scr_button> pagePrevious;  // templates of the page buttons
+  kc::Ref<scr_button> pageNext;
+  kc::Vec2 cellSize{2.5f, 2.3f};  // from one tile's centre to the next, at full size
+  float topBand = 1.9f;     // kept free at the top for the settings button
+  float pageBand = 2.0f;    // taken at the bottom by the page buttons
+  float margin = 0.2f;      // kept free along the other edges
+  float smallestScale = 0.75f;
+
+  void Awake() override;
+  void OnScreenChanged() override;
+
+  // The tiles, in board order; the page buttons are not among them.
+  const std::vector<kc::Ref<kc::SceneObject>>& Tiles() const { return tiles_; }
+  bool IsPageButton(const kc::SceneObject& object) const;
+  const BoardGrid& Grid() const { return grid_; }
+  int Page() const { return page_; }
+  void ShowPage(int page);
+  // A deck has been chosen: the page buttons shrink away and the layout stays.
+  void LockPaging();
+
+ private:
+  void MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing);
+  void MakePageButtons();
+  void Layout();
+  void PreviousPressed(scr_button& source);
+  void NextPressed(scr_button& source);
+  void Turn(int by);
+
+  std::vector<kc::Ref<kc::SceneObject>> tiles_;
+  kc::Ref<scr_button> previous_, next_;
+  kc::Vec3 area_;  // the camera's position when the board was made
+  kc::Vec3 tileScale_{1, 1, 1};
+  BoardGrid grid_;
+  int page_ = 0;
+  bool locked_ = false;
+};

@@ -1,0 +1,269 @@
+// kidcards-deck from a parent's side: a folder of photos becomes a deck the game
+// shows and plays, passed on as one file; bad photos, recordings and CSV rows are
+// refused with a line that says what to mend.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+#include <zip.h>
+
+#include "support/deck_media_fixture.h"
+#include "support/engine_fixture.h"
+
+namespace kc {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ShellQuoted(const std::string& s) {
+  std::string quoted = "'";
+  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct RunResult {
+  int code = -1;
+  std::string output;  // standard output and error together
+};
+
+RunResult RunCommand(const std::string& command, const std::string& input = "") {
+  RunResult result;
+  const std::string full = (input.empty() ? "" : "printf '%s\\n' " + ShellQuoted(input) + " | ") + command + " 2>&1";
+  FILE* pipe = popen(full.c_str(), "r");
+  std::array<char, 4096> buffer;
+  for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) result.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+constexpr test::Rgb kRed{230, 20, 20}, kBlue{20, 20, 230}, kGreen{20, 200, 20}, kYellow{240, 220, 20};
+
+class DeckToolTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  fs::path photos = dir.Path() / "photos";
+  fs::path data = dir.Path() / "data";
+
+  DeckToolTest() { fs::create_directories(photos); }
+
+  RunResult Tool(const std::string& arguments, const std::string& input = "") {
+    return RunCommand(ShellQuoted(KC_DECK_TOOL) + " --data-dir " + ShellQuoted(data.string()) + " --assets " +
+                   ShellQuoted(KC_ASSETS_DIR) + " " + arguments,
+               input);
+  }
+  void Photo(const std::string& name, test::Rgb colour) {
+    test::WriteJpeg(photos / name, 120, 90, test::SplitPicture(120, 90, 1.0, colour, colour));
+  }
+};
+
+// The events of a trace file that play a clip, by clip name.
+std::vector<std::string> PlayedClips(const fs::path& trace) {
+  std::vector<std::string> clips;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    const json e = json::parse(line, nullptr, false);
+    if (e.is_object() && e.value("ev", "") == "play") clips.push_back(e.value("clip", ""));
+  }
+  return clips;
+}
+
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = test::ReadBytes(entry.path());
+  return files;
+}
+
+struct Centre {
+  double x = 0, y = 0;
+  long count = 0;
+};
+
+// Where the screenshot's pixels close to `colour` are, on average.
+Centre CentreOf(const fs::path& png, test::Rgb colour) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+  Centre c;
+  if (!pixels) return c;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 3];
+      if (std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b) > 60) continue;
+      c.x += x;
+      c.y += y;
+      ++c.count;
+    }
+  stbi_image_free(pixels);
+  if (c.count) c.x /= c.count, c.y /= c.count;
+  return c;
+}
+
+TEST_F(DeckToolTest, APhotoFolderBecomesADeckTheGamePlaysAndAPackGivesTheSameDeck) {
+  // A phone photo taken sideways: stored wide, red on its left, with the EXIF tag
+  // that says "turn right to show"; upright, the red is on top.
+  test::WriteJpeg(photos / "IMG_0001.jpg", 400, 300, test::SplitPicture(400, 300, 0.5, kRed, kBlue), 6);
+  Photo("Grandma.jpg", kGreen);
+  Photo("our_dog.jpg", kYellow);
+  test::WriteToneWav(photos / "rex.wav", 44100, 0.5, 0.4, 0.5, 0.05);
+  test::WriteBytes(photos / "cards.csv",
+                   "file,name,question,answer clip\n"
+                   "IMG_0001.jpg,Tower,What is this?,\n"
+                   "our_dog.jpg,Rex,Who is this?,rex.wav\n");
+
+  const RunResult made = Tool("import " + ShellQuoted(photos.string()) + " --name family --title 'Our family'");
+  ASSERT_EQ(made.code, 0) << made.output;
+  EXPECT_NE(made.output.find("family: 3 of 3 cards can be played"), std::string::npos) << made.output;
+  const RunResult checked = Tool("check family");
+  EXPECT_EQ(checked.code, 0) << checked.output;
+  EXPECT_EQ(Tool("list").output, "family\tOur family\t3 cards\n");
+  EXPECT_EQ(Tool("list family").output, "Tower\tWhat is this?\nRex\tWho is this?\nGrandma\tWhat is this?\n");
+
+  // The board shows the deck's tile (named after the deck) on its second page, after
+  // the fifteen shipped decks; the first card is the
+  // sideways photo, its question and answer spoken by the offline voice; the next
+  // card's answer is the recording.
+  const fs::path script = dir.Path() / "script.txt", trace = dir.Path() / "trace.jsonl",
+                 shot = dir.Path() / "card.png";
+  test::WriteBytes(script,
+                   "6.0 tap-object btnStart\n9.5 tap-object buttonNext\n10.0 tap-object family\n"
+                   "15.0 tap-object emptyCard\n"
+                   "17.0 tap-object buttonNext\n21.5 tap-object emptyCard\n23 quit\n");
+  const RunResult game = RunCommand(ShellQuoted(KC_EXECUTABLE) + " --headless --assets " + ShellQuoted(KC_ASSETS_DIR) +
+                             " --data-dir " + ShellQuoted(data.string()) + " --script " +
+                             ShellQuoted(script.string()) + " --trace " + ShellQuoted(trace.string()) +
+                             " --screenshot 14.9:" + ShellQuoted(shot.string()));
+  ASSERT_EQ(game.code, 0) << game.output;
+  const std::vector<std::string> played = PlayedClips(trace);
+  auto playedClip = [&](const char* clip) { return std::find(played.begin(), played.end(), clip) != played.end(); };
+  EXPECT_TRUE(playedClip("cover")) << "the deck's spoken title";
+  EXPECT_TRUE(playedClip("tower_question"));
+  EXPECT_TRUE(playedClip("tower_answer"));
+  EXPECT_TRUE(playedClip("rex_question"));
+  EXPECT_TRUE(playedClip("rex_answer")) << "the recording";
+
+  const Centre red = CentreOf(shot, kRed), blue = CentreOf(shot, kBlue);
+  ASSERT_GT(red.count, 5000) << "the photo is on the card";
+  ASSERT_GT(blue.count, 5000);
+  EXPECT_LT(red.y + 100, blue.y) << "red above blue: the photo stands upright";
+  EXPECT_NEAR(red.x, blue.x, 20);
+
+  // Passed on: exported, then imported into another family's empty data folder.
+  const fs::path pack = dir.Path() / "family.zip";
+  const RunResult exported = Tool("export family " + ShellQuoted(pack.string()));
+  ASSERT_EQ(exported.code, 0) << exported.output;
+  const fs::path own = data;
+  data = dir.Path() / "other-family";
+  const RunResult unpacked = Tool("import-pack " + ShellQuoted(pack.string()));
+  ASSERT_EQ(unpacked.code, 0) << unpacked.output;
+  EXPECT_EQ(FilesOf(data / "decks" / "family"), FilesOf(own / "decks" / "family"));
+  // Twice is refused: the name is taken.
+  const RunResult again = Tool("import-pack " + ShellQuoted(pack.string()));
+  EXPECT_EQ(again.code, 1);
+  EXPECT_NE(again.output.find("a deck called \"family\" exists already"), std::string::npos) << again.output;
+}
+
+struct BadFolder {
+  const char* label;
+  std::map<std::string, std::string> files;  // besides one good photo, cat.jpg
+  const char* arguments;
+  const char* problem;  // a part of the line naming the file and what to do
+};
+
+class DeckToolRefusalTest : public DeckToolTest, public ::testing::WithParamInterface<BadFolder> {};
+
+TEST_P(DeckToolRefusalTest, MakesNoDeckAndSaysWhy) {
+  Photo("cat.jpg", kGreen);
+  for (const auto& [name, bytes] : GetParam().files) test::WriteBytes(photos / name, bytes);
+  const RunResult r = Tool("import " + ShellQuoted(photos.string()) + " --no-voice " + GetParam().arguments);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find(GetParam().problem), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("no deck was made"), std::string::npos) << r.output;
+  EXPECT_TRUE(Tool("list").output.empty()) << "no deck is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, DeckToolRefusalTest,
+    ::testing::Values(
+        BadFolder{"NotAPicture", {{"dog.jpg", "this is a shopping list"}}, "",
+                  "dog.jpg is not a picture this tool can read; use a PNG or JPEG file"},
+        BadFolder{"CsvMissingFile", {{"cards.csv", "file,name\ncat.jpg,Cat\nmissing.jpg,Dog\n"}}, "",
+                  "cards.csv line 3: \"missing.jpg\" is not in "},
+        BadFolder{"CsvEmptyName", {{"cards.csv", "file,name\ncat.jpg,\n"}}, "",
+                  "cards.csv line 2: the name of \"cat.jpg\" is empty"},
+        BadFolder{"CsvBadEncoding", {{"cards.csv", "file,name\ncat.jpg,Gro\xDF" "e Katze\n"}}, "",
+                  "cards.csv line 1: the file is not UTF-8 text"},
+        BadFolder{"CsvPathOutOfTheFolder", {{"cards.csv", "file\n../cat.jpg\n"}}, "",
+                  "cards.csv line 2: \"../cat.jpg\" is not a file name inside"},
+        BadFolder{"BuiltInName", {}, "--name animals",
+                  "a built-in deck is called \"animals\"; choose another name with --name"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DeckToolTest, ARecordingThatIsNoSoundIsNamedAndNoDeckIsMade) {
+  Photo("cat.jpg", kGreen);
+  test::WriteBytes(photos / "cards.csv", "file,answer clip\ncat.jpg,meow.wav\n");
+  test::WriteBytes(photos / "meow.wav", "not a recording");
+  const RunResult r = Tool("import " + ShellQuoted(photos.string()) + " --no-voice");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("cards.csv line 2: " + (photos / "meow.wav").string() + " is not a sound this tool can read"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(Tool("list").output.empty());
+}
+
+TEST_F(DeckToolTest, AHostilePackAddsNoDeckAndLeavesNothingBehind) {
+  const fs::path pack = dir.Path() / "pack.zip";
+  int code = 0;
+  zip_t* zip = zip_open(pack.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(zip, nullptr);
+  static const char kDeck[] = "{\"name\": \"evil\"}";
+  zip_file_add(zip, "deck.json", zip_source_buffer(zip, kDeck, sizeof kDeck - 1, 0), 0);
+  zip_file_add(zip, "../../escaped.txt", zip_source_buffer(zip, kDeck, sizeof kDeck - 1, 0), 0);
+  ASSERT_EQ(zip_close(zip), 0);
+
+  const RunResult r = Tool("import-pack " + ShellQuoted(pack.string()));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find(pack.string() + ": entry \"../../escaped.txt\" would be written outside the deck's folder"),
+            std::string::npos)
+      << r.output;
+  EXPECT_FALSE(fs::exists(dir.Path() / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(data / "escaped.txt"));
+  EXPECT_TRUE(!fs::exists(data / "decks") || fs::is_empty(data / "decks")) << "no deck, no half-unpacked folder";
+}
+
+TEST_F(DeckToolTest, CardsAreAddedAndRemovedAndADeckIsRemovedOnlyWhenConfirmed) {
+  Photo("cat.jpg", kGreen);
+  ASSERT_EQ(Tool("new pets --title Pets").code, 0);
+  EXPECT_EQ(Tool("check pets").code, 1) << "no cards yet";
+  const RunResult added = Tool("add pets " + ShellQuoted((photos / "cat.jpg").string()) +
+                               " --card-name Cat --question 'Who says meow?' --no-voice");
+  ASSERT_EQ(added.code, 0) << added.output;
+  EXPECT_EQ(Tool("list pets").output, "Cat\tWho says meow?\n");
+  EXPECT_EQ(Tool("check " + ShellQuoted((data / "decks" / "pets" / "deck.json").string())).code, 0);
+  // A deck folder anywhere is checked where it is.
+  fs::create_directories(dir.Path() / "elsewhere");
+  fs::copy(data / "decks" / "pets", dir.Path() / "elsewhere" / "pets", fs::copy_options::recursive);
+  EXPECT_EQ(Tool("check " + ShellQuoted((dir.Path() / "elsewhere" / "pets").string())).code, 0);
+
+  const RunResult removed = Tool("remove-card pets Cat");
+  EXPECT_EQ(removed.code, 1) << "a deck without cards cannot be played: " << removed.output;
+  EXPECT_EQ(Tool("list pets").output, "");
+  EXPECT_EQ(Tool("remove-card pets Dog").code, 1);
+
+  EXPECT_EQ(Tool("remove pets", "n").code, 1);
+  EXPECT_TRUE(fs::exists(data / "decks" / "pets" / "deck.json")) << "kept when not confirmed";
+  EXPECT_EQ(Tool("remove pets --yes").code, 0);
+  EXPECT_FALSE(fs::exists(data / "decks" / "pets"));
+}
+
+}  // namespace
+}  // namespace kc

@@ -1,0 +1,115 @@
+// Card pictures from photos: upright by EXIF, fitted without stretching, refused
+// when they are no picture.
+#include "own_decks/card_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include "support/deck_media_fixture.h"
+#include "support/engine_fixture.h"
+
+namespace kc::decks {
+namespace {
+
+constexpr test::Rgb kRed{230, 20, 20}, kBlue{20, 20, 230};
+
+struct Written {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  bool IsRed(int x, int y) const { return At(x, y)[0] > 180 && At(x, y)[2] < 80 && At(x, y)[3] == 255; }
+  bool IsBlue(int x, int y) const { return At(x, y)[2] > 180 && At(x, y)[0] < 80 && At(x, y)[3] == 255; }
+  bool IsClear(int x, int y) const { return At(x, y)[3] == 0; }
+};
+
+Written Load(const std::filesystem::path& png) {
+  Written out;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &out.w, &out.h, &channels, 4);
+  if (pixels) out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.w) * out.h * 4);
+  stbi_image_free(pixels);
+  return out;
+}
+
+struct OrientationCase {
+  const char* label;
+  int orientation;
+  // Where the stored picture's left (red) half is seen once upright.
+  enum Side { Left, Right, Top, Bottom } redSide;
+};
+
+class CardPictureOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
+
+// The stored picture is 400 x 200, red on its left quarter: each orientation
+// shows that red on its own side, and a turned photo stands tall.
+TEST_P(CardPictureOrientationTest, TurnsThePhotoUpright) {
+  test::TempDir dir;
+  test::WriteJpeg(dir.Path() / "photo.jpg", 400, 200, test::SplitPicture(400, 200, 0.25, kRed, kBlue),
+                  GetParam().orientation);
+  std::string error;
+  ASSERT_TRUE(MakeCardPicture((dir.Path() / "photo.jpg").string(), (dir.Path() / "card.png").string(), error))
+      << error;
+  const Written card = Load(dir.Path() / "card.png");
+  ASSERT_EQ(card.w, kCardPictureSize);
+  ASSERT_EQ(card.h, kCardPictureSize);
+  const int c = kCardPictureSize / 2, near = 40, far = kCardPictureSize - 40;
+  switch (GetParam().redSide) {
+    case OrientationCase::Left:
+      EXPECT_TRUE(card.IsRed(near, c) && card.IsBlue(far, c));
+      EXPECT_TRUE(card.IsClear(c, 10)) << "a wide photo keeps its shape: clear above it";
+      break;
+    case OrientationCase::Right:
+      EXPECT_TRUE(card.IsRed(far, c) && card.IsBlue(near, c));
+      break;
+    case OrientationCase::Top:
+      EXPECT_TRUE(card.IsRed(c, near) && card.IsBlue(c, far));
+      EXPECT_TRUE(card.IsClear(10, c)) << "a tall photo keeps its shape: clear beside it";
+      break;
+    case OrientationCase::Bottom:
+      EXPECT_TRUE(card.IsRed(c, far) && card.IsBlue(c, near));
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exif, CardPictureOrientationTest,
+    ::testing::Values(OrientationCase{"None", 1, OrientationCase::Left},
+                      OrientationCase{"Mirrored", 2, OrientationCase::Right},
+                      OrientationCase{"UpsideDown", 3, OrientationCase::Right},
+                      OrientationCase{"TurnedRight", 6, OrientationCase::Top},
+                      OrientationCase{"TurnedLeft", 8, OrientationCase::Bottom}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CardPictureTest, FitsASmallPngWithoutStretching) {
+  test::TempDir dir;
+  test::WritePng(dir.Path() / "tall.png", 50, 100, test::SplitPicture(50, 100, 1.0, kRed, kRed));
+  std::string error;
+  ASSERT_TRUE(MakeCardPicture((dir.Path() / "tall.png").string(), (dir.Path() / "card.png").string(), error));
+  const Written card = Load(dir.Path() / "card.png");
+  ASSERT_EQ(card.w, kCardPictureSize);
+  // Half as wide as tall: 256 pixels across the middle, the rest clear.
+  EXPECT_TRUE(card.IsClear(125, 256));
+  EXPECT_TRUE(card.IsRed(135, 256));
+  EXPECT_TRUE(card.IsRed(375, 256));
+  EXPECT_TRUE(card.IsClear(388, 256));
+  EXPECT_TRUE(card.IsRed(256, 2));
+}
+
+TEST(CardPictureTest, RefusesWhatIsNoPicture) {
+  test::TempDir dir;
+  test::WriteBytes(dir.Path() / "notes.jpg", "shopping list: milk, eggs");
+  test::WriteJpeg(dir.Path() / "whole.jpg", 64, 64, test::SplitPicture(64, 64, 0.5, kRed, kBlue));
+  test::WriteBytes(dir.Path() / "cut.jpg", test::ReadBytes(dir.Path() / "whole.jpg").substr(0, 200));
+  for (const char* name : {"notes.jpg", "cut.jpg", "missing.png"}) {
+    std::string error;
+    EXPECT_FALSE(MakeCardPicture((dir.Path() / name).string(), (dir.Path() / "card.png").string(), error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  std::string error;
+  MakeCardPicture((dir.Path() / "notes.jpg").string(), (dir.Path() / "card.png").string(), error);
+  EXPECT_EQ(error, "is not a picture this tool can read; use a PNG or JPEG file");
+}
+
+}  // namespace
+}  // namespace kc::decks

@@ -54,8 +54,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture flash cards that speak, for young
 set(CPACK_PACKAGE_DESCRIPTION "A flash-card game for young children, played by touch or mouse.
 A child picks a category on a board of picture buttons and pages through its
 cards: each card's question is spoken, a tap reveals the name and speaks the
-answer, and counting cards count aloud while a marker hops. Eight decks come
-with it: animals, farm, fruits, vehicles, colours, shapes, counting, letters.")
+answer, and counting cards count aloud while a marker hops. Fifteen decks come
+with it, from animals and colours to feelings and music, and kidcards-deck
+makes decks of a family's own photos and voice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

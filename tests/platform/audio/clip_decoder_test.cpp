@@ -596,6 +596,14 @@ TEST(OggDecodeTest, RefusesACodebookWithoutDimensions) {
             "fuzz.ogg: corrupt or truncated Vorbis headers");
 }
 
+// Found by fuzzing: a damaged audio packet gave a negative block length, which
+// the decoder shifted left (undefined in C, so the sanitizers stop the suite).
+TEST(OggDecodeTest, ADamagedBlockLengthGivesAClipOrAnError) {
+  const Bytes ogg = ReadFixture("fuzz/negative_block_length.ogg");
+  ASSERT_FALSE(ogg.empty());
+  ExpectCleanOutcome(Decode("fuzz.ogg", ogg, ClipFormat::OggVorbis), "fuzz.ogg");
+}
+
 TEST(OggDecodeTest, EveryTruncationIsAnError) {
   const Bytes ogg = ReadFixture("tone_440hz_mono_22050.ogg");
   ASSERT_TRUE(Decode("cut.ogg", ogg, ClipFormat::OggVorbis).Ok());

@@ -35,6 +35,23 @@ struct BadArgument {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// An error is one line, whatever the argument it quotes holds: control characters
+// are written as escapes ("\n", "\x1b").
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      line += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return line;
+}
+
 [[noreturn]] void Reject(std::string_view option, std::string_view expected, std::string_view value) {
   throw BadArgument{std::string(option) + ": expected " + std::string(expected) + ", got " + Quoted(value)};
 }
@@ -184,9 +201,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::CallForVersion&) {
     return VersionRequest{std::string("kidcards ") + kVersion + "\n"};
   } catch (const CLI::ParseError& error) {
-    return CommandLineError{error.what()};
+    return CommandLineError{OneLine(error.what())};
   } catch (const BadArgument& error) {
-    return CommandLineError{error.message};
+    return CommandLineError{OneLine(error.message)};
   }
 }
 

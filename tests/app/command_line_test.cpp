@@ -202,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"unexpected argument", "\"2:b.png\""}},
         BadCase{"UnknownOption", {"--headles"}, {"unknown option", "\"--headles\""}},
         BadCase{"UnknownOptionWithValue", {"--fast", "2"}, {"unknown option", "\"--fast\""}},
-        BadCase{"StrayArgument", {"play.txt"}, {"unexpected argument", "\"play.txt\""}}),
+        BadCase{"StrayArgument", {"play.txt"}, {"unexpected argument", "\"play.txt\""}},
+        // Found by fuzzing: a value holding a newline broke the one-line error.
+        BadCase{"FlagGivenAValueWithANewline", {"--headless=on\n"}, {"--headless", "on\\n"}},
+        BadCase{"ScreenWithControlCharacters", {"--screen", "10x\n\x1b"}, {"--screen", "\"10x\\n\\x1b\""}}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, ErrorLineReadsAsOptionExpectationAndValue) {

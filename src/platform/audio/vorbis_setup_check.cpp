@@ -53,14 +53,20 @@ std::uint64_t Lookup1Values(std::uint32_t entries, std::uint32_t dimensions) {
   return r;
 }
 
+// The decoder masks with (1 << length) - 1 in int, which overflows for codewords
+// of 31 or 32 bits; encoders never make codewords nearly that long.
+constexpr std::uint32_t kMaxCodewordBits = 30;
+
 bool CodebookSound(BitReader& in) {
   const auto sync = in.Read(24), dimensions = in.Read(16), entries = in.Read(24), ordered = in.Read(1);
   if (!ordered || *sync != 0x564342) return false;
   if (*ordered) {
-    if (!in.Read(5)) return false;
-    for (std::uint32_t entry = 0; entry < *entries;) {
+    const auto first = in.Read(5);
+    if (!first) return false;
+    // Lengths rise by one from the first, each taken by a run of entries.
+    for (std::uint32_t entry = 0, length = *first + 1; entry < *entries; ++length) {
       const auto number = in.Read(BitsFor(*entries - entry));
-      if (!number || *number > *entries - entry) return false;
+      if (!number || *number > *entries - entry || (*number > 0 && length > kMaxCodewordBits)) return false;
       entry += *number;
     }
   } else {
@@ -68,7 +74,10 @@ bool CodebookSound(BitReader& in) {
     if (!sparse) return false;
     for (std::uint32_t entry = 0; entry < *entries; ++entry) {
       const auto used = *sparse ? in.Read(1) : std::optional<std::uint32_t>(1);
-      if (!used || (*used && !in.Read(5))) return false;
+      if (!used) return false;
+      if (!*used) continue;
+      const auto length = in.Read(5);
+      if (!length || *length + 1 > kMaxCodewordBits) return false;
     }
   }
   const auto lookupType = in.Read(4);

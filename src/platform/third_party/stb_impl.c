@@ -7,6 +7,4 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-/* Debian installs the whole decoder as stb_vorbis.h; users define
-   STB_VORBIS_HEADER_ONLY before including it. */
-#include <stb_vorbis.h>
+/* stb_vorbis is compiled in stb_vorbis_impl.cpp. */

@@ -591,9 +591,21 @@ TEST(OggDecodeTest, RefusesSampleRatesASoundCannotHave) {
 
 // Found by fuzzing: a codebook of no dimensions made the decoder convert
 // infinity to int while sizing its lookup table.
-TEST(OggDecodeTest, RefusesACodebookWithoutDimensions) {
-  EXPECT_EQ(Decode("fuzz.ogg", ReadFixture("fuzz/codebook_without_dimensions.ogg"), ClipFormat::OggVorbis).error,
-            "fuzz.ogg: corrupt or truncated Vorbis headers");
+// Found by fuzzing as well: a codeword of 31 bits overflowed the decoder's mask.
+TEST(OggDecodeTest, RefusesCodebooksTheDecoderCannotHandleSafely) {
+  for (const char* fixture : {"fuzz/codebook_without_dimensions.ogg", "fuzz/long_codeword.ogg"}) {
+    SCOPED_TRACE(fixture);
+    EXPECT_EQ(Decode("fuzz.ogg", ReadFixture(fixture), ClipFormat::OggVorbis).error,
+              "fuzz.ogg: corrupt or truncated Vorbis headers");
+  }
+}
+
+// Found by fuzzing: a damaged audio packet gave a negative block length, which
+// the decoder shifted left (undefined in C, so the sanitizers stop the suite).
+TEST(OggDecodeTest, ADamagedBlockLengthGivesAClipOrAnError) {
+  const Bytes ogg = ReadFixture("fuzz/negative_block_length.ogg");
+  ASSERT_FALSE(ogg.empty());
+  ExpectCleanOutcome(Decode("fuzz.ogg", ogg, ClipFormat::OggVorbis), "fuzz.ogg");
 }
 
 TEST(OggDecodeTest, EveryTruncationIsAnError) {

@@ -18,6 +18,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
@@ -85,6 +87,18 @@ Box WorldBox(const kc::BoxHitArea& area) {
   const Vec2 centre{at.x + area.center.x * scale.x, at.y + area.center.y * scale.y};
   const Vec2 half{std::abs(area.size.x * scale.x) / 2, std::abs(area.size.y * scale.y) / 2};
   return {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
+}
+
+// Where a sprite is drawn, from its picture's size and pivot.
+Box SpriteBox(const SceneObject& object) {
+  const auto* view = object.GetComponent<kc::SpriteView>();
+  if (!view || !view->sprite) return {};
+  const kc::Sprite& sprite = *view->sprite;
+  const Vec3 at = object.Position();
+  const Vec3 scale = object.WorldScale();
+  const Vec2 size{sprite.SizeInUnits().x * std::abs(scale.x), sprite.SizeInUnits().y * std::abs(scale.y)};
+  const Vec2 low{at.x - sprite.pivot.x * size.x, at.y - sprite.pivot.y * size.y};
+  return {low, {low.x + size.x, low.y + size.y}};
 }
 
 struct Control {
@@ -245,6 +259,16 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
     EXPECT_EQ(card->LocalScale().x, 1) << "room enough";
   }
   ExpectFits(game, "game", {cardBox});
+  // The card's face ends above the question label's background, so that the label
+  // never hides its bottom edge or the last line of its name.
+  auto* gameScreen = scene().FindComponent<scr_screenGame>();
+  ASSERT_NE(gameScreen, nullptr);
+  const SceneObject* face = card->FindChild("bg");
+  const SceneObject* labelBackground =
+      gameScreen->currentText ? gameScreen->currentText->GetObject().FindChild("QuestionBackground") : nullptr;
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(labelBackground, nullptr);
+  EXPECT_LT(SpriteBox(*labelBackground).high.y, SpriteBox(*face).low.y) << "the label covers the card's bottom";
   EXPECT_EQ(game.size(), 6u) << "home, shuffle, settings, previous, next and the question label";
   TurnAndBack();
   std::vector<Control> after = Controls();

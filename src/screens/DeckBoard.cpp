@@ -52,6 +52,7 @@ void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
   t.Field("topBand", &DeckBoard::topBand);
   t.Field("pageBand", &DeckBoard::pageBand);
   t.Field("margin", &DeckBoard::margin);
+  t.Field("leftBand", &DeckBoard::leftBand);
   t.Field("smallestScale", &DeckBoard::smallestScale);
 }
 
@@ -95,7 +96,7 @@ void DeckBoard::OnScreenChanged() {
 
 void DeckBoard::Layout() {
   const Visible visible = VisibleSafeArea(GetEngine());
-  const kc::Vec2 low{visible.low.x + margin, visible.low.y + margin};
+  const kc::Vec2 low{visible.low.x + margin + leftBand, visible.low.y + margin};
   const kc::Vec2 high{visible.high.x - margin, visible.high.y - topBand};
   const BoardSpace space{{std::max(high.x - low.x, 0.0f), std::max(high.y - low.y, 0.0f)}, pageBand};
   grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale);
@@ -105,8 +106,8 @@ void DeckBoard::Layout() {
   kc::SceneObject& board = GetObject();
   const float scale = grid_.scale;
   board.SetLocalScale({scale, scale, 1});
-  // In the middle of the screen across, and of the free band up and down.
-  const float centreX = (visible.low.x + visible.high.x) / 2;
+  // In the middle of the free space across, and of the free band up and down.
+  const float centreX = (low.x + high.x) / 2;
   board.SetPosition({area_.x + centreX, area_.y + (gridBottom + high.y) / 2, board.Position().z});
 
   for (std::size_t i = 0; i < tiles_.size(); ++i) {

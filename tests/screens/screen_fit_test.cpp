@@ -4,7 +4,7 @@
 // dropping in). Once the screen has settled, every control it shows lies inside
 // the safe area, is at least 9 mm across at the device's density, and overlaps no
 // other control nor the card. A round trip to the other orientation and back puts
-// every control back where it was.
+// every control back where it was. The board's decorations stand in view beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,6 +232,19 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
   const SceneObject* ship = scene().Find("HiddenShip");
   ASSERT_NE(ship, nullptr);
   EXPECT_GT(std::abs(ship->Position().x - Camera().GetObject().Position().x) - kShipHalfWidth, Camera().HalfWidth());
+  // The sunflower and the creature behind it stand beside the board, in view.
+  const Box safe = SafeAreaInWorld();
+  for (const char* name : {"Sunflower", "HiddenRedWumble"}) {
+    SCOPED_TRACE(name);
+    const SceneObject* decoration = scene().Find(name);
+    ASSERT_NE(decoration, nullptr);
+    const Box drawn = SpriteBox(*decoration);
+    EXPECT_GE(drawn.low.x, safe.low.x - kTouching) << Text(drawn);
+    EXPECT_LE(drawn.high.x, safe.high.x + kTouching) << Text(drawn);
+    EXPECT_GE(drawn.low.y, safe.low.y - kTouching) << Text(drawn);
+    EXPECT_LE(drawn.high.y, safe.high.y + kTouching) << Text(drawn);
+    for (const Control& c : board) EXPECT_FALSE(drawn.Overlaps(c.box)) << "behind " << c.name << " at " << Text(c.box);
+  }
   TurnAndBack();
   EXPECT_EQ(Places(Controls()), Places(board)) << "after a turn to the other side and back";
 

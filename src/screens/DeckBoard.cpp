@@ -54,6 +54,7 @@ void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
   t.Field("margin", &DeckBoard::margin);
   t.Field("leftBand", &DeckBoard::leftBand);
   t.Field("smallestScale", &DeckBoard::smallestScale);
+  t.Field("largestScale", &DeckBoard::largestScale);
 }
 
 void DeckBoard::Awake() {
@@ -99,7 +100,7 @@ void DeckBoard::Layout() {
   const kc::Vec2 low{visible.low.x + margin + leftBand, visible.low.y + margin};
   const kc::Vec2 high{visible.high.x - margin, visible.high.y - topBand};
   const BoardSpace space{{std::max(high.x - low.x, 0.0f), std::max(high.y - low.y, 0.0f)}, pageBand};
-  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale);
+  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale, largestScale);
   const bool paged = grid_.pages > 1;
   const float gridBottom = low.y + (paged ? pageBand : 0.0f);
 

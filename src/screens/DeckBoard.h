@@ -42,6 +42,7 @@ class DeckBoard : public kc::Component {
   float margin = 0.2f;      // kept free along the other edges
   float leftBand = 0;       // kept free at the left, beside the margin, for the sunflower
   float smallestScale = 0.75f;
+  float largestScale = 1;  // tiles may grow past their full size on a big screen up to this
 
   void Awake() override;
   void OnScreenChanged() override;

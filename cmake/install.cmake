@@ -16,10 +16,11 @@ execute_process(COMMAND date -u -R -d "${KC_RELEASE_DATE}" OUTPUT_VARIABLE KC_CH
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 configure_file(${KC_PACKAGING}/${KC_APP_ID}.metainfo.xml.in ${KC_PACKAGING_OUT}/${KC_APP_ID}.metainfo.xml @ONLY)
 configure_file(${KC_PACKAGING}/kidcards.6.in ${KC_PACKAGING_OUT}/kidcards.6 @ONLY)
+configure_file(${KC_PACKAGING}/kidcards-deck.6.in ${KC_PACKAGING_OUT}/kidcards-deck.6 @ONLY)
 configure_file(${KC_PACKAGING}/changelog.in ${KC_PACKAGING_OUT}/changelog @ONLY)
 # Debian keeps manual pages and changelogs compressed, without a name or time stamp
 # in the gzip header so that the package is the same on every build.
-foreach(page kidcards.6 changelog)
+foreach(page kidcards.6 kidcards-deck.6 changelog)
   execute_process(COMMAND gzip -9nc ${KC_PACKAGING_OUT}/${page} OUTPUT_FILE ${KC_PACKAGING_OUT}/${page}.gz
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
@@ -36,6 +37,11 @@ endforeach()
 install(FILES ${KC_PACKAGING}/icons/kidcards.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${KC_APP_ID}.svg)
 install(FILES ${KC_PACKAGING_OUT}/kidcards.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The deck tool goes beside the game, as Debian keeps a game's own tools.
+if(TARGET kidcards-deck)
+  install(TARGETS kidcards-deck RUNTIME DESTINATION games)
+  install(FILES ${KC_PACKAGING_OUT}/kidcards-deck.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 install(FILES ${KC_PACKAGING}/copyright ${KC_PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -48,8 +54,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture flash cards that speak, for young
 set(CPACK_PACKAGE_DESCRIPTION "A flash-card game for young children, played by touch or mouse.
 A child picks a category on a board of picture buttons and pages through its
 cards: each card's question is spoken, a tap reveals the name and speaks the
-answer, and counting cards count aloud while a marker hops. Eight decks come
-with it: animals, farm, fruits, vehicles, colours, shapes, counting, letters.")
+answer, and counting cards count aloud while a marker hops. Fifteen decks come
+with it, from animals and colours to feelings and music, and kidcards-deck
+makes decks of a family's own photos and voice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

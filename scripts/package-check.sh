@@ -42,7 +42,7 @@ for file in usr/games/kidcards usr/share/kidcards/game.json usr/share/applicatio
   usr/share/metainfo/$app_id.metainfo.xml usr/share/man/man6/kidcards.6.gz \
   usr/share/icons/hicolor/48x48/apps/$app_id.png usr/share/icons/hicolor/256x256/apps/$app_id.png \
   usr/share/icons/hicolor/scalable/apps/$app_id.svg usr/share/doc/kidcards/copyright \
-  usr/share/doc/kidcards/changelog.gz; do
+  usr/share/doc/kidcards/changelog.gz usr/games/kidcards-deck usr/share/man/man6/kidcards-deck.6.gz; do
   [ -e "$check/root/$file" ] || fail "the package has no /$file"
   echo "/$file"
 done
@@ -71,4 +71,11 @@ for screen in '"ev":"enter","screen":"[^"]*","id":0' '"ev":"enter","screen":"[^"
   grep -q "$screen" "$trace" || fail "the packaged game's trace has no $screen"
 done
 if grep -E '"ev":"script-miss"|"level":"error"' "$trace"; then fail "the packaged play went wrong (lines above)"; fi
+# The packaged deck tool finds the packaged content by itself too: a built-in deck's
+# name is refused.
+tool="$check/root/usr/games/kidcards-deck"
+(cd "$check/work" && "$tool" --data-dir "$check/data" new animals >"$check/tool.txt" 2>&1) &&
+  fail "the packaged deck tool took a built-in deck's name"
+grep -q 'built-in deck' "$check/tool.txt" || fail "the packaged deck tool did not see the built-in decks: $(cat "$check/tool.txt")"
+echo "packaged deck tool: refuses a built-in name"
 echo "packaged game: $(grep -c '"ev":"enter"' "$trace") screens entered, $(wc -l <"$trace") trace lines, no errors"

@@ -13,6 +13,8 @@ packages=(
   libzip-dev libexif-dev libvorbis-dev libmpg123-dev libsamplerate0-dev libebur128-dev flite1-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
+  # the content tools' tests (scripts/test_tools.sh)
+  python3-numpy
   # the package check: making the .deb and checking it as Debian does
   dpkg-dev file lintian appstream desktop-file-utils
   # the fuzz targets: clang with libFuzzer and the sanitizer runtimes

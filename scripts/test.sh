@@ -73,6 +73,8 @@ if step build-release build release; then
 fi
 step build-asan build asan && step tests-asan run_tests asan
 step fuzz scripts/fuzz-all.sh 20
+step tools-tests scripts/test_tools.sh
+step web scripts/test-web.sh
 
 elapsed=$(($(date +%s) - started))
 echo

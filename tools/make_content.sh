@@ -21,6 +21,8 @@ PACKAGES=(
   fluidsynth fluid-soundfont-gm python3-mido   # music
   sonic-pi-samples              # CC0 samples for two effects
   fonts-sil-andika fonts-quicksand   # shipped fonts; Quicksand also draws the title
+  python3-numpy                 # measuring where a clip's sound begins and ends
+  pocketsphinx pocketsphinx-en-us   # the intelligibility check: a recogniser listens to every clip
 )
 # Generated wholly by the scripts below: cleared first so no file outlives its source.
 GENERATED=(cards decks pictures sounds music fonts)
@@ -57,7 +59,10 @@ cd "$TOOLS"
 "$PYTHON" make_icons.py
 "$PYTHON" make_decks.py
 "$PYTHON" make_voices.py
+# Both checks print a line per clip; only the clips that fail and the totals are shown.
+"$PYTHON" check_voice_ends.py | grep -v "^  "
 "$PYTHON" make_sounds.py
 "$PYTHON" make_music.py
 "$PYTHON" copy_fonts.py
 "$PYTHON" check_content.py
+"$PYTHON" check_voices.py --least 0.9 | grep -v "^  "

@@ -21,7 +21,7 @@ trap 'rm -rf "$scratch"' EXIT
 # screen once its button has grown in, the board once its buttons have dropped in,
 # the first card once it and the page buttons have arrived, the same card just after
 # the tap on it, and the settings overlay once it has dropped in.
-shots="1.5:splash 5.9:start 9.9:category_board 16.3:game_card 17.1:card_tapped 25.0:settings"
+shots="1.5:splash 5.9:start 10.9:category_board 17.3:game_card 18.1:card_tapped 26.0:settings"
 
 # name, screen size, safe area
 take() {

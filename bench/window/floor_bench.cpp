@@ -64,6 +64,9 @@ void NextMove(Item& item, float now) { item.moveLeg = {item.y, item.y > 0 ? -4.0
 int main(int argc, char** argv) {
   const std::string picture = std::string(argc > 1 ? argv[1] : "assets") + "/pictures/count_marker.png";
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  // Naming a driver turns SDL's batching of draw calls off unless it is asked for;
+  // the game names none and so has it on.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kidcards_floor_bench: %s\n", SDL_GetError());
     return 2;

@@ -1,7 +1,8 @@
 // kidcards on the benchmarks' busy workload (busy_scene.h) in a real 1080x1920
 // window through SDL's "opengl" renderer without vsync: the same window, picture,
 // fixed step and timing as the floor (floor_bench.cpp), so their figures compare.
-// A frame's CPU time is the engine's whole Step, drawing included, up to the present.
+// A frame's CPU time is the engine's whole Step, drawing included, up to the present;
+// the drawing's share is printed too.
 //
 //   build/release/kidcards_window_bench [ASSETS_DIR]   (default: assets)
 #include <SDL.h>
@@ -19,6 +20,9 @@
 int main(int argc, char** argv) {
   using namespace kc;
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  // Naming a driver turns SDL's batching of draw calls off unless it is asked for;
+  // the game names none and so has it on.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kidcards_window_bench: %s\n", SDL_GetError());
     return 2;
@@ -48,23 +52,29 @@ int main(int argc, char** argv) {
       result = 2;
     } else {
       bench::Picker& picker = bench::BuildBusyScene(engine, picture);
+      // The frame's drawing is run here, right after the engine's Step (where the
+      // engine would run it, with no audio output to follow), so it is timed apart.
       sdl::SceneRenderer sceneRenderer(renderer);
-      engine.SetRenderer(&sceneRenderer);
-      bench::FrameTimer timer;
+      bench::FrameTimer timer, drawing;
       for (int frame = 0; frame < bench::kWarmUpFrames + bench::kTimedFrames; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
         timer.Start();
         engine.Step(bench::kFrameStep);
-        if (frame >= bench::kWarmUpFrames) timer.StopBeforePresent();
+        drawing.Start();
+        sceneRenderer.Render(engine);
+        if (frame >= bench::kWarmUpFrames) {
+          timer.StopBeforePresent();
+          drawing.StopBeforePresent();
+        }
         SDL_RenderPresent(renderer);
       }
-      engine.SetRenderer(nullptr);
       std::printf("kidcards renderer: %s, %dx%d, sprites drawn in the last frame: %d, frames whose ray hit: %d\n",
                   info.name, config.screen.width, config.screen.height, sceneRenderer.LastFrame().sprites,
                   picker.Hits());
       timer.Print("kidcards");
+      drawing.Print("kidcards, of which drawing");
     }
   }
   SDL_DestroyRenderer(renderer);

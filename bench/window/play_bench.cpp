@@ -1,6 +1,6 @@
 // The real game in a real window, as `kidcards` runs it (same options), timing
 // every frame by the loop's own clock: prints the longest frame, when it came,
-// how many frames took longer than 50 ms, and the process's peak resident memory.
+// the frames that took longer than 50 ms, and the process's peak resident memory.
 //
 //   build/release/kidcards_play_bench --script tests/fixtures/play/first_run.txt --seconds 40
 #include <sys/resource.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -65,9 +66,16 @@ int main(int argc, char** argv) {
 
   double longest = 0, longestAt = 0;
   int overBudget = 0;
+  std::string slow;  // "at s: ms" of each frame over 50 ms
   for (std::size_t i = 1; i < starts.size(); ++i) {
     const double frame = starts[i] - starts[i - 1];
-    if (frame > 0.050) ++overBudget;
+    if (frame > 0.050) {
+      ++overBudget;
+      char note[64];
+      std::snprintf(note, sizeof note, "%s%.2f s: %.1f ms", slow.empty() ? "" : ", ", starts[i - 1] - starts.front(),
+                    frame * 1000);
+      slow += note;
+    }
     if (frame > longest) {
       longest = frame;
       longestAt = starts[i - 1] - starts.front();
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::printf("frames: %zu; longest %.1f ms, beginning %.2f s into the run; frames over 50 ms: %d\n",
               starts.empty() ? 0 : starts.size() - 1, longest * 1000, longestAt, overBudget);
+  if (!slow.empty()) std::printf("frames over 50 ms: %s\n", slow.c_str());
   std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
   return code;
 }

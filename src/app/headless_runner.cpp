@@ -16,8 +16,8 @@ Vec2 ViewportToPixels(const Engine& engine, float x, float y) {
   return {x * static_cast<float>(s.width), y * static_cast<float>(s.height)};
 }
 
-// The screen point of the centre of the hit area of the first active object named
-// `name`, if there is one and a main camera to see it.
+}  // namespace
+
 std::optional<Vec2> ObjectScreenPoint(Engine& engine, const std::string& name) {
   SceneObject* object = engine.GetScene().Find(name);
   Camera* camera = engine.MainCamera();
@@ -26,8 +26,6 @@ std::optional<Vec2> ObjectScreenPoint(Engine& engine, const std::string& name) {
   if (!area) return std::nullopt;
   return camera->WorldToScreen(area->WorldCenter());
 }
-
-}  // namespace
 
 void ScriptedInput::Press(Engine& engine, Vec2 pixels) {
   engine.QueuePointerEvent({PointerEvent::Kind::Down, pixels});

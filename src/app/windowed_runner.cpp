@@ -10,6 +10,10 @@
 #include "platform/backend/sdl/openal_output.h"
 #include "platform/core/engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser_loop.h"
+#endif
+
 namespace kc::app {
 
 namespace {
@@ -124,6 +128,12 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   if (!window.HasVsync())
     engine->GetLog().Info("Drawing with SDL's " + window.RendererName() + " renderer, paced by the frame rate");
 
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames drive the game from here on; main() returns and
+  // the page keeps the game.
+  RunInBrowser(std::move(opened.window), std::move(engine), options, std::move(script));
+  return 0;
+#endif
   sdl::OpenAlOutput sound(engine->GetLog());
   engine->Audio().SetOutput(&sound);
   int exitCode = 0;

@@ -48,6 +48,9 @@ class WindowedRunner {
   // Once the app has quit: reports the screenshots the run ended before and returns
   // the exit code, 0, or 1 when a screenshot could not be written or was missed.
   int Finish();
+  // The time since the last frame was spent away (a hidden browser page) and is
+  // not a frame step.
+  void ForgetTimeAway() { lastFrameStart_ = clock_(); }
 
  private:
   void WaitForNextFrame();

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/app_setup.h"
+#include "app/asset_search.h"
 #include "deck_tool/deck_commands.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +15,14 @@ int main(int argc, char** argv) {
   app.fallthrough();  // --data-dir and --assets may follow the command too
   Places places;
   places.dataDir = kc::app::DefaultDataDir();
-  places.assetsDir = "assets";
+  // The game's own content, found as the game finds it (beside the program, or
+  // under share/kidcards once installed): own decks may not take a built-in name.
+  std::string searchError;
+  places.assetsDir = kc::app::FindAssetsDir(kc::app::ExecutableDir(argv[0]), searchError);
+  if (places.assetsDir.empty()) places.assetsDir = "assets";
   app.add_option("--data-dir", places.dataDir, "The game's data folder, where own decks live (default: " +
                                                    places.dataDir + ")");
-  app.add_option("--assets", places.assetsDir, "The game's assets folder (default: assets)");
+  app.add_option("--assets", places.assetsDir, "The game's assets folder (default: the game's own: " + places.assetsDir + ")");
   int code = 0;
 
   ImportOptions import;

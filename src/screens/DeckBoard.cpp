@@ -127,15 +127,18 @@ void DeckBoard::Layout() {
   }
 
   if (paged) MakePageButtons();
-  // The page buttons keep their own size whatever the grid's scale.
+  // The page buttons keep their own size whatever the grid's scale, and stand either
+  // side of the middle of the screen rather than of the board.
   const float buttonY = (low.y + pageBand / 2 - (gridBottom + high.y) / 2) / scale;
-  const float buttonX = std::min(cellSize.x, (high.x - low.x) / 2 / scale - cellSize.x / 4);
+  const float halfWidth = (visible.high.x - visible.low.x) / 2 - margin;
+  const float buttonsCentre = ((visible.low.x + visible.high.x) / 2 - centreX) / scale;
+  const float buttonX = std::min(cellSize.x, halfWidth / scale - cellSize.x / 4);
   for (const auto& [button, side] : {std::pair{previous_, -1.0f}, std::pair{next_, 1.0f}}) {
     scr_button* b = button.Get();
     if (!b) continue;
     kc::SceneObject& object = b->GetObject();
     object.SetActive(paged);
-    object.SetLocalPosition({side * buttonX, buttonY, kPageButtonZ});
+    object.SetLocalPosition({buttonsCentre + side * buttonX, buttonY, kPageButtonZ});
     object.SetLocalScale({1 / scale, 1 / scale, 1});
   }
   ShowPage(std::min(page_, grid_.pages - 1));

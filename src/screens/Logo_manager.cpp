@@ -18,7 +18,12 @@ void Logo_manager::Describe(kc::TypeBuilder<Logo_manager>& t) {
   t.Field("nextScene", &Logo_manager::nextScene);
 }
 
-void Logo_manager::Start() { introMusic = GetObject().GetComponent<kc::AudioPlayer>(); }
+void Logo_manager::Start() {
+  introMusic = GetObject().GetComponent<kc::AudioPlayer>();
+  // What the next scene shows is loaded while the logo is up, so its first frame
+  // does not wait for it.
+  GetEngine().PrepareScene(nextScene);
+}
 
 void Logo_manager::Update() {
   kc::Engine& engine = GetEngine();

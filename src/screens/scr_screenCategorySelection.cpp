@@ -88,10 +88,16 @@ void scr_screenCategorySelection::Enter() {
   BuildBoard();
   FindOrMakeSettingsButton();
   if (const kc::SceneObject* board = currentBackground.Get()) {
-    // A board's page buttons turn its pages; they are not categories.
-    const DeckBoard* pages = board->GetComponent<DeckBoard>();
-    for (scr_button* button : board->GetComponentsInChildren<scr_button>())
-      if (!pages || !pages->IsPageButton(button->GetObject())) instancedButtons.emplace_back(button);
+    if (const DeckBoard* pages = board->GetComponent<DeckBoard>()) {
+      // Every page's tiles, those of the pages not shown too (their objects are
+      // inactive, so a search of the board's children would miss them); the page
+      // buttons turn pages and are no categories.
+      for (const kc::Ref<kc::SceneObject>& tile : pages->Tiles())
+        if (kc::SceneObject* made = tile.Get())
+          if (scr_button* button = made->GetComponent<scr_button>()) instancedButtons.emplace_back(button);
+    } else {
+      for (scr_button* button : board->GetComponentsInChildren<scr_button>()) instancedButtons.emplace_back(button);
+    }
   }
   ReportButtonsWithoutDeck();
   DropInButtons();

@@ -128,13 +128,15 @@ TEST_F(DeckToolTest, APhotoFolderBecomesADeckTheGamePlaysAndAPackGivesTheSameDec
   EXPECT_EQ(Tool("list").output, "family\tOur family\t3 cards\n");
   EXPECT_EQ(Tool("list family").output, "Tower\tWhat is this?\nRex\tWho is this?\nGrandma\tWhat is this?\n");
 
-  // The board shows the deck's tile (named after the deck); the first card is the
+  // The board shows the deck's tile (named after the deck) on its second page, after
+  // the fifteen shipped decks; the first card is the
   // sideways photo, its question and answer spoken by the offline voice; the next
   // card's answer is the recording.
   const fs::path script = dir.Path() / "script.txt", trace = dir.Path() / "trace.jsonl",
                  shot = dir.Path() / "card.png";
   test::WriteBytes(script,
-                   "6.0 tap-object btnStart\n10.0 tap-object family\n15.0 tap-object emptyCard\n"
+                   "6.0 tap-object btnStart\n9.5 tap-object buttonNext\n10.0 tap-object family\n"
+                   "15.0 tap-object emptyCard\n"
                    "17.0 tap-object buttonNext\n21.5 tap-object emptyCard\n23 quit\n");
   const RunResult game = RunCommand(ShellQuoted(KC_EXECUTABLE) + " --headless --assets " + ShellQuoted(KC_ASSETS_DIR) +
                              " --data-dir " + ShellQuoted(data.string()) + " --script " +

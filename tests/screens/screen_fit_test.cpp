@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
+#include "platform/tween/tweens.h"
 #include "screens/scr_screenCategorySelection.h"
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
@@ -225,7 +226,15 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
   engine().SetScreen(ScreenOf(GetParam()));
   auto* category = scene().FindComponent<scr_screenCategorySelection>();
   StepUntil([&] { return !category->isTransitioning; }, "board");
-  StepSeconds(1);  // the last tiles' spring
+  // The tiles drop in one after another, so the last of a full board springs out
+  // after the board already takes taps.
+  StepUntil(
+      [&] {
+        for (const auto& button : category->instancedButtons)
+          if (button && engine().GetTweens().IsTweening(button->GetObject())) return false;
+        return true;
+      },
+      "the last tile's spring");
   const std::vector<Control> board = Controls();
   ExpectFits(board, "board");
   // The hidden ship waits out of sight beside even the widest view until it flies.

@@ -37,6 +37,7 @@ class Assets {
   Assets(Engine& engine, std::string root, std::string resourceFolder);
 
   const std::string& Root() const { return root_; }
+  const std::string& ResourceFolder() const { return resourceFolder_; }
   // The file's place on disk, or "" when `relative` is not a safe relative path.
   // "own:<deck>/<path>" is a file of a user's own deck (see asset_path.h).
   std::string FullPath(const std::string& relative) const;

@@ -21,14 +21,23 @@ std::uint32_t ReadBigEndian32(const char* p) {
   return std::uint32_t{u[0]} << 24 | std::uint32_t{u[1]} << 16 | std::uint32_t{u[2]} << 8 | u[3];
 }
 
-// The decoder does pointer arithmetic on its still-empty image buffer when the
-// first image data chunk is empty, which is undefined; no encoder writes one.
-bool FirstImageDataIsEmpty(std::string_view bytes) {
+// The decoder trusts two things in a file that it should not, so they are
+// checked first: it grows its buffer to the length a chunk claims before it
+// reads the chunk (a small file claiming a gigabyte takes a gigabyte), and an
+// empty first image data chunk makes it do arithmetic on a null pointer. No
+// encoder writes either; every chunk must fit in the file, up to the end chunk.
+bool ChunksSound(std::string_view bytes) {
   constexpr std::size_t kChunkOverhead = 12;  // length, type, checksum
+  bool seenImageData = false;
   for (std::size_t at = 8; bytes.size() - at >= kChunkOverhead;) {
     const std::uint32_t length = ReadBigEndian32(bytes.data() + at);
-    if (bytes.substr(at + 4, 4) == "IDAT") return length == 0;
-    if (length > bytes.size() - at - kChunkOverhead) return false;  // the decoder reports that
+    if (length > bytes.size() - at - kChunkOverhead) return false;
+    const std::string_view type = bytes.substr(at + 4, 4);
+    if (type == "IEND") return true;
+    if (type == "IDAT") {
+      if (!seenImageData && length == 0) return false;
+      seenImageData = true;
+    }
     at += kChunkOverhead + length;
   }
   return false;
@@ -42,7 +51,7 @@ void RgbaPicture::Free::operator()(std::uint8_t* pixels) const { stbi_image_free
 
 bool PngSize(std::string_view bytes, int& width, int& height) {
   int channels = 0;
-  if (!HasPngSignature(bytes) || !FitsDecoder(bytes) || FirstImageDataIsEmpty(bytes) ||
+  if (!HasPngSignature(bytes) || !FitsDecoder(bytes) || !ChunksSound(bytes) ||
       !stbi_info_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels))
     return false;
   return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;

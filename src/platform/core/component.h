@@ -59,7 +59,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool started_ = false;
   bool destroying_ = false;
+  bool ticks_ = true;          // its class has a frame tick (ComponentType::Ticks)
   std::size_t tickIndex_ = 0;  // place in the scene's creation-order list
+  std::size_t tickerIndex_ = 0;  // place in the scene's list of ticking ones
 };
 
 // Declares the class's type record; the definition comes from KC_DEFINE_COMPONENT.

@@ -40,11 +40,14 @@ struct MessageInfo {
 
 class ComponentType {
  public:
-  ComponentType(std::string name, std::function<std::shared_ptr<Component>()> create)
-      : name_(std::move(name)), create_(std::move(create)) {}
+  // `ticks`: the class has a frame tick of its own; components without one are
+  // passed over by the frame's tick phase.
+  ComponentType(std::string name, std::function<std::shared_ptr<Component>()> create, bool ticks = true)
+      : name_(std::move(name)), create_(std::move(create)), ticks_(ticks) {}
 
   const std::string& Name() const { return name_; }
   std::shared_ptr<Component> Create() const { return create_(); }
+  bool Ticks() const { return ticks_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const FieldInfo* FindField(const std::string& name) const;
   const MessageInfo* FindMessage(const std::string& name) const;
@@ -54,6 +57,7 @@ class ComponentType {
   friend class TypeBuilder;
   std::string name_;
   std::function<std::shared_ptr<Component>()> create_;
+  bool ticks_;
   std::vector<FieldInfo> fields_;
   std::unordered_map<std::string, MessageInfo> messages_;
 };
@@ -129,7 +133,9 @@ class TypeBuilder {
 #define KC_DEFINE_COMPONENT(Class)                                                        \
   const ::kc::ComponentType& Class::StaticType() {                                        \
     static const ::kc::ComponentType type = [] {                                          \
-      ::kc::ComponentType t(#Class, [] { return std::make_shared<Class>(); });            \
+      ::kc::ComponentType t(#Class, [] { return std::make_shared<Class>(); },             \
+                            /* ticks unless `&Class::Update` is Component's own */        \
+                            !std::is_same_v<decltype(&Class::Update), void (::kc::Component::*)()>); \
       ::kc::TypeBuilder<Class> builder(t);                                                \
       Class::Describe(builder);                                                           \
       return t;                                                                           \

@@ -1,6 +1,9 @@
 #include "platform/core/engine.h"
 
+#include <chrono>
+
 #include "platform/assets/assets.h"
+#include "platform/assets/scene_files.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
@@ -50,6 +53,34 @@ void Engine::Step(float realStep) {
   ApplyPendingSceneLoad();
   if (renderer_) renderer_->Render(*this);
   audio_->SyncOutput();
+  PrepareFiles();
+}
+
+void Engine::PrepareScene(const std::string& name) {
+  if (!assets_->SceneExists(name)) return;  // the switch itself reports it
+  SceneFiles files = FilesOfScene(*assets_, name);
+  toPrepare_.clear();
+  // Sounds first: music takes the longest to be missed.
+  for (auto it = files.pictures.rbegin(); it != files.pictures.rend(); ++it) toPrepare_.push_back({*it, true});
+  for (auto it = files.sounds.rbegin(); it != files.sounds.rend(); ++it) toPrepare_.push_back({*it, false});
+}
+
+void Engine::PrepareFiles() {
+  // At least one file a frame, and more while they take little of it.
+  constexpr auto kBudget = std::chrono::milliseconds(4);
+  const auto start = std::chrono::steady_clock::now();
+  while (!toPrepare_.empty()) {
+    const FileToPrepare file = std::move(toPrepare_.back());
+    toPrepare_.pop_back();
+    if (file.picture) {
+      if (renderer_) renderer_->Prepare(*this, file.path);
+    } else {
+      // Cached when it loads; a fault is reported by the load that needs the sound.
+      std::string ignored;
+      assets_->LoadClip(file.path, ignored);
+    }
+    if (std::chrono::steady_clock::now() - start >= kBudget) break;
+  }
 }
 
 Camera* Engine::MainCamera() const {

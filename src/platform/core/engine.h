@@ -40,6 +40,9 @@ class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
   virtual void Render(Engine& engine) = 0;
+  // Decodes a picture (a path under the asset folder) before its first draw. One
+  // that cannot be had is left for that draw to report.
+  virtual void Prepare(Engine& /*engine*/, const std::string& /*picture*/) {}
 };
 
 struct EngineConfig {
@@ -109,6 +112,11 @@ class Engine {
   void Pause(bool paused);
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
+  // then its pictures (into the renderer), at the end of each frame one file and
+  // more while they take under 4 ms, so a later switch to it decodes nothing. The
+  // splash asks for the main scene this way.
+  void PrepareScene(const std::string& name);
 
  private:
   void ApplyPendingSceneLoad();
@@ -132,6 +140,12 @@ class Engine {
   std::unique_ptr<Assets> assets_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
+  void PrepareFiles();
+  struct FileToPrepare {
+    std::string path;
+    bool picture;
+  };
+  std::vector<FileToPrepare> toPrepare_;  // in the order they are prepared, last first
   int targetFrameRate_ = 60;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;

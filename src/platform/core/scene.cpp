@@ -67,8 +67,13 @@ void Scene::Attach(SceneObject& object, std::shared_ptr<Component> component) {
 }
 
 void Scene::Register(Component& component) {
+  component.ticks_ = component.Type().Ticks();
   component.tickIndex_ = components_.size();
   components_.push_back(&component);
+  if (component.ticks_) {
+    component.tickerIndex_ = tickers_.size();
+    tickers_.push_back(&component);
+  }
   pendingStart_.push_back(&component);
 }
 
@@ -198,9 +203,9 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunUpdates() {
   // Components made during this pass tick from the next frame.
-  const std::size_t count = components_.size();
+  const std::size_t count = tickers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = tickers_[i];
     if (!c || !c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
     Guarded(engine_, *c, "Update", [&] { c->Update(); });
   }
@@ -308,6 +313,8 @@ void Scene::CompactComponents() {
   componentsToCompact_ = false;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->tickIndex_ = i;
+  tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), nullptr), tickers_.end());
+  for (std::size_t i = 0; i < tickers_.size(); ++i) tickers_[i]->tickerIndex_ = i;
 }
 
 void Scene::ForgetComponent(Component& c) {
@@ -319,6 +326,7 @@ void Scene::ForgetComponent(Component& c) {
     components_[c.tickIndex_] = nullptr;
     componentsToCompact_ = true;
   }
+  if (c.ticks_ && c.tickerIndex_ < tickers_.size() && tickers_[c.tickerIndex_] == &c) tickers_[c.tickerIndex_] = nullptr;
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
 }
 

@@ -116,6 +116,9 @@ class Scene {
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  // Those of components_ whose class has a frame tick, so the tick phase passes
+  // over no others.
+  std::vector<Component*> tickers_;
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<Ref<SceneObject>> destroyObjects_;

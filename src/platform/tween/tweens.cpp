@@ -29,6 +29,7 @@ Tweens::Tween Tweens::Make(Kind kind, TweenOptions options) {
 void Tweens::Add(Tween tween, SceneObject& object) {
   tween.object = Ref<SceneObject>(&object);
   tween.createdAt = Clock(tween);
+  tween.sendsUpdates = !tween.options.onUpdate.empty();
   tweens_.push_back(std::make_unique<Tween>(std::move(tween)));
 }
 
@@ -87,7 +88,7 @@ void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
 
 void Tweens::StopAll(const SceneObject& object) {
   for (auto& t : tweens_)
-    if (t->object.Get() == &object) t->finished = true;
+    if (t->object.Get() == &object) Finish(*t);
 }
 
 bool Tweens::IsTweening(const SceneObject& object) const {
@@ -106,7 +107,7 @@ bool Tweens::Begin(Tween& tween, SceneObject& object) {
     // such a tween has already been marked finished earlier in this pass.
     if (running && !running->finished) {
       if (running->SameSettings(tween)) return false;  // already doing exactly this
-      running->finished = true;
+      Finish(*running);
     }
     running = &tween;
     tween.runningKey = &object;
@@ -151,6 +152,11 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
         object.SetPosition(PointOnPath(tween.route, eased));
         break;
       }
+      if (tween.axes[0] && tween.axes[1] && tween.axes[2]) {
+        object.SetPosition({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
+                            lerp(tween.start.z, tween.end.z)});
+        break;
+      }
       // Only the tweened axes change: taking the others through the parent's
       // transform and back would round them a little every frame.
       const Vec3 before = object.LocalPosition();
@@ -169,6 +175,7 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
     case Kind::Value:
       break;
   }
+  if (!tween.sendsUpdates) return;
   const float value = tween.kind == Kind::Value ? lerp(tween.valueFrom, tween.valueTo) : eased;
   Send(object, tween.options.updateTarget, tween.options.onUpdate, value, true, false);
 }
@@ -193,7 +200,7 @@ void Tweens::Update() {
     if (tween.finished) continue;
     SceneObject* object = tween.object.Get();
     if (!object) {
-      tween.finished = true;
+      Finish(tween);
       continue;
     }
     const double now = Clock(tween);
@@ -201,7 +208,7 @@ void Tweens::Update() {
     if (!tween.begun) {
       if (now + kTimeSlack < beginAt) continue;
       if (!Begin(tween, *object)) {
-        tween.finished = true;
+        Finish(tween);
         continue;
       }
       if (tween.finished) continue;  // its own start message stopped it
@@ -211,14 +218,23 @@ void Tweens::Update() {
     const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
     Apply(tween, *object, Evaluate(tween.options.ease, progress));
     if (done && !tween.finished) {
-      tween.finished = true;
+      Finish(tween);
       Send(*object, tween.options.completeTarget, tween.options.onComplete, 0, false, true);
     }
   }
   RemoveFinished();
 }
 
+void Tweens::Finish(Tween& tween) {
+  if (tween.finished) return;
+  tween.finished = true;
+  ++finished_;
+}
+
 void Tweens::RemoveFinished() {
+  constexpr std::size_t kFewest = 64;
+  if (finished_ < kFewest || finished_ * 2 < tweens_.size()) return;
+  finished_ = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     Tween& tween = *tweens_[i];

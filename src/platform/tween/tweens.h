@@ -73,24 +73,27 @@ class Tweens {
  private:
   enum class Kind { Scale, Position, Value };
   struct Tween {
+    // What every frame reads comes first, so a pass over the tweens touches
+    // little more than the front of each record.
+    bool begun = false;
+    bool finished = false;
     Kind kind = Kind::Scale;
+    bool axes[3] = {true, true, true};
+    bool sendsUpdates = false;  // options.onUpdate is set
     Ref<SceneObject> object;
+    double createdAt = 0;
+    // Fixed when it begins, from where the object stands then.
+    Vec3 start, end;
+    std::vector<Vec3> route;  // the path with the starting point in front
     // The settings as asked for, kept as they are: a new tween is compared with them.
     TweenOptions options;
     Vec3 to;
     Vec3 from;
-    bool fromGiven = false;   // ScaleFrom
-    bool axes[3] = {true, true, true};
+    bool fromGiven = false;  // ScaleFrom
     std::vector<Vec3> path;
     float valueFrom = 0, valueTo = 0;
-    // Fixed when it begins, from where the object stands then.
-    Vec3 start, end;
-    std::vector<Vec3> route;  // the path with the starting point in front
-    double createdAt = 0;
     // Where it stands in running_ once begun (the object may be gone by the time it ends).
     const SceneObject* runningKey = nullptr;
-    bool begun = false;
-    bool finished = false;
 
     bool SameSettings(const Tween& o) const;
   };
@@ -109,7 +112,9 @@ class Tweens {
   void Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
             bool withValue, bool traced);
   double Clock(const Tween& tween) const;
-  // Drops finished tweens, keeping the order of the rest and running_ right.
+  void Finish(Tween& tween);
+  // Drops finished tweens, keeping the order of the rest and running_ right, once
+  // they are as many as the rest (so each frame does not walk them all again).
   void RemoveFinished();
 
   Engine& engine_;
@@ -120,6 +125,7 @@ class Tweens {
   // Kept up to date as tweens begin and end, so a tween that begins finds the one
   // it takes over from without a scan, and no frame rebuilds it.
   std::unordered_map<const SceneObject*, Running> running_;
+  std::size_t finished_ = 0;  // finished tweens still in tweens_
 };
 
 // A point on the Catmull-Rom curve through `points` (ends repeated) at u in [0, 1].

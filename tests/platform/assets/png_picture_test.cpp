@@ -64,9 +64,12 @@ TEST(PngPictureTest, RefusesWhatTheGameCannotDrawOrTheDecoderMustNotSee) {
       {"only the signature", std::string("\x89PNG\r\n\x1a\n", 8)},
       {"wider than the largest picture", PngStart(kMaxPictureSide + 1, 1) + Chunk("IEND", "")},
       {"taller than the largest picture", PngStart(1, 100000) + Chunk("IEND", "")},
+      {"no end chunk", PngStart(1, 1) + Chunk("IDAT", laterData)},
       // Found by fuzzing: the decoder did arithmetic on a null buffer.
       {"an empty first image chunk",
        PngStart(1, 1) + Chunk("IDAT", "") + Chunk("IDAT", laterData) + Chunk("IEND", "")},
+      // Found by fuzzing: the decoder took the memory a chunk claims before reading it.
+      {"a chunk claiming a gigabyte", PngStart(1, 1) + "\x40\x00\x00\x00IDAT" + laterData + Chunk("IEND", "")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

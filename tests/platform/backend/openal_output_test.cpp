@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/audio/audio_player.h"
+#include "platform/audio/clip_decoder.h"
 #include "support/engine_fixture.h"
 
 namespace kc::sdl {
@@ -124,6 +125,19 @@ class OpenAlOutputTest : public test::EngineTest {
     return ReadWaveSamples(WaveFile());
   }
 
+  // Like Record, with frames run meanwhile, as the game does: streamed clips are
+  // refilled by them.
+  std::vector<std::int16_t> RecordWhileStepping(double seconds) {
+    const auto wanted = static_cast<std::uintmax_t>(44 + seconds * kRate * 2);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code ec;
+    while (fs::file_size(WaveFile(), ec) < wanted && std::chrono::steady_clock::now() < giveUp) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Record(0);
+  }
+
   std::unique_ptr<OpenAlOutput> output;
 
  private:
@@ -163,6 +177,58 @@ TEST_F(OpenAlOutputTest, AStoppedToneFallsSilent) {
   // Whatever got out before the stop, the second half is silent.
   const std::vector<std::int16_t> late(samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
   EXPECT_LE(Peak(late), 1);
+}
+
+// The 9 s sweep kept encoded, as the asset loader keeps music.
+ClipPtr StreamedSweep() {
+  std::ifstream in(KC_TEST_FIXTURES "/audio/sweep_9s_stereo_22050.ogg", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const DecodeResult result =
+      DecodeClipMemory("music/sweep.ogg", bytes.data(), bytes.size(), ClipFormat::OggVorbis, ClipDecoding::StreamLong);
+  EXPECT_TRUE(result.Ok() && result.clip->Streamed()) << result.error;
+  return result.clip;
+}
+
+std::vector<std::int16_t> From(const std::vector<std::int16_t>& samples, double seconds) {
+  const auto at = std::min(samples.size(), static_cast<std::size_t>(seconds * kRate));
+  return {samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end()};
+}
+
+TEST_F(OpenAlOutputTest, StreamedMusicPlaysOnPastTheBuffersQueuedAtItsStart) {
+  AudioPlayer& player = AddPlayer(StreamedSweep());
+  player.Play();
+  Step();
+  // The queue starts with about 1.5 s; what follows was decoded while it played.
+  const auto samples = RecordWhileStepping(2.5);
+  ASSERT_GE(samples.size(), static_cast<std::size_t>(2.5 * kRate));
+  EXPECT_GT(Rms(From(samples, 2.0)), 1000);
+}
+
+// The sweep cut to its first 0.2 s: a stream ends where its clip's length says.
+// (Plain tests of this suite: OpenAL reads its configuration once per process.)
+TEST_F(OpenAlOutputTest, AShortStreamedClipThatLoopsGoesRound) {
+  auto clip = std::make_shared<SoundClip>(*StreamedSweep());
+  clip->streamedFrames = kRate / 5;
+  AudioPlayer& player = AddPlayer(clip);
+  player.SetLoop(true);
+  player.Play();
+  Step();
+  const auto samples = Record(0.8);
+  ASSERT_GE(samples.size(), static_cast<std::size_t>(0.8 * kRate));
+  EXPECT_GT(Rms(std::vector<std::int16_t>(samples.begin(), samples.begin() + kRate / 10)), 1000) << "its start is heard";
+  EXPECT_GT(Rms(From(samples, 0.5)), 1000) << "and again after its end";
+}
+
+TEST_F(OpenAlOutputTest, AShortStreamedClipPlayedOnceEndsAtItsLength) {
+  auto clip = std::make_shared<SoundClip>(*StreamedSweep());
+  clip->streamedFrames = kRate / 5;
+  AudioPlayer& player = AddPlayer(clip);
+  player.Play();
+  Step();
+  const auto samples = Record(0.8);
+  ASSERT_GE(samples.size(), static_cast<std::size_t>(0.8 * kRate));
+  EXPECT_GT(Rms(std::vector<std::int16_t>(samples.begin(), samples.begin() + kRate / 10)), 1000) << "its start is heard";
+  EXPECT_LE(Peak(From(samples, 0.5)), 1) << "nothing after its end";
 }
 
 }  // namespace

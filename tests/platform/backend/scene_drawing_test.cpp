@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "platform/render/camera.h"
@@ -163,6 +164,51 @@ TEST_F(SceneDrawingTest, AtEqualDepthTheHigherSortingOrderIsInFront) {
   EXPECT_EQ(AtWorld(image, 0.2f, 0), kGreen);
   EXPECT_EQ(AtWorld(image, 0.8f, 0), kRed);
 }
+
+// The drawing order is kept from frame to frame while nothing that decides it
+// changes; each of these changes must still reorder the next frame.
+struct ReorderCase {
+  const char* name;
+  std::function<void(SpriteView& red, SpriteView& blue)> change;
+  Rgba8 inFront;
+  friend void PrintTo(const ReorderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SceneReorderTest : public SceneDrawingTest, public ::testing::WithParamInterface<ReorderCase> {};
+
+TEST_P(SceneReorderTest, TheNextFrameIsDrawnInTheNewOrder) {
+  SpriteView& red = AddSprite("red", {0, 0, 1});
+  SpriteView& blue = AddSprite("blue", {0.5f, 0, 2});
+  ASSERT_EQ(AtWorld(Draw(), 0.25f, 0), kRed);
+  ASSERT_EQ(AtWorld(Draw(), 0.25f, 0), kRed) << "the same again";
+
+  GetParam().change(red, blue);
+  EXPECT_EQ(AtWorld(Draw(), 0.25f, 0), GetParam().inFront);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SceneReorderTest,
+    ::testing::Values(
+        ReorderCase{"DepthsSwapped",
+                    [](SpriteView& red, SpriteView& blue) {
+                      red.GetObject().SetPosition({0, 0, 2});
+                      blue.GetObject().SetPosition({0.5f, 0, 1});
+                    },
+                    kBlue},
+        ReorderCase{"SortingOrderAtEqualDepth",
+                    [](SpriteView&, SpriteView& blue) {
+                      blue.GetObject().SetPosition({0.5f, 0, 1});
+                      blue.sortingOrder = 1;
+                    },
+                    kBlue},
+        ReorderCase{"TheNearOneHidden", [](SpriteView& red, SpriteView&) { red.SetEnabled(false); }, kBlue},
+        ReorderCase{"AViewMadeInFront",
+                    [](SpriteView& red, SpriteView&) {
+                      auto* green = red.GetObject().GetScene().CreateObject("green").AddComponent<SpriteView>();
+                      green->sprite = std::make_shared<Sprite>(Sprite{"pictures/green.png", 10, 10, kPixelsPerUnit});
+                    },
+                    kGreen}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneDrawingTest, PixelsPerUnitAndPivotPlaceTheSprite) {
   // 10 pixels at 5 a unit: two units a side, from its lower-left corner at the origin.

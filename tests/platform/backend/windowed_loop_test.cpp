@@ -80,6 +80,17 @@ TEST_F(WindowedLoopTest, EachPassStepsByTheRealTimeSinceTheLastAndAStallIsCut) {
   EXPECT_EQ(engine().GetTime().frameCount, 3);
 }
 
+TEST_F(WindowedLoopTest, TimeForgottenAsSpentAwayIsNoFrameStep) {
+  now += 0.02;
+  ASSERT_TRUE(runner->RunOneFrame());
+  now += 40;  // a browser page hidden for a while, its frames not run
+  runner->ForgetTimeAway();
+  now += 0.016;
+  ASSERT_TRUE(runner->RunOneFrame());
+  EXPECT_NEAR(engine().GetTime().unscaledDeltaTime, 0.016, 1e-6);
+  EXPECT_NEAR(Realtime(), 0.036, 1e-6);
+}
+
 TEST_F(WindowedLoopTest, TheEnginesScreenIsTheWindowsDrawable) {
   now += 0.02;
   runner->RunOneFrame();

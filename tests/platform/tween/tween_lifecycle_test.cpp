@@ -525,5 +525,86 @@ TEST_F(TweenLifecycleTest, ATweenWhoseObjectIsDestroyedStopsSilently) {
   EXPECT_EQ(logs.size(), logLines);
 }
 
+// --- Many changes in one frame --------------------------------------------------
+
+// What the first tween's completion handler does in frame 16, then a probe scale to 3
+// made after frame 20: whether the probe runs shows which tween was left running.
+struct SameFrameCase {
+  const char* name;
+  std::function<void(Tweens&, SceneObject&)> onDone;
+  std::vector<long> beganFrames;
+  std::vector<long> doneFrames;
+  Vec3 scaleAtEnd;
+  friend void PrintTo(const SameFrameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TweenSameFrameTest : public TweenLifecycleTest, public ::testing::WithParamInterface<SameFrameCase> {};
+
+TEST_P(TweenSameFrameTest, TheRunningTweenIsTheOneLeftByTheFrame) {
+  bool reacted = false;
+  heard.react = [&](const std::string& message, float) {
+    if (message != "Done" || reacted) return;
+    reacted = true;
+    GetParam().onDone(tweens(), object);
+  };
+  tweens().ScaleTo(object, {2, 2, 2}, Told(0.25f));
+  Step(20);
+  tweens().ScaleTo(object, {3, 3, 3}, Told(0.25f));
+  Step(40);
+
+  EXPECT_EQ(heard.FramesOf("Began"), GetParam().beganFrames);
+  EXPECT_EQ(heard.FramesOf("Done"), GetParam().doneFrames);
+  EXPECT_EQ(object.LocalScale(), GetParam().scaleAtEnd);
+  EXPECT_EQ(tweens().Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, TweenSameFrameTest,
+    ::testing::Values(
+        // The probe stops the restarted tween: the one that completed is not in its way.
+        SameFrameCase{"RestartedOnCompletion",
+                      [](Tweens& t, SceneObject& o) { t.ScaleTo(o, {2, 2, 2}, Told(0.25f)); }, {1, 16, 21}, {16, 36},
+                      {3, 3, 3}},
+        // Both begin in frame 16 and the second stops the first, so the probe, the
+        // same as the first, is not dropped and stops the second.
+        SameFrameCase{"TwoBeginTogether",
+                      [](Tweens& t, SceneObject& o) {
+                        t.ScaleTo(o, {3, 3, 3}, Told(0.25f));
+                        t.ScaleTo(o, {4, 4, 4}, Told(0.25f));
+                      },
+                      {1, 16, 16, 21}, {16, 36}, {3, 3, 3}},
+        // Stopped before it began: nothing runs when the probe begins.
+        SameFrameCase{"MadeThenStopped",
+                      [](Tweens& t, SceneObject& o) {
+                        t.ScaleTo(o, {3, 3, 3}, Told(0.25f));
+                        t.StopAll(o);
+                      },
+                      {1, 21}, {16, 36}, {3, 3, 3}},
+        // The probe has the same settings as the tween made after the stop: dropped.
+        SameFrameCase{"StoppedThenMade",
+                      [](Tweens& t, SceneObject& o) {
+                        t.StopAll(o);
+                        t.ScaleTo(o, {3, 3, 3}, Told(0.25f));
+                      },
+                      {1, 16}, {16, 32}, {3, 3, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenLifecycleTest, ObjectsMadeAfterOthersWereDestroyedRunTheirOwnTweens) {
+  // Each round destroys the last object while the next one starts the same kind of
+  // tween, so new objects keep taking the places (and addresses) of gone ones.
+  SceneObject* last = nullptr;
+  for (int round = 0; round < 100; ++round) {
+    SceneObject& next = Listening("Round");
+    tweens().ScaleTo(next, {2, 2, 2}, Told(0.25f));
+    if (last) scene().Destroy(*last);
+    Step(2);
+    ASSERT_EQ(Ears(next).FramesOf("Began").size(), 1u) << "round " << round;
+    last = &next;
+  }
+  Step(16);
+  EXPECT_EQ(Ears(*last).FramesOf("Done").size(), 1u);
+  EXPECT_EQ(last->LocalScale(), (Vec3{2, 2, 2}));
+}
+
 }  // namespace
 }  // namespace kc

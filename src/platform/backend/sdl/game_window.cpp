@@ -6,6 +6,10 @@
 #include "platform/backend/sdl/pointer_translator.h"
 #include "platform/backend/sdl/scene_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser_page.h"
+#endif
+
 namespace kc::sdl {
 
 namespace {
@@ -137,12 +141,19 @@ void GameWindow::PumpEvents(Engine& engine) {
   Screen screen = engine.GetScreen();
   if (screen.width != impl_->drawableWidth || screen.height != impl_->drawableHeight)
     screen.Resize(impl_->drawableWidth, impl_->drawableHeight);
+#ifdef __EMSCRIPTEN__
+  // A page's notch and home bar come from CSS, and may change without a resize.
+  screen.safeArea = web::SafeArea(screen.width, screen.height);
+#endif
   screen.dpi = Dpi();
   // Unchanged, this is nothing; changed, the layouts hear of it before the next frame.
   engine.SetScreen(screen);
 }
 
 float GameWindow::Dpi() const {
+#ifdef __EMSCRIPTEN__
+  return web::PixelsPerInch();
+#else
   // SDL reports the display's density in the desktop's points; the engine works in
   // drawable pixels, which a high-DPI window has more of.
   const int display = SDL_GetWindowDisplayIndex(impl_->window.get());
@@ -154,6 +165,7 @@ float GameWindow::Dpi() const {
   const float pixelsPerPoint =
       pointsWide > 0 ? static_cast<float>(impl_->drawableWidth) / static_cast<float>(pointsWide) : 1.0f;
   return diagonal * pixelsPerPoint;
+#endif
 }
 
 void GameWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }

@@ -13,6 +13,10 @@
 #include "platform/backend/sdl/openal_stream.h"
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser_page.h"
+#endif
+
 namespace kc::sdl {
 
 namespace {
@@ -73,9 +77,13 @@ OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
   d.device = alcOpenDevice(nullptr);
   // Short mixing periods: a sound asked for in a frame starts within one period
-  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz).
+  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz). Libraries
+  // that take the period from their own configuration instead (OpenAL Soft 1.19)
+  // ignore this; Granted() tells. One that refuses the attribute (a browser's,
+  // which picks its own latency) gets a context of its defaults.
   const ALCint attributes[] = {ALC_REFRESH, kRefreshHz, 0};
   if (d.device) d.context = alcCreateContext(d.device, attributes);
+  if (d.device && !d.context) d.context = alcCreateContext(d.device, nullptr);
   if (!d.context || !alcMakeContextCurrent(d.context)) {
     log.Warning("No audio device could be opened (OpenAL); the game runs silent");
     if (d.context) alcDestroyContext(d.context);
@@ -100,6 +108,12 @@ OpenAlOutput::Mixing OpenAlOutput::Granted() const {
 void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   Device& d = *device_;
   if (!d.context || d.suspended) return;
+#ifdef __EMSCRIPTEN__
+  // Until the first gesture unlocks the page's audio nothing is handed to it;
+  // sources would otherwise pile up and all sound at once at the unlock. The first
+  // frame after it starts each playing player where its own clock has got to.
+  if (!web::AudioRunning()) return;
+#endif
   d.Forget(players);
   const float musicGain = d.ducking.Advance(MusicDucking::SpeechHeard(players), d.SecondsSinceLastSync());
   for (AudioPlayer* player : players)

@@ -3,7 +3,7 @@
 // player's state after each frame: its clip, gain (0 when muted; music ducked under
 // speech, see MusicDucking), pitch, looping, a restart (a new PlayCount) and a stop.
 // Each clip is uploaded once. The device is asked for 100 mixes a second, so a sound
-// starts soon after its frame. With no audio
+// can start soon after its frame. With no audio
 // device the game runs silent after one warning. The header is free of OpenAL types.
 #include <memory>
 #include <vector>

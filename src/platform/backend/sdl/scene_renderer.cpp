@@ -41,13 +41,19 @@ void SceneRenderer::Render(Engine& engine) {
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
   Collect(engine, eye.z);
-  for (const DrawItem& item : items_) {
+  for (std::size_t i : order_) {
+    const DrawItem& item = items_[i];
     if (item.sprite) DrawSprite(engine, *item.sprite, view);
     if (item.label) DrawLabel(*item.label, view);
   }
 }
 
-// Everything that may show, in drawing order. What lies behind the camera (or in
+void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
+  const std::string full = engine.GetAssets().FullPath(picture);
+  if (!full.empty()) textures_.Prepare(full);
+}
+
+// Everything that may show, and the order to draw it in. What lies behind the camera (or in
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
@@ -65,10 +71,16 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
     if (z <= cameraZ) return;
     items_.push_back({z, sprite ? sprite->sortingOrder : label->sortingOrder, sprite, label});
   });
-  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.z != b.z) return a.z > b.z;
-    return a.sortingOrder < b.sortingOrder;
+  keys_.clear();
+  for (const DrawItem& item : items_) keys_.push_back({item.z, item.sortingOrder});
+  if (keys_ == sortedKeys_) return;
+  order_.resize(items_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+    if (keys_[a].z != keys_[b].z) return keys_[a].z > keys_[b].z;
+    return keys_[a].sortingOrder < keys_[b].sortingOrder;
   });
+  sortedKeys_.swap(keys_);
 }
 
 void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const View& camera) {

@@ -23,6 +23,7 @@ class SceneRenderer : public FrameRenderer {
   explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), fonts_(renderer) {}
 
   void Render(Engine& engine) override;
+  void Prepare(Engine& engine, const std::string& picture) override;
 
   const DrawStats& LastFrame() const { return stats_; }
   // What the renderer's target holds now (read it before presenting a window).
@@ -56,7 +57,17 @@ class SceneRenderer : public FrameRenderer {
   TextureCache textures_;
   FontCache fonts_;
   DrawStats stats_;
-  std::vector<DrawItem> items_;  // kept between frames for its storage
+  std::vector<DrawItem> items_;  // this frame's, in creation order
+  // The drawing order (places in items_) depends only on the depths and sorting
+  // orders in creation order; while those stay as they were, so does the order,
+  // and it is not sorted again.
+  struct SortKey {
+    float z;
+    int sortingOrder;
+    friend bool operator==(const SortKey&, const SortKey&) = default;
+  };
+  std::vector<SortKey> keys_, sortedKeys_;
+  std::vector<std::size_t> order_;
 };
 
 }  // namespace kc::sdl

@@ -44,11 +44,23 @@ SDL_Texture* TextureCache::Get(const std::string& fullPath, const std::string& s
   return (textures_[fullPath] = std::move(texture)).get();
 }
 
+void TextureCache::Prepare(const std::string& fullPath) {
+  if (textures_.count(fullPath)) return;
+  std::string error;
+  if (TexturePtr texture = LoadTexture(renderer_, fullPath, error)) textures_[fullPath] = std::move(texture);
+}
+
 SDL_Texture* TextureCache::Get(const SpritePtr& sprite, const Assets& assets, Log& log) {
-  if (auto it = bySprite_.find(sprite.get()); it != bySprite_.end()) return it->second.texture;
-  SDL_Texture* texture = Get(assets.FullPath(sprite->path), sprite->path, log);
-  bySprite_.emplace(sprite.get(), SpriteEntry{sprite, texture});
-  return texture;
+  // Views drawn one after another often show the same picture.
+  if (sprite.get() == lastSprite_) return lastTexture_;
+  auto it = bySprite_.find(sprite.get());
+  if (it == bySprite_.end()) {
+    SDL_Texture* texture = Get(assets.FullPath(sprite->path), sprite->path, log);
+    it = bySprite_.emplace(sprite.get(), SpriteEntry{sprite, texture}).first;
+  }
+  lastSprite_ = sprite.get();
+  lastTexture_ = it->second.texture;
+  return lastTexture_;
 }
 
 }  // namespace kc::sdl

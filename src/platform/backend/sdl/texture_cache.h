@@ -22,6 +22,9 @@ class TextureCache {
   // The texture of a sprite's picture (under the asset folder of `assets`); null
   // (with one warning naming its path) when it cannot be decoded or uploaded.
   SDL_Texture* Get(const SpritePtr& sprite, const Assets& assets, Log& log);
+  // Decodes the PNG at `fullPath` ahead of its first use; says nothing when it
+  // cannot, leaving that to the use.
+  void Prepare(const std::string& fullPath);
 
  private:
   SDL_Texture* Get(const std::string& fullPath, const std::string& shownPath, Log& log);
@@ -34,6 +37,8 @@ class TextureCache {
     SDL_Texture* texture;
   };
   std::unordered_map<const Sprite*, SpriteEntry> bySprite_;
+  const Sprite* lastSprite_ = nullptr;  // the last one asked for (held in bySprite_)
+  SDL_Texture* lastTexture_ = nullptr;
 };
 
 }  // namespace kc::sdl

@@ -1,0 +1,86 @@
+#include "app/web/browser_loop.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/headless_runner.h"
+#include "app/windowed_runner.h"
+#include "platform/audio/audio_system.h"
+#include "platform/backend/sdl/game_window.h"
+#include "platform/backend/sdl/openal_output.h"
+#include "platform/backend/web/browser_page.h"
+#include "platform/core/engine.h"
+
+namespace kc::app {
+
+namespace {
+
+// Everything the page keeps running, in the order it is made.
+struct BrowserGame {
+  BrowserGame(std::unique_ptr<sdl::GameWindow> w, std::unique_ptr<Engine> e, const Options& o,
+              std::vector<ScriptEvent> script)
+      : options(o),
+        window(std::move(w)),
+        engine(std::move(e)),
+        sound(engine->GetLog()),
+        runner(*engine, *window, &sound, options, std::move(script)),
+        visibility([this](bool hidden) { SetHidden(hidden); }),
+        finder([this](const std::string& name) { return ObjectScreenPoint(*engine, name); }) {
+    engine->Audio().SetOutput(&sound);
+    // The settings file is written atomically in the in-memory file system; the
+    // copy to IndexedDB follows each write.
+    engine->GetTrace().AddSink([](const TraceEvent& event) {
+      if (event.value("ev", "") == "save") web::SyncStorage();
+    });
+    web::UnlockAudioOnFirstGesture();
+  }
+
+  // Inside the browser's own event: no animation frame runs while the page is
+  // hidden, and a closing tab gets no more.
+  void SetHidden(bool hidden) {
+    engine->Pause(hidden);
+    sound.Suspend(hidden);
+    if (!hidden) cameBack = true;
+  }
+
+  void RunFrame() {
+    if (cameBack) {
+      runner.ForgetTimeAway();
+      cameBack = false;
+    }
+    const bool running = runner.RunOneFrame();
+    // A trace to the console shows each frame's events as they happen.
+    engine->GetTrace().Flush();
+    if (!drawn) {
+      drawn = true;
+      web::FirstFrameDrawn();
+    }
+    if (running) return;
+    emscripten_cancel_main_loop();
+    const int exitCode = runner.Finish();
+    engine->GetLog().Info("The game has ended (exit code " + std::to_string(exitCode) + ")");
+  }
+
+  const Options options;  // the runner keeps a reference
+  std::unique_ptr<sdl::GameWindow> window;
+  std::unique_ptr<Engine> engine;
+  sdl::OpenAlOutput sound;
+  WindowedRunner runner;
+  web::PageVisibility visibility;
+  web::ObjectFinder finder;
+  bool cameBack = false;  // the page was hidden since the last frame
+  bool drawn = false;     // a frame is on the screen
+};
+
+}  // namespace
+
+void RunInBrowser(std::unique_ptr<sdl::GameWindow> window, std::unique_ptr<Engine> engine, const Options& options,
+                  std::vector<ScriptEvent> script) {
+  // Never freed: the page ends it.
+  auto* game = new BrowserGame(std::move(window), std::move(engine), options, std::move(script));
+  // 0 frames a second: the browser's animation frames, in step with the display.
+  emscripten_set_main_loop_arg([](void* g) { static_cast<BrowserGame*>(g)->RunFrame(); }, game, 0, false);
+}
+
+}  // namespace kc::app

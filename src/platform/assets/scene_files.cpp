@@ -1,0 +1,73 @@
+#include "platform/assets/scene_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "platform/assets/assets.h"
+
+namespace kc {
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::string s(suffix);
+  if (text.size() < s.size()) return false;
+  return std::equal(s.rbegin(), s.rend(), text.rbegin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+class Walker {
+ public:
+  explicit Walker(const Assets& assets) : assets_(assets), resources_(assets.ResourceFolder() + "/") {}
+
+  void File(const std::string& path, bool withPictures) {
+    // A file reached again, now with its pictures wanted, is walked again for them.
+    auto [it, isNew] = walked_.emplace(path, withPictures);
+    if (!isNew && (it->second || !withPictures)) return;
+    it->second = withPictures;
+    nlohmann::json j;
+    std::string error;
+    if (assets_.ReadJson(path, j, error)) Value(j, withPictures);
+  }
+
+  SceneFiles files;
+
+ private:
+  void Value(const nlohmann::json& j, bool withPictures) {
+    if (j.is_string()) {
+      String(j.get<std::string>(), withPictures);
+    } else if (j.is_structured()) {
+      for (const auto& item : j) Value(item, withPictures);
+    }
+  }
+  void String(const std::string& s, bool withPictures) {
+    if (EndsWith(s, ".png")) {
+      if (withPictures) Add(files.pictures, s);
+    } else if (EndsWith(s, ".ogg") || EndsWith(s, ".wav")) {
+      Add(files.sounds, s);
+    } else if (EndsWith(s, ".json") && s.find('#') == std::string::npos) {
+      const bool resource = s.compare(0, resources_.size(), resources_) == 0;
+      File(s, withPictures && !resource);
+    }
+  }
+  void Add(std::vector<std::string>& list, const std::string& path) {
+    if (listed_.insert(path).second) list.push_back(path);
+  }
+
+  const Assets& assets_;
+  const std::string resources_;
+  std::map<std::string, bool> walked_;  // file → walked for its pictures too
+  std::set<std::string> listed_;
+};
+
+}  // namespace
+
+SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName) {
+  Walker walker(assets);
+  walker.File("scenes/" + sceneName + ".json", true);
+  return std::move(walker.files);
+}
+
+}  // namespace kc

@@ -1,0 +1,70 @@
+// Finding the pictures and sounds of a scene from its file and the template files
+// it names, without making its objects.
+#include "platform/assets/scene_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/assets/assets.h"
+#include "support/engine_fixture.h"
+
+namespace kc {
+namespace {
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class SceneFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Write(folder.Path() / "scenes/next.json", R"({"objects": [
+      {"name": "A", "components": [
+        {"type": "SpriteView", "sprite": "pictures/a.png"},
+        {"type": "AudioPlayer", "clip": "sounds/x.ogg"},
+        {"type": "Holder", "prefab": "templates/t.json", "link": "#A/B", "count": 3, "on": true}]},
+      {"name": "B", "components": [
+        {"type": "SpriteView", "sprite": {"image": "Pictures/Upper.PNG", "pixelsPerUnit": 50}},
+        {"type": "Holder", "prefab": "templates/missing.json", "other": "pictures/a.png", "deck": "decks/d.json"}]}]})");
+    // A resource (a deck): its sounds load with the scene, its pictures and its
+    // cards' show only once it is opened.
+    Write(folder.Path() / "decks/d.json", R"({"name": "D", "components": [
+        {"type": "DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
+        {"type": "Deck", "cards": ["cards/one.json"]}]})");
+    Write(folder.Path() / "cards/one.json", R"({"name": "One", "components": [
+        {"type": "Card", "picture": "pictures/one.png", "voice": "sounds/one.wav"}]})");
+    // Refers to itself and to the scene's own picture: each file is listed once.
+    Write(folder.Path() / "templates/t.json", R"({"name": "T", "components": [
+        {"type": "AudioPlayer", "clip": "sounds/y.wav"},
+        {"type": "Holder", "prefab": "templates/t.json", "list": ["pictures/c.png", "pictures/a.png"]}]})");
+  }
+
+  test::TempDir folder;
+  test::TempDir data;
+};
+
+TEST_F(SceneFilesTest, SoundsOfEverythingReachedEachOnceButNoPicturesOfDecksOrTheirCards) {
+  EngineConfig config;
+  config.assetsDir = folder.Path().string();
+  config.dataDir = data.Path().string();
+  config.echoLog = false;
+  Engine engine(config);
+
+  const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
+
+  EXPECT_EQ(Sorted(files.pictures), (std::vector<std::string>{"Pictures/Upper.PNG", "pictures/a.png", "pictures/c.png"}));
+  EXPECT_EQ(Sorted(files.sounds),
+            (std::vector<std::string>{"sounds/one.wav", "sounds/title.ogg", "sounds/x.ogg", "sounds/y.wav"}));
+  EXPECT_TRUE(engine.GetAssets().Problems().empty()) << "a missing template is left to the scene's load to report";
+}
+
+}  // namespace
+}  // namespace kc

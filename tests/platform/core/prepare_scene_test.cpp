@@ -1,0 +1,98 @@
+// Loading what a scene shows before it is shown, at the end of frames: sounds into
+// the asset cache and pictures into the renderer, with faults left for the scene's
+// own load to report as before.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <utility>
+
+#include "platform/audio/audio_player.h"
+#include "support/engine_fixture.h"
+
+namespace kc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Notes what it is asked to prepare, and in which frame.
+class PreparingRenderer : public FrameRenderer {
+ public:
+  void Render(Engine&) override {}
+  void Prepare(Engine& engine, const std::string& picture) override {
+    prepared.emplace_back(engine.GetTime().frameCount, picture);
+  }
+  std::vector<std::pair<long, std::string>> prepared;
+};
+
+// An asset folder of its own, so a test can take a file away after it was prepared.
+struct OwnAssets {
+  OwnAssets() {
+    const fs::path loader = KC_TEST_FIXTURES "/assets/loader";
+    fs::create_directories(folder.Path() / "pictures");
+    fs::create_directories(folder.Path() / "sounds");
+    fs::create_directories(folder.Path() / "scenes");
+    fs::copy_file(loader / "pictures/dot_4x2.png", folder.Path() / "pictures/a.png");
+    fs::copy_file(loader / "pictures/dot_4x2.png", folder.Path() / "pictures/b.png");
+    fs::copy_file(loader / "sounds/beep_quarter_second.wav", folder.Path() / "sounds/beep.wav");
+    std::ofstream(folder.Path() / "scenes/next.json") << R"({"objects": [
+      {"name": "Seen", "components": [{"type": "SpriteView", "sprite": "pictures/a.png"}]},
+      {"name": "Heard", "components": [{"type": "AudioPlayer", "clip": "sounds/beep.wav"}]},
+      {"name": "Lost", "components": [{"type": "AudioPlayer", "clip": "sounds/missing.wav"},
+                                       {"type": "SpriteView", "sprite": "pictures/b.png"}]}]})";
+  }
+  test::TempDir folder;
+};
+
+class PrepareSceneTest : public OwnAssets, public test::EngineTest {
+ protected:
+  PrepareSceneTest() : EngineTest(folder.Path().string()) { engine().SetRenderer(&renderer); }
+  ~PrepareSceneTest() override { engine().SetRenderer(nullptr); }
+
+  std::size_t ErrorsNaming(const std::string& text) const {
+    std::size_t n = 0;
+    for (const auto& line : logs) n += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
+    return n;
+  }
+
+  PreparingRenderer renderer;
+};
+
+TEST_F(PrepareSceneTest, ThePicturesGoToTheRendererAtTheEndOfFramesAndFaultsAreQuiet) {
+  engine().PrepareScene("next");
+  EXPECT_TRUE(renderer.prepared.empty()) << "nothing before a frame";
+  Step(6);
+
+  ASSERT_EQ(renderer.prepared.size(), 2u);
+  EXPECT_GE(renderer.prepared[0].first, 1);
+  EXPECT_EQ((std::set<std::string>{renderer.prepared[0].second, renderer.prepared[1].second}),
+            (std::set<std::string>{"pictures/a.png", "pictures/b.png"}));
+  EXPECT_TRUE(logs.empty()) << "preparing reports nothing, not even the missing sound";
+}
+
+TEST_F(PrepareSceneTest, APreparedSoundIsNotReadAgainAndFaultsAreReportedByTheLoadOnce) {
+  engine().PrepareScene("next");
+  Step(6);
+  fs::remove(folder.Path() / "sounds/beep.wav");
+
+  engine().LoadScene("next");
+  Step();
+
+  const SceneObject* heard = scene().Find("Heard");
+  ASSERT_NE(heard, nullptr);
+  const AudioPlayer* player = heard->GetComponent<AudioPlayer>();
+  ASSERT_TRUE(player && player->Clip());
+  EXPECT_NEAR(player->Clip()->Length(), 0.25f, 1e-3f);
+  EXPECT_EQ(ErrorsNaming("beep.wav"), 0u);
+  EXPECT_EQ(ErrorsNaming("sounds/missing.wav"), 1u);
+}
+
+TEST_F(PrepareSceneTest, ASceneWithoutAFileIsLeftForTheSwitchToReport) {
+  engine().PrepareScene("nowhere");
+  Step(3);
+  EXPECT_TRUE(renderer.prepared.empty());
+  EXPECT_TRUE(logs.empty());
+}
+
+}  // namespace
+}  // namespace kc

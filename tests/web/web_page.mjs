@@ -1,0 +1,174 @@
+// What the browser tests share: the site served on a free local port, Debian's
+// Chromium headless through playwright-core, phone- and tablet-sized touch
+// contexts, waiting on a condition, and looking at screenshots.
+import path from 'node:path';
+import url from 'node:url';
+import zlib from 'node:zlib';
+
+import { startServer } from '../../scripts/web_server.mjs';
+
+const here = path.dirname(url.fileURLToPath(import.meta.url));
+// scripts/test-web.sh installs playwright-core under build/web-deps/node/.
+const playwright = process.env.KC_PLAYWRIGHT ||
+  path.resolve(here, '../../build/web-deps/node/node_modules/playwright-core/index.mjs');
+const { chromium } = await import(url.pathToFileURL(playwright).href);
+
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.KC_CHROMIUM || '/usr/bin/chromium',
+    // WebGL in software, as there is no GPU.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+}
+
+// A phone's rule for sound, which headless Chromium does not apply whatever its
+// autoplay flags say: an AudioContext starts suspended, and resume() works only
+// while the page has a user gesture's activation.
+export async function newTouchContext(browser, device) {
+  const context = await browser.newContext(device);
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = window.webkitAudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+      resume() {
+        if (!navigator.userActivation.isActive) return Promise.reject(new DOMException('no gesture', 'NotAllowedError'));
+        return super.resume();
+      }
+    };
+  });
+  return context;
+}
+
+// The site on 127.0.0.1 (a secure origin, so the service worker runs); stop()
+// may be called more than once.
+export async function startSite(dir) {
+  const server = await startServer(path.resolve(here, '../..', dir), 0, '127.0.0.1');
+  let running = true;
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => new Promise((resolve) => {
+      if (!running) return resolve();
+      running = false;
+      server.closeAllConnections();
+      server.close(() => resolve());
+    }),
+  };
+}
+
+// Polls `condition` (sync or async) until it holds; fails naming `what`.
+export async function waitFor(condition, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await condition()) return;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The game's trace (?trace=console): its JSON lines from the page's console, in order.
+export function collectTrace(page) {
+  const trace = [];
+  page.on('console', (message) => {
+    if (message.text().startsWith('{')) trace.push(JSON.parse(message.text()));
+  });
+  return trace;
+}
+
+// Touches the object where the game says it is (Module.objectPoint), as a child
+// would, until `effect()` holds; a button still moving in takes no taps, so it may
+// take more than one, each given `perTapMs` to show its effect.
+export async function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
+  await waitFor(async () => {
+    const point = await page.evaluate((name) => Module.objectPoint(name), object);
+    if (!point) return false;
+    await page.touchscreen.tap(point.x, point.y);
+    const until = Date.now() + perTapMs;
+    while (Date.now() < until) {
+      if (effect()) return true;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return false;
+  }, `${what} (tapping ${object})`, timeoutMs);
+}
+
+// Decodes an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium writes).
+export function decodePng(buffer) {
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  for (let at = 8; at < buffer.length;) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6)) throw new Error('unsupported PNG');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predictor = 0;
+      if (filter === 1) predictor = a;
+      else if (filter === 2) predictor = b;
+      else if (filter === 3) predictor = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// A screenshot's colours on a grid of samples: how many distinct colours, the
+// share of the most common one, and difference(other): the share of samples that
+// changed markedly between two shots of the same size.
+export function screenStats(png) {
+  const { width, height, channels, pixels } = decodePng(png);
+  const samples = [];
+  const counts = new Map();
+  const step = Math.max(1, Math.floor(Math.min(width, height) / 120));
+  for (let y = 0; y < height; y += step) {
+    for (let x = 0; x < width; x += step) {
+      const i = (y * width + x) * channels;
+      const rgb = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      samples.push(rgb);
+      const key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+  }
+  const largest = Math.max(...counts.values());
+  return {
+    width, height, samples,
+    colours: counts.size,
+    largestShare: largest / samples.length,
+    difference(other) {
+      let changed = 0;
+      const n = Math.min(samples.length, other.samples.length);
+      for (let i = 0; i < n; ++i) {
+        const [r, g, b] = samples[i], [r2, g2, b2] = other.samples[i];
+        if (Math.abs(r - r2) + Math.abs(g - g2) + Math.abs(b - b2) > 60) ++changed;
+      }
+      return changed / n;
+    },
+  };
+}

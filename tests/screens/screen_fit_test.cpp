@@ -1,5 +1,5 @@
 // Every screen fits every screen: the shipped game on the headless engine, its
-// screen turned to each of seven devices in the middle of each screen (the start
+// screen turned to each of seven devices and to 9:21 and 21:9 in the middle of each screen (the start
 // screen's entrance, the board's drop-in, a card sliding in, the settings overlay
 // dropping in). Once the screen has settled, every control it shows lies inside
 // the safe area, is at least 9 mm across at the device's density, and overlaps no
@@ -318,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Device{"Tablet1536x2048", 1536, 2048, {0, 0, 1536, 2048}, 264},
                       Device{"Tablet2048x1536", 2048, 1536, {0, 0, 2048, 1536}, 264},
                       Device{"Phone1920x1080", 1920, 1080, {0, 0, 1920, 1080}, 401},
-                      Device{"SideNotchedPhone2532x1170", 2532, 1170, {132, 0, 2268, 1170}, 460}),
+                      Device{"SideNotchedPhone2532x1170", 2532, 1170, {132, 0, 2268, 1170}, 460},
+                      Device{"TallPhone1080x2520", 1080, 2520, {0, 0, 1080, 2520}, 420},
+                      Device{"WidePhone2520x1080", 2520, 1080, {0, 0, 2520, 1080}, 420}),
     [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -281,6 +281,16 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
     EXPECT_EQ(card->LocalScale().x, 1) << "room enough";
   }
   ExpectFits(game, "game", {cardBox});
+  // And each button keeps a visible gap from the card, so none seems to sit on its
+  // corner (the label under the card is checked by what it draws, below).
+  constexpr float kGap = 0.08f;
+  const Box aroundCard{{cardBox.box.low.x - kGap, cardBox.box.low.y - kGap},
+                       {cardBox.box.high.x + kGap, cardBox.box.high.y + kGap}};
+  for (const Control& c : game) {
+    if (c.name != "textObject") {
+      EXPECT_FALSE(c.box.Overlaps(aroundCard)) << c.name << " touches the card";
+    }
+  }
   // The card's face ends above the question label's background, so that the label
   // never hides its bottom edge or the last line of its name.
   auto* gameScreen = scene().FindComponent<scr_screenGame>();

@@ -13,7 +13,7 @@
 namespace {
 constexpr float kSmallestCardScale = 0.5f;
 constexpr float kScaleStep = 0.01f;
-constexpr float kClearance = 0.05f;  // between the card and a button, in world units
+constexpr float kClearance = 0.1f;  // between the card and a button, in world units
 
 struct Box {
   kc::Vec2 low, high;

@@ -52,7 +52,9 @@ void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
   t.Field("topBand", &DeckBoard::topBand);
   t.Field("pageBand", &DeckBoard::pageBand);
   t.Field("margin", &DeckBoard::margin);
+  t.Field("leftBand", &DeckBoard::leftBand);
   t.Field("smallestScale", &DeckBoard::smallestScale);
+  t.Field("largestScale", &DeckBoard::largestScale);
 }
 
 void DeckBoard::Awake() {
@@ -95,18 +97,18 @@ void DeckBoard::OnScreenChanged() {
 
 void DeckBoard::Layout() {
   const Visible visible = VisibleSafeArea(GetEngine());
-  const kc::Vec2 low{visible.low.x + margin, visible.low.y + margin};
+  const kc::Vec2 low{visible.low.x + margin + leftBand, visible.low.y + margin};
   const kc::Vec2 high{visible.high.x - margin, visible.high.y - topBand};
   const BoardSpace space{{std::max(high.x - low.x, 0.0f), std::max(high.y - low.y, 0.0f)}, pageBand};
-  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale);
+  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale, largestScale);
   const bool paged = grid_.pages > 1;
   const float gridBottom = low.y + (paged ? pageBand : 0.0f);
 
   kc::SceneObject& board = GetObject();
   const float scale = grid_.scale;
   board.SetLocalScale({scale, scale, 1});
-  // In the middle of the screen across, and of the free band up and down.
-  const float centreX = (visible.low.x + visible.high.x) / 2;
+  // In the middle of the free space across, and of the free band up and down.
+  const float centreX = (low.x + high.x) / 2;
   board.SetPosition({area_.x + centreX, area_.y + (gridBottom + high.y) / 2, board.Position().z});
 
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
@@ -125,15 +127,18 @@ void DeckBoard::Layout() {
   }
 
   if (paged) MakePageButtons();
-  // The page buttons keep their own size whatever the grid's scale.
+  // The page buttons keep their own size whatever the grid's scale, and stand either
+  // side of the middle of the screen rather than of the board.
   const float buttonY = (low.y + pageBand / 2 - (gridBottom + high.y) / 2) / scale;
-  const float buttonX = std::min(cellSize.x, (high.x - low.x) / 2 / scale - cellSize.x / 4);
+  const float halfWidth = (visible.high.x - visible.low.x) / 2 - margin;
+  const float buttonsCentre = ((visible.low.x + visible.high.x) / 2 - centreX) / scale;
+  const float buttonX = std::min(cellSize.x, halfWidth / scale - cellSize.x / 4);
   for (const auto& [button, side] : {std::pair{previous_, -1.0f}, std::pair{next_, 1.0f}}) {
     scr_button* b = button.Get();
     if (!b) continue;
     kc::SceneObject& object = b->GetObject();
     object.SetActive(paged);
-    object.SetLocalPosition({side * buttonX, buttonY, kPageButtonZ});
+    object.SetLocalPosition({buttonsCentre + side * buttonX, buttonY, kPageButtonZ});
     object.SetLocalScale({1 / scale, 1 / scale, 1});
   }
   ShowPage(std::min(page_, grid_.pages - 1));

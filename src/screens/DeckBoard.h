@@ -9,7 +9,8 @@
 // area below the settings button's band (two columns on a phone held upright, four
 // on one held sideways); when even that would make them smaller than
 // `smallestScale`, they go on pages with a previous and a next button at the
-// bottom. The board lays itself out again whenever the screen changes, until
+// bottom. A band along the left edge stays free for the decoration that stands
+// there. The board lays itself out again whenever the screen changes, until
 // LockPaging (a deck has been chosen). The board's own scale is the grid's; its
 // position is the grid's centre.
 #include <vector>
@@ -39,7 +40,9 @@ class DeckBoard : public kc::Component {
   float topBand = 1.9f;     // kept free at the top for the settings button
   float pageBand = 2.0f;    // taken at the bottom by the page buttons
   float margin = 0.2f;      // kept free along the other edges
+  float leftBand = 0;       // kept free at the left, beside the margin, for the sunflower
   float smallestScale = 0.75f;
+  float largestScale = 1;  // tiles may grow past their full size on a big screen up to this
 
   void Awake() override;
   void OnScreenChanged() override;

@@ -36,6 +36,7 @@ void ScreenAnchor::Describe(kc::TypeBuilder<ScreenAnchor>& t) {
   t.Field("anchor", &ScreenAnchor::anchor);
   t.Field("offset", &ScreenAnchor::offset);
   t.Field("smallestTapMillimetres", &ScreenAnchor::smallestTapMillimetres);
+  t.Field("layoutAt", &ScreenAnchor::layoutAt);
 }
 
 ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
@@ -45,18 +46,31 @@ ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc:
   pin->anchor = anchor;
   pin->offset = offset;
   pin->smallestTapMillimetres = smallestTapMillimetres;
+  pin->pinned_ = true;
   const kc::Camera* camera = object.GetEngine().MainCamera();
-  pin->area_ = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
-  pin->underCamera_ = camera && object.IsDescendantOf(camera->GetObject());
-  if (const auto* area = object.GetComponent<kc::BoxHitArea>()) {
-    pin->authoredTap_ = area->size;
-    pin->authoredCenter_ = area->center;
-  }
-  pin->placed_ = pin->FromReference();
-  const kc::Vec2 at = pin->Target();
-  object.SetPosition({at.x, at.y, object.Position().z});
-  pin->FitTapArea();
+  pin->Place(camera ? camera->GetObject().Position() : kc::Vec3::Zero());
   return *pin;
+}
+
+void ScreenAnchor::Awake() {
+  if (pinned_) return;
+  CameraRatioAdjustor::FitMainCamera(GetEngine());
+  Place({layoutAt.x, layoutAt.y, 0});
+}
+
+void ScreenAnchor::Place(kc::Vec3 area) {
+  kc::SceneObject& object = GetObject();
+  const kc::Camera* camera = GetEngine().MainCamera();
+  area_ = area;
+  underCamera_ = camera && object.IsDescendantOf(camera->GetObject());
+  if (const auto* hit = object.GetComponent<kc::BoxHitArea>()) {
+    authoredTap_ = hit->size;
+    authoredCenter_ = hit->center;
+  }
+  placed_ = FromReference();
+  const kc::Vec2 at = Target();
+  object.SetPosition({at.x, at.y, object.Position().z});
+  FitTapArea();
 }
 
 kc::Vec2 ScreenAnchor::FromReference() const {

@@ -8,6 +8,10 @@
 // A move the object makes of its own (a tween, a drop, a fly-out) is kept: the
 // object and its position tweens shift by as much as its anchor moved.
 //
+// An anchor written in content pins its object when it wakes, for the camera
+// position `layoutAt` (the part of the world the layout belongs to), wherever the
+// camera is at that moment.
+//
 // With `smallestTapMillimetres` set, the object's box hit area grows (never
 // shrinks below its authored size) so that a finger of that width finds it at the
 // screen's density, at the object's resting scale, inwards from the screen edges
@@ -31,6 +35,7 @@ class ScreenAnchor : public kc::Component {
   AnchorPoint anchor = AnchorPoint::MiddleCenter;
   kc::Vec2 offset;  // world units from the anchor
   float smallestTapMillimetres = 0;  // 0: the hit area stays as authored
+  kc::Vec2 layoutAt;  // for an anchor written in content: the camera position it belongs to
 
   // Places the object at the anchor plus the offset, keeping its z, and keeps it there.
   static ScreenAnchor& Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
@@ -38,9 +43,11 @@ class ScreenAnchor : public kc::Component {
   // Where the anchor plus the offset lies on the screen as it is now.
   kc::Vec2 Target() const;
 
+  void Awake() override;
   void OnScreenChanged() override;
 
  private:
+  void Place(kc::Vec3 area);
   // The anchor plus the offset, from the camera.
   kc::Vec2 FromReference() const;
   void FitTapArea();
@@ -50,4 +57,5 @@ class ScreenAnchor : public kc::Component {
   kc::Vec2 placed_;  // FromReference when the object was last put there
   kc::Vec3 authoredTap_{1, 1, 1};
   kc::Vec3 authoredCenter_;
+  bool pinned_ = false;  // by Pin, which an anchor written in content leaves to Awake
 };

@@ -17,6 +17,7 @@ struct FitCase {
   kc::Vec2 space;
   int columns, rows, perPage, pages;
   float scale;
+  float largest = 1;  // the scale the tiles may grow to
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -24,7 +25,7 @@ class FitBoardTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitBoardTest, PicksTheShapeThatShowsTheTilesLargest) {
   const FitCase& c = GetParam();
-  const BoardGrid grid = FitBoard(c.tiles, kCell, {c.space, kPageBand}, kSmallest);
+  const BoardGrid grid = FitBoard(c.tiles, kCell, {c.space, kPageBand}, kSmallest, c.largest);
   EXPECT_EQ(grid.columns, c.columns);
   EXPECT_EQ(grid.rows, c.rows);
   EXPECT_EQ(grid.perPage, c.perPage);
@@ -46,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"TwelveUprightTakeThreeColumns", 12, {6.35f, 9.9f}, 3, 4, 12, 1, 6.35f / 7.5f},
                       FitCase{"TwentyUprightGoOnPages", 20, {6.35f, 9.9f}, 3, 4, 12, 2, 6.35f / 7.5f},
                       FitCase{"TwentySidewaysTakeSevenColumns", 20, {16.7f, 7.9f}, 7, 3, 20, 1, 16.7f / 17.5f},
+                      FitCase{"EightSidewaysGrowUpToTheLargest", 8, {16.7f, 7.9f}, 4, 2, 8, 1, 1.4f, 1.4f},
+                      FitCase{"EightUprightGrowOnlyAsFarAsTheSpaceLets", 8, {6.35f, 9.9f}, 2, 4, 8, 1, 9.9f / 9.2f, 1.4f},
+                      FitCase{"TwentyUprightGrowingStillGoOnPages", 20, {6.35f, 9.9f}, 3, 4, 12, 2, 6.35f / 7.5f, 1.4f},
                       FitCase{"OneTile", 1, {6.35f, 9.9f}, 1, 1, 1, 1, 1},
                       FitCase{"NoTilesStillGiveAGrid", 0, {6.35f, 9.9f}, 1, 1, 1, 1, 1}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });

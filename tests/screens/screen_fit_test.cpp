@@ -1,10 +1,10 @@
 // Every screen fits every screen: the shipped game on the headless engine, its
-// screen turned to each of seven devices in the middle of each screen (the start
+// screen turned to each of seven devices and to 9:21 and 21:9 in the middle of each screen (the start
 // screen's entrance, the board's drop-in, a card sliding in, the settings overlay
 // dropping in). Once the screen has settled, every control it shows lies inside
 // the safe area, is at least 9 mm across at the device's density, and overlaps no
 // other control nor the card. A round trip to the other orientation and back puts
-// every control back where it was.
+// every control back where it was. The board's decorations stand in view beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
 #include "platform/tween/tweens.h"
 #include "screens/scr_screenCategorySelection.h"
 #include "screens/scr_screenGame.h"
@@ -86,6 +88,18 @@ Box WorldBox(const kc::BoxHitArea& area) {
   const Vec2 centre{at.x + area.center.x * scale.x, at.y + area.center.y * scale.y};
   const Vec2 half{std::abs(area.size.x * scale.x) / 2, std::abs(area.size.y * scale.y) / 2};
   return {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
+}
+
+// Where a sprite is drawn, from its picture's size and pivot.
+Box SpriteBox(const SceneObject& object) {
+  const auto* view = object.GetComponent<kc::SpriteView>();
+  if (!view || !view->sprite) return {};
+  const kc::Sprite& sprite = *view->sprite;
+  const Vec3 at = object.Position();
+  const Vec3 scale = object.WorldScale();
+  const Vec2 size{sprite.SizeInUnits().x * std::abs(scale.x), sprite.SizeInUnits().y * std::abs(scale.y)};
+  const Vec2 low{at.x - sprite.pivot.x * size.x, at.y - sprite.pivot.y * size.y};
+  return {low, {low.x + size.x, low.y + size.y}};
 }
 
 struct Control {
@@ -227,6 +241,19 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
   const SceneObject* ship = scene().Find("HiddenShip");
   ASSERT_NE(ship, nullptr);
   EXPECT_GT(std::abs(ship->Position().x - Camera().GetObject().Position().x) - kShipHalfWidth, Camera().HalfWidth());
+  // The sunflower and the creature behind it stand beside the board, in view.
+  const Box safe = SafeAreaInWorld();
+  for (const char* name : {"Sunflower", "HiddenRedWumble"}) {
+    SCOPED_TRACE(name);
+    const SceneObject* decoration = scene().Find(name);
+    ASSERT_NE(decoration, nullptr);
+    const Box drawn = SpriteBox(*decoration);
+    EXPECT_GE(drawn.low.x, safe.low.x - kTouching) << Text(drawn);
+    EXPECT_LE(drawn.high.x, safe.high.x + kTouching) << Text(drawn);
+    EXPECT_GE(drawn.low.y, safe.low.y - kTouching) << Text(drawn);
+    EXPECT_LE(drawn.high.y, safe.high.y + kTouching) << Text(drawn);
+    for (const Control& c : board) EXPECT_FALSE(drawn.Overlaps(c.box)) << "behind " << c.name << " at " << Text(c.box);
+  }
   TurnAndBack();
   EXPECT_EQ(Places(Controls()), Places(board)) << "after a turn to the other side and back";
 
@@ -254,6 +281,26 @@ TEST_P(ScreenFitTest, EveryScreenFitsAfterTheScreenChangesInTheMiddleOfIt) {
     EXPECT_EQ(card->LocalScale().x, 1) << "room enough";
   }
   ExpectFits(game, "game", {cardBox});
+  // And each button keeps a visible gap from the card, so none seems to sit on its
+  // corner (the label under the card is checked by what it draws, below).
+  constexpr float kGap = 0.08f;
+  const Box aroundCard{{cardBox.box.low.x - kGap, cardBox.box.low.y - kGap},
+                       {cardBox.box.high.x + kGap, cardBox.box.high.y + kGap}};
+  for (const Control& c : game) {
+    if (c.name != "textObject") {
+      EXPECT_FALSE(c.box.Overlaps(aroundCard)) << c.name << " touches the card";
+    }
+  }
+  // The card's face ends above the question label's background, so that the label
+  // never hides its bottom edge or the last line of its name.
+  auto* gameScreen = scene().FindComponent<scr_screenGame>();
+  ASSERT_NE(gameScreen, nullptr);
+  const SceneObject* face = card->FindChild("bg");
+  const SceneObject* labelBackground =
+      gameScreen->currentText ? gameScreen->currentText->GetObject().FindChild("QuestionBackground") : nullptr;
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(labelBackground, nullptr);
+  EXPECT_LT(SpriteBox(*labelBackground).high.y, SpriteBox(*face).low.y) << "the label covers the card's bottom";
   EXPECT_EQ(game.size(), 6u) << "home, shuffle, settings, previous, next and the question label";
   TurnAndBack();
   std::vector<Control> after = Controls();
@@ -281,7 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Device{"Tablet1536x2048", 1536, 2048, {0, 0, 1536, 2048}, 264},
                       Device{"Tablet2048x1536", 2048, 1536, {0, 0, 2048, 1536}, 264},
                       Device{"Phone1920x1080", 1920, 1080, {0, 0, 1920, 1080}, 401},
-                      Device{"SideNotchedPhone2532x1170", 2532, 1170, {132, 0, 2268, 1170}, 460}),
+                      Device{"SideNotchedPhone2532x1170", 2532, 1170, {132, 0, 2268, 1170}, 460},
+                      Device{"TallPhone1080x2520", 1080, 2520, {0, 0, 1080, 2520}, 420},
+                      Device{"WidePhone2520x1080", 2520, 1080, {0, 0, 2520, 1080}, 420}),
     [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,8 @@
 // after the screen changes, keeps a move of its own (a tween on its way keeps
 // heading for the moved place), stays with the area it was laid out for while the
 // camera travels, follows the camera when it hangs under it, and grows its tap area
-// to a finger's width at the screen's density.
+// to a finger's width at the screen's density. One written in content pins itself
+// for the area it names.
 #include <gtest/gtest.h>
 
 #include "app/game_registry.h"
@@ -82,6 +83,21 @@ TEST_F(ScreenAnchorTest, KeepsToItsAreaWhileTheCameraTravelsButFollowsTheCameraI
   engine().SetScreen(Sized(1000, 1000));     // size 5, 5 wide either side
   EXPECT_EQ(Where(*button), (Vec2{-4.5f, 4.5f})) << "the area it was laid out for";
   EXPECT_EQ(Where(underCamera), (Vec2{4.5f, -10 + 4.5f})) << "the camera's corner, wherever it is";
+}
+
+TEST_F(ScreenAnchorTest, AnAnchorWrittenInContentPinsForItsOwnAreaWhereverTheCameraIs) {
+  cameraObject->SetPosition({0, 10, -100});  // showing another part of the world
+  // As a scene file makes it: the fields are read before the anchor wakes.
+  scene().BeginBatch();
+  auto* pin = button->AddComponent<ScreenAnchor>();
+  pin->anchor = AnchorPoint::MiddleLeft;
+  pin->offset = {1, -0.5f};
+  pin->layoutAt = {0, 0};
+  scene().EndBatch();
+  EXPECT_EQ(Where(*button), (Vec2{-2, -0.5f})) << "3 wide either side of the area at (0, 0)";
+
+  engine().SetScreen(Sized(2000, 1000));  // sideways: 10 wide either side
+  EXPECT_EQ(Where(*button), (Vec2{-9, -0.5f}));
 }
 
 TEST_F(ScreenAnchorTest, TapAreaGrowsToAFingersWidthButNeverBelowItsAuthoredSize) {

@@ -22,6 +22,7 @@
 #include "screens/scr_screenCategorySelection.h"
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
+#include "settings/scr_GrownUpGate.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_settings>();
   registry.Register<scr_SettingsButton>();
   registry.Register<scr_SettingsPrompt>();
+  registry.Register<scr_GrownUpGate>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
   registry.Register<StreakDrift>();

@@ -20,8 +20,9 @@ trap 'rm -rf "$scratch"' EXIT
 # Each screen at a moment its animations have settled: the splash mid-way, the start
 # screen once its button has grown in, the board once its buttons have dropped in,
 # the first card once it and the page buttons have arrived, the same card just after
-# the tap on it, and the settings overlay once it has dropped in.
-shots="1.5:splash 5.9:start 9.9:category_board 16.3:game_card 17.1:card_tapped 25.0:settings"
+# the tap on it, the settings overlay once it has dropped in, the grown-ups' gate half
+# way through its hold and then asking its question.
+shots="1.5:splash 5.9:start 9.9:category_board 16.3:game_card 17.1:card_tapped 25.0:settings 27.5:gate_hold 30.0:gate_question"
 
 # name, screen size, safe area
 take() {

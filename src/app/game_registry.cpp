@@ -28,6 +28,7 @@
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/ScreenAnchor.h"
+#include "ui/scr_TextField.h"
 #include "ui/ViewCover.h"
 #include "ui/scr_button.h"
 #include "ui/scr_Message.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_SettingsButton>();
   registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_GrownUpGate>();
+  registry.Register<scr_TextField>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
   registry.Register<StreakDrift>();

@@ -23,6 +23,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
 
@@ -86,6 +87,8 @@ class Engine {
   Pointer& GetPointer() { return pointer_; }
   // Input that arrives between frames; applied at the pointer phase of the next one.
   void QueuePointerEvent(const PointerEvent& event) { pointerEvents_.push_back(event); }
+  Keyboard& GetKeyboard() { return keyboard_; }
+  void QueueTextEvent(const TextEvent& event) { textEvents_.push_back(event); }
   // Called at the start of every frame's pointer phase, once time has advanced, to
   // queue the frame's pointer events; so what a scripted input traces carries the
   // frame in which it applies. Empty to remove.
@@ -124,6 +127,8 @@ class Engine {
   Screen screen_;
   Pointer pointer_;
   std::vector<PointerEvent> pointerEvents_;
+  Keyboard keyboard_;
+  std::vector<TextEvent> textEvents_;
   std::function<void()> inputSource_;
   std::unique_ptr<StoredSettings> store_;
   std::unique_ptr<AudioSystem> audio_;

@@ -289,6 +289,7 @@ TEST_F(HeadlessExecutableTest, BadArgumentsExitNonZeroWithOneLineNamingTheProble
       {"ScreenWithoutHeight", Args({"--screen", "10x"}), "--screen"},
       {"UnknownOption", Args({"--colour-blind"}), "--colour-blind"},
       {"MissingScript", Args({"--script", (Dir() / "absent-script.txt").string()}), "absent-script.txt"},
+      {"MissingMicrophoneFile", Args({"--microphone", (Dir() / "absent-voice.wav").string()}), "absent-voice.wav"},
       {"TraceInAMissingFolder",
        {"--headless", "--assets", kDriverAssets, "--data-dir", Dir().string(), "--trace",
         (Dir() / "no-such-folder" / "t.jsonl").string(), "--seconds", "1"},

@@ -23,6 +23,7 @@
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
 #include "settings/scr_GrownUpGate.h"
+#include "settings/scr_Recorder.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_GrownUpGate>();
   registry.Register<scr_TextField>();
+  registry.Register<scr_Recorder>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
   registry.Register<StreakDrift>();

@@ -19,13 +19,13 @@ constexpr int kMaxFps = 1000;
 
 constexpr const char* kScriptHelp =
     "An input script holds one event a line: \"T down X Y\", \"T move X Y\", \"T up X Y\",\n"
-    "\"T tap X Y\", \"T tap-object NAME\", \"T quit\" or \"T kill\". T is seconds since start;\n"
-    "X and Y run from 0 to 1 across the view, origin lower left; # starts a comment.";
+    "\"T tap X Y\", \"T tap-object NAME\", \"T type TEXT\", \"T quit\" or \"T kill\".\n"
+    "T is seconds since start; X and Y run from 0 to 1 across the view, origin lower left; # starts a comment.";
 
 // Values CLI11 only collects as text: each is checked by hand so that an error can
 // say what the option expects and what it got.
 struct RawArguments {
-  std::string screen, safeArea, seed, fps, seconds, script, trace;
+  std::string screen, safeArea, seed, fps, seconds, script, trace, microphone;
   std::vector<std::string> screenshots;
 };
 
@@ -148,6 +148,10 @@ Options BuildOptions(const CLI::App& app, const RawArguments& raw, Options optio
   }
   if (app.count("--script")) options.scriptFile = raw.script;
   if (app.count("--trace")) options.traceFile = raw.trace;
+  if (app.count("--microphone")) {
+    if (!options.headless) Reject("--microphone", "--headless beside it (a window records from the real one)", raw.microphone);
+    options.microphoneFile = raw.microphone;
+  }
   for (const std::string& screenshot : raw.screenshots) options.screenshots.push_back(ParseScreenshot(screenshot));
 
   // Left over are arguments CLI11 did not recognise; the first is the one to fix.
@@ -189,6 +193,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--seconds", raw.seconds, "Quit in an orderly way after S seconds")->type_name("S");
   app.add_option("--script", raw.script, "Play the input events in FILE")->type_name("FILE");
   app.add_option("--trace", raw.trace, "Write the trace of observable events to FILE")->type_name("FILE");
+  app.add_option("--microphone", raw.microphone, "Headless: hear the WAV or Ogg Vorbis FILE as the microphone")
+      ->type_name("FILE");
   app.add_option("--screenshot", raw.screenshots, "Save the frame at T seconds to FILE; may repeat")
       ->type_name("T:FILE")
       ->allow_extra_args(false);

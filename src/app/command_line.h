@@ -44,6 +44,8 @@ struct Options {
   std::optional<double> seconds;
   std::optional<std::string> scriptFile;
   std::optional<std::string> traceFile;
+  // Headless: a WAV or Ogg Vorbis file heard as the microphone, from its start at each recording.
+  std::optional<std::string> microphoneFile;
   // In command-line order.
   std::vector<Screenshot> screenshots;
 };

@@ -22,11 +22,14 @@
 #include "screens/scr_screenCategorySelection.h"
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
+#include "settings/scr_GrownUpGate.h"
+#include "settings/scr_Recorder.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/ScreenAnchor.h"
+#include "ui/scr_TextField.h"
 #include "ui/ViewCover.h"
 #include "ui/scr_button.h"
 #include "ui/scr_Message.h"
@@ -58,6 +61,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_settings>();
   registry.Register<scr_SettingsButton>();
   registry.Register<scr_SettingsPrompt>();
+  registry.Register<scr_GrownUpGate>();
+  registry.Register<scr_TextField>();
+  registry.Register<scr_Recorder>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
   registry.Register<StreakDrift>();

@@ -51,6 +51,7 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
           engine.GetTrace().Emit("script-miss", {{"object", e.objectName}, {"line", e.line}});
         }
         break;
+      case ScriptEvent::Kind::Type: engine.QueueTextEvent({TextEvent::Kind::Text, e.objectName}); break;
       case ScriptEvent::Kind::Quit: return Action::Quit;
       case ScriptEvent::Kind::Kill: return Action::Kill;
     }

@@ -28,6 +28,7 @@ constexpr EventSyntax kEventSyntax[] = {
     {"up", Kind::Up, Arguments::Point},
     {"tap", Kind::Tap, Arguments::Point},
     {"tap-object", Kind::TapObject, Arguments::Name},
+    {"type", Kind::Type, Arguments::Name},
     {"quit", Kind::Quit, Arguments::None},
     {"kill", Kind::Kill, Arguments::None},
 };
@@ -72,7 +73,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 std::string Shape(const EventSyntax& syntax) {
   std::string shape = "T " + std::string(syntax.word);
   if (syntax.arguments == Arguments::Point) shape += " X Y";
-  if (syntax.arguments == Arguments::Name) shape += " NAME";
+  if (syntax.arguments == Arguments::Name) shape += syntax.kind == Kind::Type ? " TEXT" : " NAME";
   return Quoted(shape);
 }
 

@@ -9,6 +9,8 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "platform/audio/clip_decoder.h"
+#include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
 
 #ifdef KC_HAVE_SDL
@@ -72,6 +74,15 @@ int main(int argc, char** argv) {
     }
     script = std::get<std::vector<ScriptEvent>>(std::move(loaded));
   }
+  ClipPtr microphoneClip;
+  if (options.microphoneFile) {
+    DecodeResult decoded = DecodeClipFile(*options.microphoneFile);
+    if (!decoded.Ok()) {
+      std::fprintf(stderr, "kidcards: --microphone: %s\n", decoded.error.c_str());
+      return 2;
+    }
+    microphoneClip = decoded.clip;
+  }
   std::string sceneError;
   const std::string firstScene = FirstSceneName(options.assetsDir, sceneError);
   if (firstScene.empty()) {
@@ -89,6 +100,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Engine> engine = StartEngine(MakeEngineConfig(options), options, firstScene);
   if (!engine) return 2;
+  if (microphoneClip) engine->SetMicrophone(std::make_unique<ClipMicrophone>(microphoneClip));
   sdl::OffscreenCanvas canvas;
   const FrameCapture capture{&canvas, [&canvas](const std::string& file, std::string& error) {
                                return canvas.SavePng(file, error);
@@ -105,6 +117,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Engine> engine = StartEngine(MakeEngineConfig(options), options, firstScene);
   if (!engine) return 2;
+  if (microphoneClip) engine->SetMicrophone(std::make_unique<ClipMicrophone>(microphoneClip));
   return RunHeadless(*engine, options, std::move(script));
 #endif
 }

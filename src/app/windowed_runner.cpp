@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/game_window.h"
 #include "platform/backend/sdl/openal_output.h"
+#include "platform/backend/sdl/sdl_microphone.h"
 #include "platform/core/engine.h"
 
 #ifdef __EMSCRIPTEN__
@@ -136,12 +137,14 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
 #endif
   sdl::OpenAlOutput sound(engine->GetLog());
   engine->Audio().SetOutput(&sound);
+  engine->SetMicrophone(std::make_unique<sdl::SdlMicrophone>());
   int exitCode = 0;
   {
     WindowedRunner runner(*engine, window, &sound, options, std::move(script), clock);
     exitCode = runner.Run();
   }
   engine->Audio().SetOutput(nullptr);
+  engine->SetMicrophone(nullptr);  // closed while SDL is still up
   if (!TraceFileWritten(*engine, options)) exitCode = 1;
   return exitCode;
 }

@@ -81,12 +81,12 @@ bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size
 }
 
 bool MakeCoverClip(const std::string& title, const std::string& deckFolder, std::string& relativePath,
-                   std::string& error) {
+                   std::string& error, const std::string& stem) {
   const Samples spoken = Speak(title);
   if (spoken.mono.empty()) return false;
   std::error_code ec;
   fs::create_directories(fs::path(deckFolder) / "sounds", ec);
-  relativePath = "sounds/cover.ogg";
+  relativePath = "sounds/" + stem + ".ogg";
   return WriteCardClip(spoken, (fs::path(deckFolder) / relativePath).string(), error);
 }
 

@@ -32,9 +32,9 @@ std::string UniqueStem(const std::string& name, std::vector<std::string>& taken)
 bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const std::string& stem,
               const CardOptions& options, nlohmann::json& entry, std::vector<std::string>& problems);
 
-// The spoken deck title for the board tile ("sounds/cover.ogg"), by the offline
+// The spoken deck title for the board tile ("sounds/<stem>.ogg"), by the offline
 // voice; false without a voice.
 bool MakeCoverClip(const std::string& title, const std::string& deckFolder, std::string& relativePath,
-                   std::string& error);
+                   std::string& error, const std::string& stem = "cover");
 
 }  // namespace kc::decks

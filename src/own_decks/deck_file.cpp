@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/store/atomic_file.h"
+
 namespace kc::decks {
 
 namespace {
@@ -37,20 +39,11 @@ bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& er
   return true;
 }
 
-bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error) {
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << deck.dump(2) << "\n";
-    if (!out.flush()) {
-      error = temporary + ": cannot be written (is the disk full?)";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    error = path + ": cannot be replaced: " + ec.message();
+bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error,
+                   const AtomicFileWriter& writer) {
+  std::string why;
+  if (!writer.Write(path, deck.dump(2) + "\n", why)) {
+    error = path + ": cannot be written: " + why;
     return false;
   }
   return true;

@@ -6,14 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/atomic_file.h"
+
 namespace kc::decks {
 
 // A deck without cards: its root named `name`, a scr_level and a DeckCover with `title`.
 nlohmann::json NewDeck(const std::string& name, const std::string& title);
 
 bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& error);
-// Written whole to a temporary file first, so a failure leaves the old file as it was.
-bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error);
+// Written whole to a temporary file of its own, synced, then renamed over the old one,
+// so a failure or a crash at any moment leaves either the old file or the new one.
+bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error,
+                   const AtomicFileWriter& writer = AtomicFileWriter());
 
 // The scr_level's cards and the DeckCover component; null when the file has none.
 nlohmann::json* Cards(nlohmann::json& deck);

@@ -8,7 +8,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite_view.h"
 #include "platform/tween/tweens.h"
+#include "settings/scr_GrownUpGate.h"
 #include "settings/scr_settings.h"
+#include "ui/ScreenAnchor.h"
 #include "ui/anchor_point.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
@@ -22,6 +24,8 @@ const kc::Vec3 kFadePosition{0, -120, -97};
 constexpr float kFadeAlpha = 0.4f;
 constexpr float kFadeTime = 0.5f;
 constexpr float kDownVolume = 0.4f;
+// In front of the panel, behind the camera's near side.
+constexpr float kGateZ = -99;
 // Spoken confirmations wait for the click to finish.
 constexpr float kSpeakDelay = 0.3f;
 
@@ -73,6 +77,7 @@ void scr_SettingsPrompt::Describe(kc::TypeBuilder<scr_SettingsPrompt>& t) {
   t.Field("sndFxOn", &scr_SettingsPrompt::sndFxOn);
   t.Field("sndVoiceOff", &scr_SettingsPrompt::sndVoiceOff);
   t.Field("sndVoiceOn", &scr_SettingsPrompt::sndVoiceOn);
+  t.Field("gate", &scr_SettingsPrompt::gate);
   t.Message("UpdateFloat", &scr_SettingsPrompt::UpdateFloat);
   t.Message("MovedInPrompt", &scr_SettingsPrompt::MovedInPrompt);
   t.Message("MovedOutPrompt", &scr_SettingsPrompt::MovedOutPrompt);
@@ -90,6 +95,8 @@ void scr_SettingsPrompt::Initialize() {
   btnSound = buttonNamed("btn_Sound");
   btnVoice = buttonNamed("btn_Voice");
   btnClose = buttonNamed("btn_Close");
+  if (kc::SceneObject* child = GetObject().FindChild("btn_GrownUps"))
+    btnGrownUps = kc::Ref<scr_button>(child->GetComponent<scr_button>());
 
   auto viewOf = [](const kc::Ref<scr_button>& b) {
     return kc::Ref<kc::SpriteView>(b ? b->GetObject().GetComponent<kc::SpriteView>() : nullptr);
@@ -102,6 +109,8 @@ void scr_SettingsPrompt::Initialize() {
   if (scr_button* b = btnSound.Get()) b->ButtonPressedEvent.Subscribe(*this, &scr_SettingsPrompt::SoundPressed);
   if (scr_button* b = btnVoice.Get()) b->ButtonPressedEvent.Subscribe(*this, &scr_SettingsPrompt::VoicePressed);
   if (scr_button* b = btnClose.Get()) b->ButtonPressedEvent.Subscribe(*this, &scr_SettingsPrompt::ClosePressed);
+  if (scr_button* b = btnGrownUps.Get())
+    b->ButtonPressedEvent.Subscribe(*this, &scr_SettingsPrompt::GrownUpsPressed);
 
   const scr_settings& settings = scr_settings::Instance(GetEngine());
   if (btnVoice && sprVoice) ShowSwitch(settings.GetVoice(), *btnVoice, *sprVoice, voiceOn, voiceOff);
@@ -178,6 +187,17 @@ void scr_SettingsPrompt::VoicePressed(scr_button& /*source*/) {
 
 void scr_SettingsPrompt::ClosePressed(scr_button& /*source*/) { StartTransitionOff(); }
 
+void scr_SettingsPrompt::GrownUpsPressed(scr_button& /*source*/) {
+  if (currentGate || IsTransitioning()) return;
+  PlayClickIfSoundOn();
+  const scr_GrownUpGate* gateTemplate = gate.Get();
+  if (!gateTemplate) return;
+  kc::Engine& engine = GetEngine();
+  scr_GrownUpGate* opened = engine.GetScene().Instantiate(*gateTemplate, {0, 0, kGateZ});
+  ScreenAnchor::Pin(opened->GetObject(), AnchorPoint::MiddleCenter, {0, 0});
+  currentGate = kc::Ref<scr_GrownUpGate>(opened);
+}
+
 void scr_SettingsPrompt::UpdateFloat(float to) {
   if (kc::SpriteView* view = currentFade.Get()) {
     kc::Color tint = view->color;
@@ -196,11 +216,12 @@ void scr_SettingsPrompt::MovedOutPrompt() {
   kc::Engine& engine = GetEngine();
   engine.SetTimeScale(1);
   if (kc::SpriteView* view = currentFade.Get()) engine.GetScene().Destroy(view->GetObject());
+  if (scr_GrownUpGate* open = currentGate.Get()) engine.GetScene().Destroy(open->GetObject());
   engine.GetScene().Destroy(GetObject());
 }
 
 void scr_SettingsPrompt::SetButtonsEnabled(bool enabled) {
-  for (const kc::Ref<scr_button>* b : {&btnMusic, &btnSound, &btnVoice, &btnClose})
+  for (const kc::Ref<scr_button>* b : {&btnMusic, &btnSound, &btnVoice, &btnClose, &btnGrownUps})
     if (scr_button* button = b->Get()) button->SetEnabled(enabled);
 }
 

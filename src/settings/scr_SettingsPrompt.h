@@ -16,6 +16,8 @@
 // say. The template needs the direct children "btn_Music", "btn_Sound", "btn_Voice"
 // and "btn_Close", each with a scr_button, the three toggles with a sprite view on
 // their own object, and the toggles' authored up sprites showing the "on" pictures.
+// A child "btn_GrownUps", when there is one, opens the grown-ups' gate (`gate`) in
+// front of the overlay; the switches themselves stay one tap away.
 #include "platform/audio/sound_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
@@ -27,6 +29,7 @@ class SpriteView;
 }
 
 class scr_button;
+class scr_GrownUpGate;
 
 class scr_SettingsPrompt : public kc::Component {
   KC_COMPONENT(scr_SettingsPrompt)
@@ -51,12 +54,15 @@ class scr_SettingsPrompt : public kc::Component {
   kc::ClipPtr sndFxOn;
   kc::ClipPtr sndVoiceOff;
   kc::ClipPtr sndVoiceOn;
+  kc::Ref<scr_GrownUpGate> gate;  // template of the gate in front of the grown-ups' corner
 
   // Run time.
   kc::Ref<scr_button> btnMusic;
   kc::Ref<scr_button> btnSound;
   kc::Ref<scr_button> btnVoice;
   kc::Ref<scr_button> btnClose;
+  kc::Ref<scr_button> btnGrownUps;  // optional
+  kc::Ref<scr_GrownUpGate> currentGate;
   kc::Ref<kc::SpriteView> sprMusic;
   kc::Ref<kc::SpriteView> sprSound;
   kc::Ref<kc::SpriteView> sprVoice;
@@ -75,6 +81,8 @@ class scr_SettingsPrompt : public kc::Component {
   void SoundPressed(scr_button& source);
   void VoicePressed(scr_button& source);
   void ClosePressed(scr_button& source);
+  // Opens the gate in the middle of the view, unless one is open already.
+  void GrownUpsPressed(scr_button& source);
 
   // Tween messages: the fade's alpha, and the ends of the two moves.
   void UpdateFloat(float to);

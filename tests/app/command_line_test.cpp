@@ -40,6 +40,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.seconds, expected.seconds);
   EXPECT_EQ(actual.scriptFile, expected.scriptFile);
   EXPECT_EQ(actual.traceFile, expected.traceFile);
+  EXPECT_EQ(actual.microphoneFile, expected.microphoneFile);
   EXPECT_EQ(actual.screenshots, expected.screenshots);
 }
 
@@ -127,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                    o.safeArea = {0, 0, 1080, 1920};
                    o.fps = 1;
                  }},
+        GoodCase{"HeadlessMicrophoneFile",
+                 {"--headless", "--microphone", "voice.wav"},
+                 [](Options& o) {
+                   o.headless = true;
+                   o.screenWidth = 1080;
+                   o.screenHeight = 1920;
+                   o.safeArea = {0, 0, 1080, 1920};
+                   o.microphoneFile = "voice.wav";
+                 }},
         GoodCase{"HighestFps", {"--fps=1000"}, [](Options& o) { o.fps = 1000; }},
         GoodCase{"FractionalSeconds", {"--seconds", "2.5"}, [](Options& o) { o.seconds = 2.5; }},
         GoodCase{"Files",
@@ -169,6 +179,7 @@ TEST_P(BadCommandLine, IsRejectedNamingTheArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
     ::testing::Values(
+        BadCase{"MicrophoneFileInAWindow", {"--microphone", "voice.wav"}, {"--microphone", "--headless"}},
         BadCase{"ScreenWithoutHeight", {"--screen", "10x"}, {"--screen", "WxH", "\"10x\""}},
         BadCase{"ScreenZeroWidth", {"--screen", "0x100"}, {"--screen", "\"0x100\""}},
         BadCase{"ScreenNegativeHeight", {"--screen", "100x-5"}, {"--screen", "\"100x-5\""}},
@@ -222,7 +233,7 @@ TEST(CommandLine, HelpIsAskedForWithEitherSpellingEvenAmongOtherOptions) {
     const auto* help = std::get_if<HelpRequest>(&result);
     ASSERT_NE(help, nullptr) << arguments.front();
     for (const char* option : {"--assets", "--data-dir", "--screen", "--safe-area", "--seed", "--headless",
-                               "--fps", "--seconds", "--script", "--trace", "--screenshot"}) {
+                               "--fps", "--seconds", "--script", "--trace", "--screenshot", "--microphone"}) {
       EXPECT_THAT(help->text, HasSubstr(option));
     }
     EXPECT_THAT(help->text, HasSubstr("tap-object"));

@@ -116,6 +116,18 @@ TEST_F(ScriptedInputTest, ATapObjectThatFindsNothingToTapIsTracedAndTheRunGoesOn
   EXPECT_EQ(records[11].position, (Vec2{540, 480}));
 }
 
+TEST_F(ScriptedInputTest, TypedTextReachesTheKeyboardInTheFrameOfItsTime) {
+  ScriptedInput input(Script("0.05 type Rex the dog\n0.05 type !\n"));
+  ASSERT_EQ(input.BeforeFrame(engine(), 0.04), ScriptedInput::Action::None);
+  Step();
+  EXPECT_EQ(engine().GetKeyboard().Typed(), "");
+  ASSERT_EQ(input.BeforeFrame(engine(), 0.05), ScriptedInput::Action::None);
+  Step();
+  EXPECT_EQ(engine().GetKeyboard().Typed(), "Rex the dog!");
+  Step();
+  EXPECT_EQ(engine().GetKeyboard().Typed(), "") << "typing is taken once";
+}
+
 TEST_F(ScriptedInputTest, QuitAndKillAreHandedToTheRunnerOnTheirFrame) {
   ScriptedInput quit(Script("0.05 quit\n"));
   const auto quitRecords = Run(quit, 4);
@@ -277,6 +289,7 @@ TEST_F(HeadlessExecutableTest, BadArgumentsExitNonZeroWithOneLineNamingTheProble
       {"ScreenWithoutHeight", Args({"--screen", "10x"}), "--screen"},
       {"UnknownOption", Args({"--colour-blind"}), "--colour-blind"},
       {"MissingScript", Args({"--script", (Dir() / "absent-script.txt").string()}), "absent-script.txt"},
+      {"MissingMicrophoneFile", Args({"--microphone", (Dir() / "absent-voice.wav").string()}), "absent-voice.wav"},
       {"TraceInAMissingFolder",
        {"--headless", "--assets", kDriverAssets, "--data-dir", Dir().string(), "--trace",
         (Dir() / "no-such-folder" / "t.jsonl").string(), "--seconds", "1"},

@@ -45,6 +45,7 @@ void Engine::Step(float realStep) {
   audio_->Advance(realStep);
   if (inputSource_) inputSource_();
   pointer_.BeginFrame(pointerEvents_);  // leaves what must wait for the next frame
+  keyboard_.BeginFrame(textEvents_);
   scene_.RunPendingStarts();
   scene_.RunUpdates();
   tweens_->Update();

@@ -23,6 +23,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/audio/microphone.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
 
@@ -89,6 +91,11 @@ class Engine {
   Pointer& GetPointer() { return pointer_; }
   // Input that arrives between frames; applied at the pointer phase of the next one.
   void QueuePointerEvent(const PointerEvent& event) { pointerEvents_.push_back(event); }
+  Keyboard& GetKeyboard() { return keyboard_; }
+  // The microphone for recordings; null where the machine has none.
+  Microphone* GetMicrophone() { return microphone_.get(); }
+  void SetMicrophone(std::unique_ptr<Microphone> microphone) { microphone_ = std::move(microphone); }
+  void QueueTextEvent(const TextEvent& event) { textEvents_.push_back(event); }
   // Called at the start of every frame's pointer phase, once time has advanced, to
   // queue the frame's pointer events; so what a scripted input traces carries the
   // frame in which it applies. Empty to remove.
@@ -132,6 +139,9 @@ class Engine {
   Screen screen_;
   Pointer pointer_;
   std::vector<PointerEvent> pointerEvents_;
+  Keyboard keyboard_;
+  std::unique_ptr<Microphone> microphone_;
+  std::vector<TextEvent> textEvents_;
   std::function<void()> inputSource_;
   std::unique_ptr<StoredSettings> store_;
   std::unique_ptr<AudioSystem> audio_;

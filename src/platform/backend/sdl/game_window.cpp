@@ -129,8 +129,25 @@ void GameWindow::PumpEvents(Engine& engine) {
         if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
           impl_->minimised = false;
         break;
+      case SDL_TEXTINPUT:
+        engine.QueueTextEvent({TextEvent::Kind::Text, event.text.text});
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE) engine.QueueTextEvent({TextEvent::Kind::Erase, ""});
+        if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+          engine.QueueTextEvent({TextEvent::Kind::Enter, ""});
+        break;
       default:
         if (auto pointer = impl_->pointer.Translate(event)) engine.QueuePointerEvent(*pointer);
+    }
+  }
+  // Text input (and with it the on-screen keyboard) only while a field wants it.
+  const bool wanted = engine.GetKeyboard().Wanted();
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
     }
   }
   if (InBackground() != wasInBackground) engine.Pause(InBackground());

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nlohmann::json j;
   std::string error;
   if (!kc::ParseJsonText(text, file, j, error)) {
-    if (error.rfind(file + ": ", 0) != 0) std::abort();
+    // One line naming the file (and, for a syntax fault, the line and column).
+    if (error.rfind(file + ":", 0) != 0 || error.find('\n') != std::string::npos) std::abort();
     return 0;
   }
   kc::ContentLoader loader(engine, engine.GetAssets(), file, !asScene);

@@ -5,8 +5,9 @@
 // (n rounded down to a period + one period) / rate after the device opened.
 // Twenty taps, each playing a click from the frame that reads it; prints what the
 // device granted and the latencies. PERIOD_FRAMES, when given, is written to the
-// wave writer's configuration as its period_size (OpenAL Soft 1.19 takes the
-// period from there and ignores the context's ALC_REFRESH).
+// wave writer's configuration as its period_size, as a user would choose one
+// (OpenAL Soft 1.19 takes the period from there and ignores the context's
+// ALC_REFRESH); without it the output's own short period applies.
 //
 //   build/release/kidcards_latency_bench [ASSETS_DIR [PERIOD_FRAMES]]   (default: assets)
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
 #include "platform/backend/sdl/openal_output.h"
+#include "platform/backend/sdl/openal_period.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 
@@ -76,11 +78,15 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / "kidcards-latency-bench";
   fs::create_directories(folder);
   const fs::path wave = folder / "out.wav", conf = folder / "alsoft.conf";
+  // The wave writer is set up as the user's own configuration, so the output
+  // decides about the period exactly as it does in the game.
   std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = " << kRate
                       << "\nchannels = mono\nsample-type = int16\ndither = false\n"
                       << (argc > 2 ? std::string("period_size = ") + argv[2] + "\n" : std::string())
                       << "[wave]\nfile = " << wave.string() << "\n";
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  unsetenv("ALSOFT_CONF");
+  setenv("HOME", folder.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 
   EngineConfig config;
   config.assetsDir = argc > 1 ? argv[1] : "assets";
@@ -126,7 +132,10 @@ int main(int argc, char** argv) {
   }  // closing the device completes the file
   const std::vector<std::int16_t> samples = ReadWave(wave);
   std::vector<double> measured;
-  const std::size_t period = granted.refresh > 0 ? static_cast<std::size_t>(granted.frequency / granted.refresh) : 1;
+  // The period in frames, as OpenAL Soft 1.19 sets it: the configured one rounded up
+  // to a multiple of 4. (frequency / refresh is rounded and would drift over a run.)
+  const int asked = argc > 2 ? std::max(1, std::atoi(argv[2])) : sdl::kShortPeriodFrames;
+  const auto period = static_cast<std::size_t>((asked + 3) / 4 * 4);
   for (double press : presses) {
     // The click's first sample after the press (without dither, silence is 0).
     std::size_t at = static_cast<std::size_t>(std::max(0.0, press - 0.005) * kRate);
@@ -136,9 +145,8 @@ int main(int argc, char** argv) {
     measured.push_back(static_cast<double>(leaves) / kRate - press);
   }
   std::sort(measured.begin(), measured.end());
-  std::printf("OpenAL granted: %d Hz, %d mixes a second (a period of %d frames, %.1f ms)\n", granted.frequency,
-              granted.refresh, granted.refresh ? granted.frequency / granted.refresh : 0,
-              granted.refresh ? 1000.0 / granted.refresh : 0.0);
+  std::printf("OpenAL granted: %d Hz, %d mixes a second (a period of %zu frames, %.1f ms)\n", granted.frequency,
+              granted.refresh, period, 1000.0 * static_cast<double>(period) / kRate);
   if (measured.empty()) {
     std::printf("no click was found in the wave writer's file\n");
     return 1;

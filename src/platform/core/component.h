@@ -60,8 +60,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool destroying_ = false;
   bool ticks_ = true;          // its class has a frame tick (ComponentType::Ticks)
+  bool drawn_ = false;         // its class is drawn (ComponentType::Drawn)
   std::size_t tickIndex_ = 0;  // place in the scene's creation-order list
   std::size_t tickerIndex_ = 0;  // place in the scene's list of ticking ones
+  std::size_t drawnIndex_ = 0;   // place in the scene's list of drawn ones
 };
 
 // Declares the class's type record; the definition comes from KC_DEFINE_COMPONENT.

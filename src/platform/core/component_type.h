@@ -48,6 +48,8 @@ class ComponentType {
   const std::string& Name() const { return name_; }
   std::shared_ptr<Component> Create() const { return create_(); }
   bool Ticks() const { return ticks_; }
+  // The renderer draws components of this class; the scene keeps a list of them.
+  bool Drawn() const { return drawn_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const FieldInfo* FindField(const std::string& name) const;
   const MessageInfo* FindMessage(const std::string& name) const;
@@ -58,6 +60,7 @@ class ComponentType {
   std::string name_;
   std::function<std::shared_ptr<Component>()> create_;
   bool ticks_;
+  bool drawn_ = false;
   std::vector<FieldInfo> fields_;
   std::unordered_map<std::string, MessageInfo> messages_;
 };
@@ -83,6 +86,9 @@ template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  // The renderer draws this class (ComponentType::Drawn).
+  void Drawn() { type_.drawn_ = true; }
 
   // Takes over the fields and messages of a base class (declared first, as in C++).
   template <class Base>

@@ -74,6 +74,11 @@ void Scene::Register(Component& component) {
     component.tickerIndex_ = tickers_.size();
     tickers_.push_back(&component);
   }
+  component.drawn_ = component.Type().Drawn();
+  if (component.drawn_) {
+    component.drawnIndex_ = drawn_.size();
+    drawn_.push_back(&component);
+  }
   pendingStart_.push_back(&component);
 }
 
@@ -315,6 +320,8 @@ void Scene::CompactComponents() {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->tickIndex_ = i;
   tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), nullptr), tickers_.end());
   for (std::size_t i = 0; i < tickers_.size(); ++i) tickers_[i]->tickerIndex_ = i;
+  drawn_.erase(std::remove(drawn_.begin(), drawn_.end(), nullptr), drawn_.end());
+  for (std::size_t i = 0; i < drawn_.size(); ++i) drawn_[i]->drawnIndex_ = i;
 }
 
 void Scene::ForgetComponent(Component& c) {
@@ -327,6 +334,7 @@ void Scene::ForgetComponent(Component& c) {
     componentsToCompact_ = true;
   }
   if (c.ticks_ && c.tickerIndex_ < tickers_.size() && tickers_[c.tickerIndex_] == &c) tickers_[c.tickerIndex_] = nullptr;
+  if (c.drawn_ && c.drawnIndex_ < drawn_.size() && drawn_[c.drawnIndex_] == &c) drawn_[c.drawnIndex_] = nullptr;
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
 }
 

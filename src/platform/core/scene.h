@@ -76,6 +76,13 @@ class Scene {
     for (std::size_t i = 0; i < components_.size(); ++i)
       if (components_[i]) fn(*components_[i]);
   }
+  // The same for the live components of the classes that are drawn
+  // (ComponentType::Drawn), in creation order, enabled or not.
+  template <class Fn>
+  void ForEachDrawnComponent(Fn&& fn) const {
+    for (std::size_t i = 0; i < drawn_.size(); ++i)
+      if (drawn_[i]) fn(*drawn_[i]);
+  }
   // Runs an app-wide hook (`hook` names it in the log) on every live component,
   // each guarded like the frame's hooks, so one fault does not keep the rest from it.
   void CallOnEveryComponent(const char* hook, const std::function<void(Component&)>& call);
@@ -119,6 +126,8 @@ class Scene {
   // Those of components_ whose class has a frame tick, so the tick phase passes
   // over no others.
   std::vector<Component*> tickers_;
+  // Those of components_ whose class is drawn, so the renderer passes over no others.
+  std::vector<Component*> drawn_;
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<Ref<SceneObject>> destroyObjects_;

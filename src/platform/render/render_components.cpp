@@ -10,12 +10,14 @@ KC_DEFINE_COMPONENT(SpriteView)
 KC_DEFINE_COMPONENT(TextLabel)
 
 void SpriteView::Describe(TypeBuilder<SpriteView>& t) {
+  t.Drawn();
   t.Field("sprite", &SpriteView::sprite);
   t.Field("color", &SpriteView::color);
   t.Field("sortingOrder", &SpriteView::sortingOrder);
 }
 
 void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
+  t.Drawn();
   t.Field("text", &TextLabel::text);
   t.Field("font", &TextLabel::font);
   t.Field("size", &TextLabel::size);

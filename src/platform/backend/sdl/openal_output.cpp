@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_player.h"
 #include "platform/audio/music_ducking.h"
+#include "platform/backend/sdl/openal_period.h"
 #include "platform/backend/sdl/openal_stream.h"
 #include "platform/core/log.h"
 
@@ -75,12 +76,15 @@ struct OpenAlOutput::Device {
 
 OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
+#ifndef __EMSCRIPTEN__
+  const ShortMixingPeriod shortPeriod;
+#endif
   d.device = alcOpenDevice(nullptr);
   // Short mixing periods: a sound asked for in a frame starts within one period
-  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz). Libraries
-  // that take the period from their own configuration instead (OpenAL Soft 1.19)
-  // ignore this; Granted() tells. One that refuses the attribute (a browser's,
-  // which picks its own latency) gets a context of its defaults.
+  // (10 ms) rather than the default 1,024 frames (23 ms at 44.1 kHz). OpenAL Soft
+  // 1.19 ignores this and takes the period from its configuration, which
+  // ShortMixingPeriod sees to; Granted() tells. One that refuses the attribute (a
+  // browser's, which picks its own latency) gets a context of its defaults.
   const ALCint attributes[] = {ALC_REFRESH, kRefreshHz, 0};
   if (d.device) d.context = alcCreateContext(d.device, attributes);
   if (d.device && !d.context) d.context = alcCreateContext(d.device, nullptr);

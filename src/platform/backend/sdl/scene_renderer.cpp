@@ -57,11 +57,11 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
-  // The exact type is compared, which is cheaper than a cast: no class derives
-  // from either view.
+  // Only the scene's drawn components are walked. The exact type is compared,
+  // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
   const ComponentType& labelType = TextLabel::StaticType();
-  engine.GetScene().ForEachComponent([&](Component& c) {
+  engine.GetScene().ForEachDrawnComponent([&](Component& c) {
     const ComponentType& type = c.Type();
     const bool isSprite = &type == &spriteType;
     if ((!isSprite && &type != &labelType) || !c.IsActiveAndEnabled()) return;

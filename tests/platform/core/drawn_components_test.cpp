@@ -1,0 +1,89 @@
+// The scene's list of drawn components (sprite views and text labels), which the
+// renderer walks instead of every component: it holds exactly the live ones, in
+// creation order, through makes, clones, disabling and destruction in one frame.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
+#include "support/engine_fixture.h"
+
+namespace kc {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class DrawnComponents : public test::EngineTest {
+ protected:
+  // What the list holds, as "object:Type".
+  std::vector<std::string> Drawn() {
+    std::vector<std::string> names;
+    scene().ForEachDrawnComponent(
+        [&](Component& c) { names.push_back(c.GetObject().Name() + ":" + c.Type().Name()); });
+    return names;
+  }
+  // The same taken from every component, the way the renderer used to find them.
+  std::vector<std::string> DrawnAmongAll() {
+    std::vector<std::string> names;
+    scene().ForEachComponent([&](Component& c) {
+      if (c.Type().Drawn()) names.push_back(c.GetObject().Name() + ":" + c.Type().Name());
+    });
+    return names;
+  }
+  SceneObject& WithSprite(const std::string& name) {
+    SceneObject& o = scene().CreateObject(name);
+    o.AddComponent<SpriteView>();
+    return o;
+  }
+};
+
+TEST_F(DrawnComponents, StaysExactThroughChangesInOneFrame) {
+  SceneObject& a = WithSprite("a");
+  SceneObject& b = WithSprite("b");
+  SceneObject& parent = scene().CreateObject("parent");
+  SceneObject& child = scene().CreateObject("child");
+  child.SetParent(&parent);
+  child.AddComponent<TextLabel>();
+  SceneObject& c = WithSprite("c");
+  c.AddComponent<TextLabel>();
+  Step();
+  ASSERT_THAT(Drawn(), ElementsAre("a:SpriteView", "b:SpriteView", "child:TextLabel", "c:SpriteView", "c:TextLabel"));
+
+  // One frame: a view disabled, one destroyed alone, a subtree destroyed, one made
+  // and destroyed at once, one made, and a clone.
+  a.GetComponent<SpriteView>()->SetEnabled(false);
+  scene().Destroy(*c.GetComponent<SpriteView>());
+  scene().Destroy(parent);
+  SceneObject& brief = WithSprite("brief");
+  scene().Destroy(brief);
+  WithSprite("d");
+  scene().Instantiate(b, {1, 0, 0}).SetName("b2");
+  EXPECT_EQ(Drawn(), DrawnAmongAll());
+  Step();
+  EXPECT_THAT(Drawn(), ElementsAre("a:SpriteView", "b:SpriteView", "c:TextLabel", "d:SpriteView", "b2:SpriteView"));
+  EXPECT_EQ(Drawn(), DrawnAmongAll());
+
+  // Re-enabled it is the same entry; nothing is added twice.
+  a.GetComponent<SpriteView>()->SetEnabled(true);
+  scene().Destroy(b);
+  Step();
+  EXPECT_THAT(Drawn(), ElementsAre("a:SpriteView", "c:TextLabel", "d:SpriteView", "b2:SpriteView"));
+  EXPECT_EQ(Drawn(), DrawnAmongAll());
+}
+
+TEST_F(DrawnComponents, HoldsNothingButViews) {
+  scene().CreateObject("empty");
+  Step();
+  EXPECT_THAT(Drawn(), IsEmpty());
+  EXPECT_TRUE(SpriteView::StaticType().Drawn());
+  EXPECT_TRUE(TextLabel::StaticType().Drawn());
+}
+
+}  // namespace
+}  // namespace kc

@@ -78,8 +78,12 @@ step web scripts/test-web.sh
 
 elapsed=$(($(date +%s) - started))
 echo
+# Each suite's count in the plain form "N passed, N failed", from ctest's own
+# "100% tests passed, 0 tests failed out of N".
 for name in tests-release tests-asan; do
-  [ -f "$logs/$name.log" ] && echo "$name: $(grep -E 'tests passed|tests failed' "$logs/$name.log" | tail -n 1)"
+  summary=$([ -f "$logs/$name.log" ] && grep -E 'tests failed out of' "$logs/$name.log" | tail -n 1)
+  [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]] &&
+    echo "$name: $((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
 done
 if [ ${#failed[@]} -eq 0 ]; then
   echo "all ${#passed[@]} steps passed in ${elapsed}s; logs in $logs/"

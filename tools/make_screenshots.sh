@@ -37,8 +37,9 @@ take() {
   echo "$name: $(du -ch "$out/$name"/*.png | tail -n 1 | cut -f 1)"
 }
 
-# The sets of an earlier device list go, so only the sizes below are shown.
-rm -rf "$out"
+# The sets of an earlier device list go, so only the sizes below are shown; the
+# web build's set (web/, made by tools/make_web_screenshots.mjs) stays.
+find "$out" -mindepth 1 -maxdepth 1 -type d -name '*x*' -exec rm -rf {} +
 take 320x480 320x480 0,0,320,480
 take 1080x1920 1080x1920 0,0,1080,1920
 take 1170x2532 1170x2532 0,0,1170,2412

@@ -101,6 +101,12 @@ def count_marker():
                               'stroke-dasharray="30 24"/>')
 
 
+def page_dot():
+    """One page of the category board; the board tints the shown page's dot."""
+    return document(64, 64, '<circle cx="32" cy="33" r="26" fill="#000000" fill-opacity="0.15"/>'
+                            '<circle cx="32" cy="31" r="26" fill="#ffffff" stroke="#e2e2e2" stroke-width="3"/>')
+
+
 def title_logo():
     """"Kid Cards" in bright letters, each a colour of its own, outlined in white."""
     letters = [("K", "#ef5350"), ("i", "#ffa726"), ("d", "#fdd835"), (" ", None), ("C", "#66bb6a"),
@@ -195,6 +201,7 @@ PICTURES = {
     "category_box.png": (category_box, 400, 400),
     "fade.png": (fade, 64, 64),
     "count_marker.png": (count_marker, 256, 256),
+    "page_dot.png": (page_dot, 64, 64),
     "title_logo.png": (title_logo, 1024, 400),
     "wind_streak.png": (lambda: wind_streak("M10 80 C140 40 260 40 330 70 C390 96 420 60 400 40 C384 24 356 36 368 56"),
                         512, 128),

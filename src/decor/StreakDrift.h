@@ -3,7 +3,15 @@
 // second of game time) and fades in over its first `fadeSeconds` and out over the
 // last `fadeSeconds` of its `lifeSeconds`, from and to nothing, so a streak neither
 // pops in nor vanishes where it stands. The alpha it fades to is its sprite view's
-// own at the start.
+// own when it is made.
+//
+// Its path crosses the main camera's whole view, on any screen shape: a streak too
+// slow to get from out of sight at one side to out of sight at the other within its
+// life speeds up until it does, and one whose path from where it was made would
+// start or end in sight moves sideways to the nearest place from which it
+// starts and ends out of sight. The view is the one it was made in. Being made,
+// not the start-up step, settles its path and first alpha, since the frame that
+// makes a streak already draws it.
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
@@ -17,11 +25,13 @@ class StreakDrift : public kc::Component {
   float fadeSeconds = 0.8f;
   float lifeSeconds = 5.0f;  // the wind effect destroys its streaks 5 s after making them
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
 
  private:
   float age_ = 0;
   float fullAlpha_ = 1;
   void ApplyFade();
+  void CrossTheView();
+  float PictureReach() const;
 };

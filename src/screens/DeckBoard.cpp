@@ -10,6 +10,8 @@
 #include "cards/scr_levelButton.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/pointer.h"
+#include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
@@ -55,6 +57,11 @@ void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
   t.Field("leftBand", &DeckBoard::leftBand);
   t.Field("smallestScale", &DeckBoard::smallestScale);
   t.Field("largestScale", &DeckBoard::largestScale);
+  t.Field("pageDot", &DeckBoard::pageDot);
+  t.Field("dotSpacing", &DeckBoard::dotSpacing);
+  t.Field("shownDotColor", &DeckBoard::shownDotColor);
+  t.Field("shownDotScale", &DeckBoard::shownDotScale);
+  t.Field("swipeMillimetres", &DeckBoard::swipeMillimetres);
 }
 
 void DeckBoard::Awake() {
@@ -64,6 +71,7 @@ void DeckBoard::Awake() {
     return;
   }
   tileScale_ = tileTemplate->LocalScale();
+  if (const kc::SceneObject* dot = pageDot.Get()) dotScale_ = dot->LocalScale();
   const kc::Camera* camera = GetEngine().MainCamera();
   area_ = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
   for (const DeckListing& listing : ListDecks(GetEngine())) MakeTile(*tileTemplate, listing);
@@ -126,7 +134,10 @@ void DeckBoard::Layout() {
     made->SetLocalPosition({x, y, made->LocalPosition().z});
   }
 
-  if (paged) MakePageButtons();
+  if (paged) {
+    MakePageButtons();
+    MakePageDots();
+  }
   // The page buttons keep their own size whatever the grid's scale, and stand either
   // side of the middle of the screen rather than of the board.
   const float buttonY = (low.y + pageBand / 2 - (gridBottom + high.y) / 2) / scale;
@@ -141,6 +152,9 @@ void DeckBoard::Layout() {
     object.SetLocalPosition({buttonsCentre + side * buttonX, buttonY, kPageButtonZ});
     object.SetLocalScale({1 / scale, 1 / scale, 1});
   }
+  for (const kc::Ref<kc::SceneObject>& dot : dots_)
+    if (kc::SceneObject* made = dot.Get()) made->SetActive(paged);
+  if (paged) PlacePageDots(buttonY, buttonsCentre);
   ShowPage(std::min(page_, grid_.pages - 1));
 }
 
@@ -159,6 +173,49 @@ void DeckBoard::MakePageButtons() {
   next_ = make(pageNext, &DeckBoard::NextPressed);
 }
 
+void DeckBoard::MakePageDots() {
+  const kc::SceneObject* dotTemplate = pageDot.Get();
+  if (!dotTemplate || dots_.size() == static_cast<std::size_t>(grid_.pages)) return;
+  // Another screen shape can give another number of pages.
+  kc::Scene& scene = GetEngine().GetScene();
+  for (const kc::Ref<kc::SceneObject>& dot : dots_)
+    if (kc::SceneObject* made = dot.Get()) {
+      made->SetActive(false);
+      scene.Destroy(*made);
+    }
+  dots_.clear();
+  for (int page = 0; page < grid_.pages; ++page) {
+    kc::SceneObject& made = scene.Instantiate(*dotTemplate, {0, 0, 0});
+    made.SetParent(&GetObject(), false);
+    dots_.emplace_back(&made);
+  }
+}
+
+// In a row centred between the page buttons, at their height, keeping their own
+// size and spacing whatever the grid's scale.
+void DeckBoard::PlacePageDots(float y, float centreX) {
+  const float scale = grid_.scale;
+  const float middle = static_cast<float>(dots_.size() - 1) / 2;
+  for (std::size_t i = 0; i < dots_.size(); ++i)
+    if (kc::SceneObject* made = dots_[i].Get())
+      made->SetLocalPosition({centreX + (static_cast<float>(i) - middle) * dotSpacing / scale, y, kPageButtonZ});
+}
+
+void DeckBoard::ShowPageDots() {
+  const kc::SceneObject* dotTemplate = pageDot.Get();
+  const kc::SpriteView* templateView = dotTemplate ? dotTemplate->GetComponent<kc::SpriteView>() : nullptr;
+  const float scale = grid_.scale;
+  for (std::size_t i = 0; i < dots_.size(); ++i) {
+    kc::SceneObject* made = dots_[i].Get();
+    if (!made) continue;
+    const bool shown = static_cast<int>(i) == page_;
+    const float grow = (shown ? shownDotScale : 1.0f) / scale;
+    made->SetLocalScale({dotScale_.x * grow, dotScale_.y * grow, dotScale_.z});
+    if (auto* view = made->GetComponent<kc::SpriteView>(); view && templateView)
+      view->color = shown ? shownDotColor : templateView->color;
+  }
+}
+
 bool DeckBoard::IsPageButton(const kc::SceneObject& object) const {
   return (previous_ && &previous_->GetObject() == &object) || (next_ && &next_->GetObject() == &object);
 }
@@ -169,6 +226,50 @@ void DeckBoard::ShowPage(int page) {
   for (std::size_t i = 0; i < tiles_.size(); ++i)
     if (kc::SceneObject* made = tiles_[i].Get())
       made->SetActive(static_cast<int>(i) / std::max(grid_.perPage, 1) == page_);
+  ShowPageDots();
+}
+
+void DeckBoard::Update() {
+  kc::Engine& engine = GetEngine();
+  const kc::Pointer& pointer = engine.GetPointer();
+  if (pointer.WentDown()) {
+    pressedAt_ = pointer.Position();
+    following_ = !locked_ && grid_.pages > 1 && PressBeganOnBoard(pressedAt_);
+    swiping_ = false;
+  }
+  if (!following_) return;
+  const kc::Vec2 at = pointer.Position();
+  const float across = at.x - pressedAt_.x;
+  const float upOrDown = at.y - pressedAt_.y;
+  const bool sideways = std::fabs(across) > engine.GetScreen().MillimetresToPixels(swipeMillimetres) &&
+                        std::fabs(across) > std::fabs(upOrDown);
+  if (sideways && !swiping_) {
+    swiping_ = true;
+    CancelTaps();
+  }
+  if (!pointer.WentUp()) return;
+  following_ = false;
+  // A finger that swept out and came back has turned nothing; it tapped nothing either.
+  if (sideways) Turn(across < 0 ? 1 : -1);
+}
+
+bool DeckBoard::PressBeganOnBoard(kc::Vec2 at) const {
+  kc::Engine& engine = GetEngine();
+  const kc::Camera* camera = engine.MainCamera();
+  if (!camera) return false;
+  const auto hit = engine.GetPhysics().RayCast(camera->ScreenPointToRay(at));
+  if (!hit) return true;  // the sky around the tiles
+  for (const kc::SceneObject* object = &hit->area->GetObject(); object; object = object->Parent())
+    if (object == &GetObject()) return true;
+  return false;
+}
+
+void DeckBoard::CancelTaps() {
+  for (const kc::Ref<kc::SceneObject>& made : tiles_)
+    if (made)
+      if (auto* button = made->GetComponent<scr_button>()) button->CancelPress();
+  for (const kc::Ref<scr_button>& button : {previous_, next_})
+    if (scr_button* b = button.Get()) b->CancelPress();
 }
 
 void DeckBoard::PreviousPressed(scr_button& /*source*/) { Turn(-1); }
@@ -197,4 +298,7 @@ void DeckBoard::LockPaging() {
     b->SetEnabled(false);
     tweens.ScaleTo(b->GetObject(), kc::Vec3::Zero(), {.time = 0.3f, .ease = kc::Ease::InBack});
   }
+  for (const kc::Ref<kc::SceneObject>& dot : dots_)
+    if (kc::SceneObject* made = dot.Get())
+      tweens.ScaleTo(*made, kc::Vec3::Zero(), {.time = 0.3f, .ease = kc::Ease::InBack});
 }

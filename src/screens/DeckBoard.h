@@ -9,10 +9,21 @@
 // area below the settings button's band (two columns on a phone held upright, four
 // on one held sideways); when even that would make them smaller than
 // `smallestScale`, they go on pages with a previous and a next button at the
-// bottom. A band along the left edge stays free for the decoration that stands
+// bottom and, between them, a row of dots, one a page, the shown page's standing
+// out. A band along the left edge stays free for the decoration that stands
 // there. The board lays itself out again whenever the screen changes, until
 // LockPaging (a deck has been chosen). The board's own scale is the grid's; its
 // position is the grid's centre.
+//
+// A paged board also turns by a swipe: a press that begins on the board (a tile, a
+// page button or the sky around them, not something in front such as the settings
+// overlay) and moves more than `swipeMillimetres` sideways, at the screen's
+// density, and further across than up or down. On that move the press stops being
+// a tap of whatever it began on (no deck is picked, no page button pressed); on
+// release, a finger that went left shows the next page and one that went right the
+// previous one, wrapping round as the page buttons do. The board ticks before its
+// tiles and page buttons, which it made after itself, so a swipe is known before
+// any of them could take the release as a tap.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -43,13 +54,21 @@ class DeckBoard : public kc::Component {
   float leftBand = 0;       // kept free at the left, beside the margin, for the sunflower
   float smallestScale = 0.75f;
   float largestScale = 1;  // tiles may grow past their full size on a big screen up to this
+  kc::Ref<kc::SceneObject> pageDot;  // template of one page's dot
+  float dotSpacing = 0.45f;   // world units from one dot's centre to the next
+  kc::Color shownDotColor{1, 0.6f, 0, 1};
+  float shownDotScale = 1.5f;  // the shown page's dot, times the template's scale
+  float swipeMillimetres = 6;
 
   void Awake() override;
+  void Update() override;
   void OnScreenChanged() override;
 
   // The tiles, in board order; the page buttons are not among them.
   const std::vector<kc::Ref<kc::SceneObject>>& Tiles() const { return tiles_; }
   bool IsPageButton(const kc::SceneObject& object) const;
+  // The page dots, one a page in page order, while the board has pages.
+  const std::vector<kc::Ref<kc::SceneObject>>& PageDots() const { return dots_; }
   const BoardGrid& Grid() const { return grid_; }
   int Page() const { return page_; }
   void ShowPage(int page);
@@ -59,6 +78,11 @@ class DeckBoard : public kc::Component {
  private:
   void MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing);
   void MakePageButtons();
+  void MakePageDots();
+  void PlacePageDots(float y, float centreX);
+  void ShowPageDots();
+  bool PressBeganOnBoard(kc::Vec2 at) const;
+  void CancelTaps();
   void Layout();
   void PreviousPressed(scr_button& source);
   void NextPressed(scr_button& source);
@@ -68,6 +92,12 @@ class DeckBoard : public kc::Component {
   kc::Ref<scr_button> previous_, next_;
   kc::Vec3 area_;  // the camera's position when the board was made
   kc::Vec3 tileScale_{1, 1, 1};
+  kc::Vec3 dotScale_{1, 1, 1};
+  std::vector<kc::Ref<kc::SceneObject>> dots_;
+  // The press under way, while it may still become a swipe of this board.
+  bool following_ = false;
+  bool swiping_ = false;
+  kc::Vec2 pressedAt_;
   BoardGrid grid_;
   int page_ = 0;
   bool locked_ = false;

@@ -43,6 +43,16 @@ void scr_button::ShowDownSprite() {
   if (kc::SpriteView* view = renderer.Get(); view && downSprite) view->SetSprite(downSprite);
 }
 
+void scr_button::CancelPress() {
+  if (!isDown) return;
+  isDown = false;
+  if (!isPressed) return;
+  isPressed = false;
+  RestartScale(targetScale, 1);
+  Raise(ButtonUpEvent, "up");
+  ShowUpSprite();
+}
+
 void scr_button::Start() {
   if (!viewCamera) viewCamera = GetEngine().MainCamera();
   renderer = GetObject().GetComponentInChildren<kc::SpriteView>();

@@ -62,6 +62,10 @@ class scr_button : public kc::Component {
   // Stores both sprites and shows the one for the current state (down while isDown).
   // Needs a sprite view; without one the sprites are only stored.
   void ChangeSprite(kc::SpritePtr up, kc::SpritePtr down);
+  // Ends the press under way, if any, with no pressed event, as if the pointer had
+  // been lifted away from the button: for a gesture that takes the press over (a
+  // swipe across the category board). A pressed look springs back with an up event.
+  void CancelPress();
   // Show the sprite at once when there is a sprite view and that sprite.
   void ShowUpSprite();
   void ShowDownSprite();

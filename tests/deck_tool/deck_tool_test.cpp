@@ -16,7 +16,7 @@
 #include <zip.h>
 
 #include "support/deck_media_fixture.h"
-#include "support/engine_fixture.h"
+#include "support/own_deck_folders.h"
 
 namespace kc {
 namespace {
@@ -48,13 +48,9 @@ RunResult RunCommand(const std::string& command, const std::string& input = "") 
 
 constexpr test::Rgb kRed{230, 20, 20}, kBlue{20, 20, 230}, kGreen{20, 200, 20}, kYellow{240, 220, 20};
 
-class DeckToolTest : public ::testing::Test {
+class DeckToolTest : public test::OwnDeckFolderTest {
  protected:
-  test::TempDir dir;
-  fs::path photos = dir.Path() / "photos";
-  fs::path data = dir.Path() / "data";
-
-  DeckToolTest() { fs::create_directories(photos); }
+  DeckToolTest() : OwnDeckFolderTest("photos") {}
 
   RunResult Tool(const std::string& arguments, const std::string& input = "") {
     return RunCommand(ShellQuoted(KC_DECK_TOOL) + " --data-dir " + ShellQuoted(data.string()) + " --assets " +
@@ -62,7 +58,7 @@ class DeckToolTest : public ::testing::Test {
                input);
   }
   void Photo(const std::string& name, test::Rgb colour) {
-    test::WriteJpeg(photos / name, 120, 90, test::SplitPicture(120, 90, 1.0, colour, colour));
+    test::WriteJpeg(media / name, 120, 90, test::SplitPicture(120, 90, 1.0, colour, colour));
   }
 };
 
@@ -111,16 +107,16 @@ Centre CentreOf(const fs::path& png, test::Rgb colour) {
 TEST_F(DeckToolTest, APhotoFolderBecomesADeckTheGamePlaysAndAPackGivesTheSameDeck) {
   // A phone photo taken sideways: stored wide, red on its left, with the EXIF tag
   // that says "turn right to show"; upright, the red is on top.
-  test::WriteJpeg(photos / "IMG_0001.jpg", 400, 300, test::SplitPicture(400, 300, 0.5, kRed, kBlue), 6);
+  test::WriteJpeg(media / "IMG_0001.jpg", 400, 300, test::SplitPicture(400, 300, 0.5, kRed, kBlue), 6);
   Photo("Grandma.jpg", kGreen);
   Photo("our_dog.jpg", kYellow);
-  test::WriteToneWav(photos / "rex.wav", 44100, 0.5, 0.4, 0.5, 0.05);
-  test::WriteBytes(photos / "cards.csv",
+  test::WriteToneWav(media / "rex.wav", 44100, 0.5, 0.4, 0.5, 0.05);
+  test::WriteBytes(media / "cards.csv",
                    "file,name,question,answer clip\n"
                    "IMG_0001.jpg,Tower,What is this?,\n"
                    "our_dog.jpg,Rex,Who is this?,rex.wav\n");
 
-  const RunResult made = Tool("import " + ShellQuoted(photos.string()) + " --name family --title 'Our family'");
+  const RunResult made = Tool("import " + ShellQuoted(media.string()) + " --name family --title 'Our family'");
   ASSERT_EQ(made.code, 0) << made.output;
   EXPECT_NE(made.output.find("family: 3 of 3 cards can be played"), std::string::npos) << made.output;
   const RunResult checked = Tool("check family");
@@ -183,8 +179,8 @@ class DeckToolRefusalTest : public DeckToolTest, public ::testing::WithParamInte
 
 TEST_P(DeckToolRefusalTest, MakesNoDeckAndSaysWhy) {
   Photo("cat.jpg", kGreen);
-  for (const auto& [name, bytes] : GetParam().files) test::WriteBytes(photos / name, bytes);
-  const RunResult r = Tool("import " + ShellQuoted(photos.string()) + " --no-voice " + GetParam().arguments);
+  for (const auto& [name, bytes] : GetParam().files) test::WriteBytes(media / name, bytes);
+  const RunResult r = Tool("import " + ShellQuoted(media.string()) + " --no-voice " + GetParam().arguments);
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find(GetParam().problem), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("no deck was made"), std::string::npos) << r.output;
@@ -210,11 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeckToolTest, ARecordingThatIsNoSoundIsNamedAndNoDeckIsMade) {
   Photo("cat.jpg", kGreen);
-  test::WriteBytes(photos / "cards.csv", "file,answer clip\ncat.jpg,meow.wav\n");
-  test::WriteBytes(photos / "meow.wav", "not a recording");
-  const RunResult r = Tool("import " + ShellQuoted(photos.string()) + " --no-voice");
+  test::WriteBytes(media / "cards.csv", "file,answer clip\ncat.jpg,meow.wav\n");
+  test::WriteBytes(media / "meow.wav", "not a recording");
+  const RunResult r = Tool("import " + ShellQuoted(media.string()) + " --no-voice");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.output.find("cards.csv line 2: " + (photos / "meow.wav").string() + " is not a sound this tool can read"),
+  EXPECT_NE(r.output.find("cards.csv line 2: " + (media / "meow.wav").string() + " is not a sound this tool can read"),
             std::string::npos)
       << r.output;
   EXPECT_TRUE(Tool("list").output.empty());
@@ -244,7 +240,7 @@ TEST_F(DeckToolTest, CardsAreAddedAndRemovedAndADeckIsRemovedOnlyWhenConfirmed) 
   Photo("cat.jpg", kGreen);
   ASSERT_EQ(Tool("new pets --title Pets").code, 0);
   EXPECT_EQ(Tool("check pets").code, 1) << "no cards yet";
-  const RunResult added = Tool("add pets " + ShellQuoted((photos / "cat.jpg").string()) +
+  const RunResult added = Tool("add pets " + ShellQuoted((media / "cat.jpg").string()) +
                                " --card-name Cat --question 'Who says meow?' --no-voice");
   ASSERT_EQ(added.code, 0) << added.output;
   EXPECT_EQ(Tool("list pets").output, "Cat\tWho says meow?\n");

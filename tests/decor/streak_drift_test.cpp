@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/game_registry.h"
 #include "decor/scr_windEffect.h"
 #include "platform/assets/assets.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
+#include "support/case_name.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -85,5 +90,132 @@ TEST_F(ShippedWindTest, BothKindsOfStreakDriftAcrossTheSky) {
     EXPECT_GT(view->color.a, 0.5f) << path << " is seen in the middle of its life";
   }
 }
+
+// Where a streak's path begins, under a camera that sees 5 units either side of x = 0.
+// A streak without a picture is out of sight a quarter unit beyond the edge, which
+// keeps the last frame of its life, a frame short of the whole, out of sight too.
+struct PathCase {
+  const char* name;
+  float madeAtX;
+  kc::Vec3 velocity;
+  float startX;          // where it is once made
+  kc::Vec3 velocityNow;  // the speed it drifts at
+};
+
+class StreakPathTest : public kc::test::EngineTest, public ::testing::WithParamInterface<PathCase> {
+ protected:
+  StreakPathTest() : EngineTest(KC_TEST_FIXTURES "/assets", kStep) {
+    kc::Screen square;
+    square.Resize(1000, 1000);
+    engine().SetScreen(square);
+    kc::SceneObject& eye = scene().CreateObject("camera");
+    eye.SetPosition({0, 0, -100});
+    eye.AddComponent<kc::Camera>()->orthographicSize = 5;
+  }
+};
+
+TEST_P(StreakPathTest, StartsAndEndsOutOfSight) {
+  const PathCase& c = GetParam();
+  kc::SceneObject& stored = scene().CreateTemplateObject("streak", nullptr);
+  StreakDrift* drift = stored.AddComponent<StreakDrift>();
+  drift->velocity = c.velocity;
+  drift->lifeSeconds = 5;
+  kc::SceneObject& made = scene().Instantiate(stored, {c.madeAtX, 2, 18});
+  const StreakDrift* live = made.GetComponent<StreakDrift>();
+  EXPECT_FLOAT_EQ(made.Position().x, c.startX);
+  EXPECT_FLOAT_EQ(made.Position().y, 2) << "only its place across the wind changes";
+  EXPECT_FLOAT_EQ(live->velocity.x, c.velocityNow.x);
+  EXPECT_FLOAT_EQ(live->velocity.y, c.velocityNow.y) << "it keeps its slant";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StreakPathTest,
+    ::testing::Values(
+        PathCase{"made_in_sight_moves_back_to_the_edge_the_wind_comes_from", 0, {4, 0, 0}, -5.25f, {4, 0, 0}},
+        PathCase{"made_out_of_sight_on_a_path_across_keeps_its_place", -12, {4, 0, 0}, -12, {4, 0, 0}},
+        PathCase{"made_too_far_back_to_get_across_comes_forward", -30, {4, 0, 0}, -14.75f, {4, 0, 0}},
+        PathCase{"made_past_the_far_edge_comes_back", 7, {4, 0, 0}, -5.25f, {4, 0, 0}},
+        PathCase{"too_slow_to_get_across_speeds_up", -5, {1, 0.5f, 0}, -5.25f, {2.1f, 1.05f, 0}},
+        PathCase{"drifting_left_starts_beyond_the_right_edge", 0, {-4, 0, 0}, 5.25f, {-4, 0, 0}}),
+    kc::test::CaseName{});
+
+// The shipped wind on the screens the game is played on: every streak comes into the
+// view across one edge and leaves it across the other, upright and sideways alike.
+struct ScreenShape {
+  const char* name;
+  int width, height;
+};
+
+class ShippedWindOnScreenTest : public kc::test::EngineTest, public ::testing::WithParamInterface<ScreenShape> {
+ protected:
+  ShippedWindOnScreenTest() : EngineTest(KC_ASSETS_DIR, kStep) {
+    kc::RegisterGameComponents(engine().Registry());
+    kc::Screen screen;
+    screen.Resize(GetParam().width, GetParam().height);
+    engine().SetScreen(screen);
+    EXPECT_TRUE(engine().GetAssets().LoadScene("main"));
+  }
+
+  struct Seen {
+    kc::Ref<kc::SceneObject> streak;
+    float reach = 0;  // from its position to the far end of its picture
+    float firstX = 0, lastX = 0;
+    bool crossed = false;  // some of it was in sight at some frame
+  };
+
+  // The part of the view a streak at `x` covers is nothing at all.
+  static bool OutOfSight(float x, float reach, float left, float right) {
+    return x + reach <= left + 1e-3f || x - reach >= right - 1e-3f;
+  }
+};
+
+TEST_P(ShippedWindOnScreenTest, EveryStreakEntersAndLeavesAcrossTheEdges) {
+  std::vector<Seen> seen;
+  float left = 0, right = 0;
+  // The start screen stays: the camera keeps to its area and the wind blows on.
+  for (int frame = 0; frame < static_cast<int>(13 / kStep); ++frame) {
+    Step();
+    const kc::Camera* camera = engine().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    left = camera->GetObject().Position().x - camera->HalfWidth();
+    right = camera->GetObject().Position().x + camera->HalfWidth();
+    for (Seen& s : seen)
+      if (const kc::SceneObject* streak = s.streak.Get()) {
+        s.lastX = streak->Position().x;
+        s.crossed = s.crossed || !OutOfSight(s.lastX, s.reach, left, right);
+      }
+    scene().ForEachComponent([&](kc::Component& component) {
+      auto* drift = dynamic_cast<StreakDrift*>(&component);
+      if (!drift) return;
+      kc::SceneObject& streak = drift->GetObject();
+      for (const Seen& s : seen)
+        if (s.streak.Get() == &streak) return;
+      const kc::SpriteView* view = streak.GetComponent<kc::SpriteView>();
+      ASSERT_TRUE(view && view->sprite);
+      const float reach = view->sprite->SizeInUnits().x / 2 * std::fabs(streak.WorldScale().x);
+      seen.push_back({kc::Ref<kc::SceneObject>(&streak), reach, streak.Position().x, streak.Position().x});
+    });
+  }
+  ASSERT_GE(seen.size(), 6u) << "a streak every two seconds or so";
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const Seen& s = seen[i];
+    SCOPED_TRACE("streak " + std::to_string(i));
+    EXPECT_TRUE(OutOfSight(s.firstX, s.reach, left, right)) << "made in sight at x = " << s.firstX;
+    if (s.streak) continue;  // still on its way when the run ended
+    EXPECT_TRUE(OutOfSight(s.lastX, s.reach, left, right)) << "gone in sight at x = " << s.lastX;
+    EXPECT_TRUE(s.crossed) << "it went by unseen";
+    EXPECT_GT(s.lastX, s.firstX) << "the wind blows to the right";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedWindOnScreenTest,
+                         ::testing::Values(ScreenShape{"phone_upright", 1080, 1920},
+                                           ScreenShape{"tall_phone_upright", 1170, 2532},
+                                           ScreenShape{"tablet_upright", 1536, 2048},
+                                           ScreenShape{"tablet_sideways", 2048, 1536},
+                                           ScreenShape{"phone_sideways", 1920, 1080},
+                                           ScreenShape{"tall_phone_sideways", 2532, 1170},
+                                           ScreenShape{"small_phone", 320, 480}),
+                         kc::test::CaseName{});
 
 }  // namespace

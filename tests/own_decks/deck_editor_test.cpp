@@ -11,22 +11,18 @@
 
 #include "own_decks/deck_checker.h"
 #include "support/deck_media_fixture.h"
-#include "support/engine_fixture.h"
+#include "support/own_deck_folders.h"
 
 namespace kc::decks {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DeckEditorTest : public ::testing::Test {
+class DeckEditorTest : public test::OwnDeckFolderTest {
  protected:
-  test::TempDir dir;
-  fs::path data = dir.Path() / "data";
-  fs::path media = dir.Path() / "media";
   DeckEditor editor{data.string(), KC_ASSETS_DIR};
 
   DeckEditorTest() {
-    fs::create_directories(media);
     test::WritePng(media / "dog.png", 16, 16, test::SplitPicture(16, 16, 0.5, {200, 0, 0}, {0, 0, 200}));
     test::WritePng(media / "cat.png", 16, 16, test::SplitPicture(16, 16, 0.3, {0, 200, 0}, {0, 0, 200}));
     test::WriteToneWav(media / "question.wav", 22050, 0.3, 0.4, 0.3, 0.3);

@@ -10,26 +10,22 @@
 #include <nlohmann/json.hpp>
 
 #include "support/deck_media_fixture.h"
-#include "support/engine_fixture.h"
+#include "support/own_deck_folders.h"
 
 namespace kc::decks {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderImportTest : public ::testing::Test {
+class FolderImportTest : public test::OwnDeckFolderTest {
  protected:
-  test::TempDir dir;
-  fs::path photos = dir.Path() / "Class Room";
-  fs::path data = dir.Path() / "data";
-
-  FolderImportTest() { fs::create_directories(photos); }
+  FolderImportTest() : OwnDeckFolderTest("Class Room") {}
   void Photo(const std::string& name) {
-    test::WriteJpeg(photos / name, 16, 16, test::SplitPicture(16, 16, 0.5, {200, 0, 0}, {0, 0, 200}));
+    test::WriteJpeg(media / name, 16, 16, test::SplitPicture(16, 16, 0.5, {200, 0, 0}, {0, 0, 200}));
   }
   ImportRequest Request() {
     ImportRequest r;
-    r.folder = photos.string();
+    r.folder = media.string();
     r.dataDir = data.string();
     r.assetsDir = KC_ASSETS_DIR;
     r.voice = false;
@@ -43,8 +39,8 @@ class FolderImportTest : public ::testing::Test {
 
 TEST_F(FolderImportTest, CsvRowsComeFirstThenThePicturesItLeavesOutEachWithFilesOfItsOwn) {
   for (const char* name : {"b_ball.png", "a_apple.jpg", "chair.JPEG", "cat.jpg"}) Photo(name);
-  test::WriteBytes(photos / "notes.txt", "not a picture, and not one by its name either");
-  test::WriteBytes(photos / "cards.csv", "file,name\nchair.JPEG,Cat\ncat.jpg,Cat\n");
+  test::WriteBytes(media / "notes.txt", "not a picture, and not one by its name either");
+  test::WriteBytes(media / "cards.csv", "file,name\nchair.JPEG,Cat\ncat.jpg,Cat\n");
   std::vector<std::pair<std::size_t, std::size_t>> progress;
   ImportRequest request = Request();
   request.progress = [&](std::size_t done, std::size_t total, const std::string&) { progress.emplace_back(done, total); };
@@ -72,11 +68,11 @@ TEST_F(FolderImportTest, CsvRowsComeFirstThenThePicturesItLeavesOutEachWithFiles
 
 TEST_F(FolderImportTest, AFailedImportLeavesNoDeckAndNoHalfMadeFolder) {
   Photo("good.jpg");
-  test::WriteBytes(photos / "bad.png", "not a picture");
+  test::WriteBytes(media / "bad.png", "not a picture");
   const ImportResult result = ImportFolder(Request());
   EXPECT_FALSE(result.made);
   ASSERT_EQ(result.problems.size(), 1u);
-  EXPECT_EQ(result.problems[0], (photos / "bad.png").string() + " is not a picture this tool can read; use a PNG or "
+  EXPECT_EQ(result.problems[0], (media / "bad.png").string() + " is not a picture this tool can read; use a PNG or "
                                                                "JPEG file");
   EXPECT_TRUE(fs::is_empty(data / "decks"));
 }

@@ -57,7 +57,7 @@ class DeckBoard : public kc::Component {
   kc::Ref<kc::SceneObject> pageDot;  // template of one page's dot
   float dotSpacing = 0.45f;   // world units from one dot's centre to the next
   kc::Color shownDotColor{1, 0.6f, 0, 1};
-  float shownDotScale = 1.5f;  // the shown page's dot, times the template's scale
+  float shownDotScale = 1.3f;  // the shown page's dot, times the template's scale
   float swipeMillimetres = 6;
 
   void Awake() override;

@@ -206,6 +206,15 @@ TEST_F(BoardSwipeTest, TheDotsShowWhichPageIsShown) {
   for (const Ref<SceneObject>& dot : dots) EXPECT_EQ(dot->LocalScale().x, 0);
 }
 
+TEST_F(BoardSwipeTest, ASwipeOnTheSettingsOverlayInFrontOfTheBoardTurnsNoPage) {
+  Play({std::to_string(engine().GetTime().realtimeSinceStartup + 0.1) + " tap-object settingsButton"},
+       engine().GetTime().realtimeSinceStartup + 2);
+  ASSERT_NE(scene().Find("SettingsOverlay"), nullptr) << "the overlay is open";
+  Drag(Tile("animals").Position(), {-100, 0});
+  EXPECT_EQ(Board().Page(), 0);
+  EXPECT_EQ(Picked(), "");
+}
+
 // A phone held sideways shows every deck at once.
 class BoardSidewaysTest : public BoardSwipeTest {
  protected:

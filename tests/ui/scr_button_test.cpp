@@ -219,6 +219,40 @@ TEST_F(ButtonTest, IsPressedKeepsItsValueAfterTheReleaseUntilTheNextPressIsArmed
   EXPECT_FALSE(button->isPressed);
 }
 
+// A gesture that takes a press over (a swipe of the board) ends it: the pressed look
+// springs back with an up event, the release over the button is no press, and the
+// next tap is one as ever.
+TEST_F(ButtonTest, ACancelledPressEndsWithoutAPressAndTheNextTapCounts) {
+  button->scaleTime = 0;
+  button->targetScale = 2;
+  Press();
+  Step();
+  ASSERT_TRUE(button->isPressed);
+  button->CancelPress();
+  EXPECT_FALSE(button->isDown);
+  EXPECT_FALSE(button->isPressed);
+  EXPECT_EQ(Shown(*button), up);
+  Step();
+  EXPECT_EQ(Scale(*button), kc::Vec3::One());
+  Release();
+  EXPECT_EQ(watcher->heard, (std::vector<std::string>{Heard(2, "Button down"), Heard(2, "Button up")}));
+
+  // Cancelled while it arms: nothing is heard at all.
+  watcher->heard.clear();
+  Press();
+  button->CancelPress();
+  Step();
+  Release();
+  EXPECT_TRUE(watcher->heard.empty());
+
+  const long tapFrame = Frame() + 1;
+  Press();
+  Step();
+  Release();
+  EXPECT_EQ(watcher->heard, (std::vector<std::string>{Heard(tapFrame + 1, "Button down"),
+                                                      Heard(tapFrame + 2, "Button pressed")}));
+}
+
 // ---- Which button the pointer is over ---------------------------------------------
 
 TEST_F(ButtonTest, OfOverlappingButtonsOnlyTheOneNearerTheCameraReacts) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
+#include "ui/CameraRatioAdjustor.h"
 
 KC_DEFINE_COMPONENT(StreakDrift)
 
@@ -29,25 +31,41 @@ void StreakDrift::Awake() {
   ApplyFade();
 }
 
-void StreakDrift::CrossTheView() {
+std::optional<StreakDrift::Across> StreakDrift::ViewAcross() const {
   const kc::Camera* camera = GetEngine().MainCamera();
-  if (!camera || velocity.x == 0 || lifeSeconds <= 0) return;
-  // Offsets from the view's centre measured along the drift: at -reach the streak is
-  // just out of sight behind the edge it comes from, at +reach just past the other.
-  const float reach = camera->HalfWidth() + PictureReach() + kBeyondTheEdge;
+  if (!camera || velocity.x == 0) return std::nullopt;
   const float along = velocity.x > 0 ? 1.0f : -1.0f;
+  const float centre = camera->GetObject().Position().x;
+  return Across{(GetObject().Position().x - centre) * along, camera->HalfWidth() + PictureReach() + kBeyondTheEdge,
+                along, centre};
+}
+
+void StreakDrift::CrossTheView() {
+  const std::optional<Across> view = ViewAcross();
+  if (!view || lifeSeconds <= 0) return;
   float travel = std::fabs(velocity.x) * lifeSeconds;
-  if (travel < 2 * reach) {
-    velocity = velocity * (2 * reach / travel);
-    travel = 2 * reach;
+  if (travel < 2 * view->reach) {
+    velocity = velocity * (2 * view->reach / travel);
+    travel = 2 * view->reach;
   }
+  // Where it was made stays wherever that already starts and ends the path out of sight.
+  const float offset = std::clamp(view->offset, view->reach - travel, -view->reach);
   kc::SceneObject& object = GetObject();
   kc::Vec3 at = object.Position();
-  const float centre = camera->GetObject().Position().x;
-  // Where it was made stays wherever that already starts and ends the path out of sight.
-  const float from = std::clamp((at.x - centre) * along, reach - travel, -reach);
-  at.x = centre + from * along;
+  at.x = view->centre + offset * view->along;
   object.SetPosition(at);
+}
+
+// A phone turned sideways widens the view under a streak on its way: it speeds up
+// enough to be past the new far edge by the end of its life.
+void StreakDrift::OnScreenChanged() {
+  CameraRatioAdjustor::FitMainCamera(GetEngine());
+  const std::optional<Across> view = ViewAcross();
+  const float left = lifeSeconds - age_;
+  if (!view || left <= 0) return;
+  const float ahead = view->reach - view->offset;
+  const float travel = std::fabs(velocity.x) * left;
+  if (ahead > travel) velocity = velocity * (ahead / travel);
 }
 
 // How far the streak's picture reaches from its position across the wind, on its

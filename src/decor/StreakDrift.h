@@ -8,10 +8,13 @@
 // Its path crosses the main camera's whole view, on any screen shape: a streak too
 // slow to get from out of sight at one side to out of sight at the other within its
 // life speeds up until it does, and one whose path from where it was made would
-// start or end in sight moves sideways to the nearest place from which it
-// starts and ends out of sight. The view is the one it was made in. Being made,
-// not the start-up step, settles its path and first alpha, since the frame that
-// makes a streak already draws it.
+// start or end in sight moves sideways to the nearest place from which it starts
+// and ends out of sight. When the screen changes on its way (a phone turned
+// sideways), it speeds up as much as it needs to leave the wider view in time.
+// Being made, not the start-up step, settles its path and first alpha, since the
+// frame that makes a streak already draws it.
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
@@ -27,11 +30,19 @@ class StreakDrift : public kc::Component {
 
   void Awake() override;
   void Update() override;
+  void OnScreenChanged() override;
 
  private:
   float age_ = 0;
   float fullAlpha_ = 1;
   void ApplyFade();
+  // The main camera's view across the wind: the streak's offset from the view's
+  // centre in the direction it drifts, and the offset `reach` at which it is just
+  // out of sight (-reach behind the edge it comes from, +reach past the other).
+  struct Across {
+    float offset, reach, along, centre;
+  };
+  std::optional<Across> ViewAcross() const;
   void CrossTheView();
   float PictureReach() const;
 };

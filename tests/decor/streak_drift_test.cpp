@@ -146,66 +146,84 @@ struct ScreenShape {
   int width, height;
 };
 
-class ShippedWindOnScreenTest : public kc::test::EngineTest, public ::testing::WithParamInterface<ScreenShape> {
+// Follows every streak of the shipped main scene, frame by frame, against the view
+// of that frame.
+class WindWatchTest : public kc::test::EngineTest {
  protected:
-  ShippedWindOnScreenTest() : EngineTest(KC_ASSETS_DIR, kStep) {
+  WindWatchTest(int width, int height) : EngineTest(KC_ASSETS_DIR, kStep) {
     kc::RegisterGameComponents(engine().Registry());
-    kc::Screen screen;
-    screen.Resize(GetParam().width, GetParam().height);
-    engine().SetScreen(screen);
+    Resize(width, height);
     EXPECT_TRUE(engine().GetAssets().LoadScene("main"));
+  }
+  void Resize(int width, int height) {
+    kc::Screen screen;
+    screen.Resize(width, height);
+    engine().SetScreen(screen);
   }
 
   struct Seen {
     kc::Ref<kc::SceneObject> streak;
     float reach = 0;  // from its position to the far end of its picture
     float firstX = 0, lastX = 0;
+    bool madeOutOfSight = false, lastOutOfSight = false;
     bool crossed = false;  // some of it was in sight at some frame
   };
+  std::vector<Seen> seen;
 
-  // The part of the view a streak at `x` covers is nothing at all.
-  static bool OutOfSight(float x, float reach, float left, float right) {
-    return x + reach <= left + 1e-3f || x - reach >= right - 1e-3f;
+  // The start screen stays: the camera keeps to its area and the wind blows on.
+  void Watch(double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kStep); ++frame) {
+      Step();
+      const kc::Camera* camera = engine().MainCamera();
+      ASSERT_NE(camera, nullptr);
+      const float centre = camera->GetObject().Position().x;
+      // Nothing of a streak at `x` is in sight.
+      const auto out = [&](float x, float reach) {
+        return x + reach <= centre - camera->HalfWidth() + 1e-3f || x - reach >= centre + camera->HalfWidth() - 1e-3f;
+      };
+      for (Seen& s : seen)
+        if (const kc::SceneObject* streak = s.streak.Get()) {
+          s.lastX = streak->Position().x;
+          s.lastOutOfSight = out(s.lastX, s.reach);
+          s.crossed = s.crossed || !s.lastOutOfSight;
+        }
+      scene().ForEachComponent([&](kc::Component& component) {
+        auto* drift = dynamic_cast<StreakDrift*>(&component);
+        if (!drift) return;
+        kc::SceneObject& streak = drift->GetObject();
+        for (const Seen& s : seen)
+          if (s.streak.Get() == &streak) return;
+        const kc::SpriteView* view = streak.GetComponent<kc::SpriteView>();
+        ASSERT_TRUE(view && view->sprite);
+        const float reach = view->sprite->SizeInUnits().x / 2 * std::fabs(streak.WorldScale().x);
+        const float x = streak.Position().x;
+        seen.push_back({kc::Ref<kc::SceneObject>(&streak), reach, x, x, out(x, reach), out(x, reach)});
+      });
+    }
+  }
+
+  void ExpectEachCameAndWentOutOfSight() {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      const Seen& s = seen[i];
+      SCOPED_TRACE("streak " + std::to_string(i));
+      EXPECT_TRUE(s.madeOutOfSight) << "made in sight at x = " << s.firstX;
+      if (s.streak) continue;  // still on its way when the run ended
+      EXPECT_TRUE(s.lastOutOfSight) << "gone in sight at x = " << s.lastX;
+      EXPECT_TRUE(s.crossed) << "it went by unseen";
+      EXPECT_GT(s.lastX, s.firstX) << "the wind blows to the right";
+    }
   }
 };
 
+class ShippedWindOnScreenTest : public WindWatchTest, public ::testing::WithParamInterface<ScreenShape> {
+ protected:
+  ShippedWindOnScreenTest() : WindWatchTest(GetParam().width, GetParam().height) {}
+};
+
 TEST_P(ShippedWindOnScreenTest, EveryStreakEntersAndLeavesAcrossTheEdges) {
-  std::vector<Seen> seen;
-  float left = 0, right = 0;
-  // The start screen stays: the camera keeps to its area and the wind blows on.
-  for (int frame = 0; frame < static_cast<int>(13 / kStep); ++frame) {
-    Step();
-    const kc::Camera* camera = engine().MainCamera();
-    ASSERT_NE(camera, nullptr);
-    left = camera->GetObject().Position().x - camera->HalfWidth();
-    right = camera->GetObject().Position().x + camera->HalfWidth();
-    for (Seen& s : seen)
-      if (const kc::SceneObject* streak = s.streak.Get()) {
-        s.lastX = streak->Position().x;
-        s.crossed = s.crossed || !OutOfSight(s.lastX, s.reach, left, right);
-      }
-    scene().ForEachComponent([&](kc::Component& component) {
-      auto* drift = dynamic_cast<StreakDrift*>(&component);
-      if (!drift) return;
-      kc::SceneObject& streak = drift->GetObject();
-      for (const Seen& s : seen)
-        if (s.streak.Get() == &streak) return;
-      const kc::SpriteView* view = streak.GetComponent<kc::SpriteView>();
-      ASSERT_TRUE(view && view->sprite);
-      const float reach = view->sprite->SizeInUnits().x / 2 * std::fabs(streak.WorldScale().x);
-      seen.push_back({kc::Ref<kc::SceneObject>(&streak), reach, streak.Position().x, streak.Position().x});
-    });
-  }
+  Watch(13);
   ASSERT_GE(seen.size(), 6u) << "a streak every two seconds or so";
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const Seen& s = seen[i];
-    SCOPED_TRACE("streak " + std::to_string(i));
-    EXPECT_TRUE(OutOfSight(s.firstX, s.reach, left, right)) << "made in sight at x = " << s.firstX;
-    if (s.streak) continue;  // still on its way when the run ended
-    EXPECT_TRUE(OutOfSight(s.lastX, s.reach, left, right)) << "gone in sight at x = " << s.lastX;
-    EXPECT_TRUE(s.crossed) << "it went by unseen";
-    EXPECT_GT(s.lastX, s.firstX) << "the wind blows to the right";
-  }
+  ExpectEachCameAndWentOutOfSight();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShippedWindOnScreenTest,
@@ -217,5 +235,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, ShippedWindOnScreenTest,
                                            ScreenShape{"tall_phone_sideways", 2532, 1170},
                                            ScreenShape{"small_phone", 320, 480}),
                          kc::test::CaseName{});
+
+class WindWhileTurningTest : public WindWatchTest {
+ protected:
+  WindWhileTurningTest() : WindWatchTest(1080, 1920) {}
+};
+
+TEST_F(WindWhileTurningTest, StreaksOnTheirWayWhenThePhoneTurnsSidewaysStillLeaveOutOfSight) {
+  Watch(5);
+  const std::size_t onTheirWay = seen.size();
+  ASSERT_GE(onTheirWay, 2u);
+  Resize(1920, 1080);
+  Watch(8);
+  ASSERT_GT(seen.size(), onTheirWay) << "and more came after the turn";
+  ExpectEachCameAndWentOutOfSight();
+}
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_button.h"
 #include "platform/assets/assets.h"
+#include "platform/core/engine.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
+#include "support/case_name.h"
 #include "support/engine_fixture.h"
+#include "support/scripted_gestures.h"
 
 namespace kc::test {
 namespace {
@@ -66,6 +69,15 @@ const std::string& BoardAssets() {
     Write(root / "templates/paged_board.json", R"({ "name": "Board", "components": [
       { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [6, 6],
         "pagePrevious": "templates/page_button.json", "pageNext": "templates/page_button.json" } ] })");
+    // Tiles and page buttons a finger can drag across without leaving them, and dots.
+    Write(root / "templates/wide_tile.json", R"({ "name": "Tile", "components": [
+      { "type": "scr_button" }, { "type": "scr_levelButton" }, { "type": "BoxHitArea", "size": [5, 5, 1] } ] })");
+    Write(root / "templates/wide_page_button.json", R"({ "name": "PageButton", "components": [
+      { "type": "scr_button" }, { "type": "BoxHitArea", "size": [2, 2, 1] } ] })");
+    Write(root / "templates/dot.json", R"({ "name": "Dot", "components": [ { "type": "SpriteView" } ] })");
+    Write(root / "templates/swiped_board.json", R"({ "name": "Board", "components": [
+      { "type": "DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
+        "pagePrevious": "templates/wide_page_button.json", "pageNext": "templates/wide_page_button.json" } ] })");
     Write(root / "templates/board_without_tile.json",
           R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
     return true;
@@ -196,6 +208,126 @@ TEST_F(DeckBoardTest, ReflowsToTheScreensShapeWhenTheScreenChanges) {
 
   engine().SetScreen(upright);
   EXPECT_EQ(places(), uprightPlaces) << "back where they were";
+}
+
+// Swipes across a board of three pages, a tile each (zoo, apples, attic), under a
+// camera that sees 10 x 10 units on a 1000 x 1000 screen, 100 pixels a unit: a tile
+// is 4.2 units wide, so a drag of 150 pixels from its centre ends on it.
+enum class From { Tile, SkyBesideTheTile, PreviousButton, NextButton };
+
+struct SwipeCase {
+  const char* name;
+  From from;
+  Vec2 by;  // pixels
+  int times;
+  float dpi;
+  int page;            // shown afterwards
+  const char* tapped;  // the one object a press went to, "" for none
+};
+
+class DeckBoardSwipeTest : public DeckBoardTest, public ::testing::WithParamInterface<SwipeCase> {
+ protected:
+  explicit DeckBoardSwipeTest(float dpi) {
+    Screen square;
+    square.Resize(1000, 1000);
+    square.dpi = dpi;
+    engine().SetScreen(square);
+    SceneObject& eye = scene().CreateObject("camera");
+    eye.SetPosition({0, 0, -100});
+    eye.AddComponent<Camera>();
+    board = MakeBoard("templates/swiped_board.json").GetComponent<DeckBoard>();
+    Step();
+  }
+  DeckBoardSwipeTest() : DeckBoardSwipeTest(GetParam().dpi) {}
+
+  void Drag(Vec3 from, Vec2 by) {
+    const double now = engine().GetTime().realtimeSinceStartup;
+    ScriptedGestures gestures(engine(), DragLines(*engine().MainCamera(), engine().GetScreen(), from, by, now));
+    StepSeconds(0.5);
+  }
+  SceneObject& Tile(int i) { return *board->Tiles()[static_cast<std::size_t>(i)]; }
+  SceneObject& PageButton(int i) {
+    std::vector<SceneObject*> buttons;
+    for (SceneObject* child : board->GetObject().Children())
+      if (board->IsPageButton(*child)) buttons.push_back(child);
+    return *buttons.at(static_cast<std::size_t>(i));
+  }
+  std::string Tapped() const {
+    std::string names;
+    for (const TraceEvent& e : EventsNamed("button"))
+      if (e["event"] == "pressed") names += (names.empty() ? "" : " ") + e["object"].get<std::string>();
+    return names;
+  }
+
+  DeckBoard* board = nullptr;
+};
+
+TEST_P(DeckBoardSwipeTest, TurnsThePageOrTaps) {
+  const SwipeCase& c = GetParam();
+  ASSERT_EQ(board->Grid().pages, 3);
+  ASSERT_EQ(board->Grid().perPage, 1);
+  for (int i = 0; i < c.times; ++i) {
+    Vec3 from;
+    switch (c.from) {
+      case From::Tile: from = Tile(board->Page()).Position(); break;
+      case From::SkyBesideTheTile: from = Tile(0).Position() + Vec3{-3.5f, 0, 0}; break;
+      case From::PreviousButton: from = PageButton(0).Position(); break;
+      case From::NextButton: from = PageButton(1).Position(); break;
+    }
+    Drag(from, c.by);
+  }
+  EXPECT_EQ(board->Page(), c.page);
+  EXPECT_EQ(Tapped(), c.tapped);
+  for (int page = 0; page < 3; ++page) EXPECT_EQ(Tile(page).ActiveSelf(), c.page == page) << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, DeckBoardSwipeTest,
+    ::testing::Values(
+        // 150 pixels at 160 dpi: 24 mm, a swipe, and still on the tile it began on.
+        SwipeCase{"left_from_a_tile_shows_the_next_page_and_taps_nothing", From::Tile, {-150, 0}, 1, 160, 1, ""},
+        SwipeCase{"right_from_the_first_page_goes_round_to_the_last", From::Tile, {150, 0}, 1, 160, 2, ""},
+        SwipeCase{"left_three_times_goes_past_the_last_page_to_the_first", From::Tile, {-150, 0}, 3, 160, 0, ""},
+        SwipeCase{"from_the_sky_beside_the_tile", From::SkyBesideTheTile, {150, 0}, 1, 160, 2, ""},
+        // The one drag of 60 pixels: 9.5 mm at 160 dpi, 3.2 mm at 480.
+        SwipeCase{"sixty_pixels_at_a_low_density_is_a_swipe", From::Tile, {-60, 0}, 1, 160, 1, ""},
+        SwipeCase{"sixty_pixels_at_a_high_density_stays_a_tap", From::Tile, {-60, 0}, 1, 480, 0, "zoo"},
+        SwipeCase{"a_short_drag_stays_a_tap", From::Tile, {-25, 10}, 1, 160, 0, "zoo"},
+        // Further up than across: no swipe of the pages, and a tap where it ends on the tile.
+        SwipeCase{"a_drag_mostly_upwards_is_no_swipe", From::Tile, {-60, 150}, 1, 160, 0, "zoo"},
+        // Both end on the button they began on, which must not turn the page as well.
+        SwipeCase{"right_from_the_next_button_turns_back_once", From::NextButton, {80, 0}, 1, 160, 2, ""},
+        SwipeCase{"left_from_the_previous_button_turns_on_once", From::PreviousButton, {-80, 0}, 1, 160, 1, ""}),
+    CaseName{});
+
+class DeckBoardSwipeBackTest : public DeckBoardSwipeTest {
+ protected:
+  DeckBoardSwipeBackTest() : DeckBoardSwipeTest(Screen::kDefaultDpi) {}
+};
+
+TEST_F(DeckBoardSwipeBackTest, ASwipeThatComesBackTurnsNothingAndTapsNothing) {
+  const double now = engine().GetTime().realtimeSinceStartup;
+  std::vector<std::string> out = DragLines(*engine().MainCamera(), engine().GetScreen(), Tile(0).Position(),
+                                           {-150, 0}, now);
+  std::vector<std::string> back = DragLines(*engine().MainCamera(), engine().GetScreen(),
+                                            Tile(0).Position() + Vec3{-1.5f, 0, 0}, {150, 0}, now, 0.25);
+  {
+    // Out 150 pixels, then back to where it began before the release.
+    ScriptedGestures gestures(engine(), {out[0], out[1], out[2], back[1], back[2], back[3]});
+    StepSeconds(0.6);
+  }
+  EXPECT_EQ(board->Page(), 0);
+  EXPECT_EQ(Tapped(), "") << "released on the tile it began on, but it was a swipe by then";
+  Drag(Tile(0).Position(), {0, 0});
+  EXPECT_EQ(Tapped(), "zoo") << "the next tap is one as ever";
+}
+
+TEST_F(DeckBoardSwipeBackTest, ABoardLockedByAPickTakesNoSwipe) {
+  board->LockPaging();
+  Drag(Tile(0).Position(), {-150, 0});
+  EXPECT_EQ(board->Page(), 0);
+  StepSeconds(0.5);
+  for (const Ref<SceneObject>& dot : board->PageDots()) EXPECT_EQ(dot->LocalScale().x, 0) << "the dots go";
 }
 
 TEST_F(DeckBoardTest, ABoardWithoutATileTemplateSaysSoAndStaysEmpty) {

@@ -154,7 +154,8 @@ void DeckBoard::Layout() {
   }
   for (const kc::Ref<kc::SceneObject>& dot : dots_)
     if (kc::SceneObject* made = dot.Get()) made->SetActive(paged);
-  if (paged) PlacePageDots(buttonY, buttonsCentre);
+  // Half a band either side of each button's centre is the button's.
+  if (paged) PlacePageDots(buttonY, buttonsCentre, 2 * buttonX * scale - pageBand);
   ShowPage(std::min(page_, grid_.pages - 1));
 }
 
@@ -192,13 +193,17 @@ void DeckBoard::MakePageDots() {
 }
 
 // In a row centred between the page buttons, at their height, keeping their own
-// size and spacing whatever the grid's scale.
-void DeckBoard::PlacePageDots(float y, float centreX) {
+// size and spacing whatever the grid's scale; a row of many pages that would not
+// fit in `room` (world units) closes up and its dots shrink alike.
+void DeckBoard::PlacePageDots(float y, float centreX, float room) {
   const float scale = grid_.scale;
-  const float middle = static_cast<float>(dots_.size() - 1) / 2;
+  const float count = static_cast<float>(dots_.size());
+  dotSqueeze_ = room > 0 && dotSpacing * count > room ? room / (dotSpacing * count) : 1.0f;
+  const float middle = (count - 1) / 2;
   for (std::size_t i = 0; i < dots_.size(); ++i)
     if (kc::SceneObject* made = dots_[i].Get())
-      made->SetLocalPosition({centreX + (static_cast<float>(i) - middle) * dotSpacing / scale, y, kPageButtonZ});
+      made->SetLocalPosition(
+          {centreX + (static_cast<float>(i) - middle) * dotSpacing * dotSqueeze_ / scale, y, kPageButtonZ});
 }
 
 void DeckBoard::ShowPageDots() {
@@ -209,7 +214,7 @@ void DeckBoard::ShowPageDots() {
     kc::SceneObject* made = dots_[i].Get();
     if (!made) continue;
     const bool shown = static_cast<int>(i) == page_;
-    const float grow = (shown ? shownDotScale : 1.0f) / scale;
+    const float grow = (shown ? shownDotScale : 1.0f) * dotSqueeze_ / scale;
     made->SetLocalScale({dotScale_.x * grow, dotScale_.y * grow, dotScale_.z});
     if (auto* view = made->GetComponent<kc::SpriteView>(); view && templateView)
       view->color = shown ? shownDotColor : templateView->color;

@@ -79,7 +79,7 @@ class DeckBoard : public kc::Component {
   void MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing);
   void MakePageButtons();
   void MakePageDots();
-  void PlacePageDots(float y, float centreX);
+  void PlacePageDots(float y, float centreX, float room);
   void ShowPageDots();
   bool PressBeganOnBoard(kc::Vec2 at) const;
   void CancelTaps();
@@ -93,6 +93,7 @@ class DeckBoard : public kc::Component {
   kc::Vec3 area_;  // the camera's position when the board was made
   kc::Vec3 tileScale_{1, 1, 1};
   kc::Vec3 dotScale_{1, 1, 1};
+  float dotSqueeze_ = 1;  // below 1 when the row of dots closes up to fit
   std::vector<kc::Ref<kc::SceneObject>> dots_;
   // The press under way, while it may still become a swipe of this board.
   bool following_ = false;

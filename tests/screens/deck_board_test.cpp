@@ -78,6 +78,10 @@ const std::string& BoardAssets() {
     Write(root / "templates/swiped_board.json", R"({ "name": "Board", "components": [
       { "type": "DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
         "pagePrevious": "templates/wide_page_button.json", "pageNext": "templates/wide_page_button.json" } ] })");
+    Write(root / "templates/crowded_dots_board.json", R"({ "name": "Board", "components": [
+      { "type": "DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
+        "dotSpacing": 5, "pagePrevious": "templates/wide_page_button.json",
+        "pageNext": "templates/wide_page_button.json" } ] })");
     Write(root / "templates/board_without_tile.json",
           R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
     return true;
@@ -300,12 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"left_from_the_previous_button_turns_on_once", From::PreviousButton, {-80, 0}, 1, 160, 1, ""}),
     CaseName{});
 
-class DeckBoardSwipeBackTest : public DeckBoardSwipeTest {
+class SwipedBoardTest : public DeckBoardSwipeTest {
  protected:
-  DeckBoardSwipeBackTest() : DeckBoardSwipeTest(Screen::kDefaultDpi) {}
+  SwipedBoardTest() : DeckBoardSwipeTest(Screen::kDefaultDpi) {}
 };
 
-TEST_F(DeckBoardSwipeBackTest, ASwipeThatComesBackTurnsNothingAndTapsNothing) {
+TEST_F(SwipedBoardTest, ASwipeThatComesBackTurnsNothingAndTapsNothing) {
   const double now = engine().GetTime().realtimeSinceStartup;
   std::vector<std::string> out = DragLines(*engine().MainCamera(), engine().GetScreen(), Tile(0).Position(),
                                            {-150, 0}, now);
@@ -322,12 +326,44 @@ TEST_F(DeckBoardSwipeBackTest, ASwipeThatComesBackTurnsNothingAndTapsNothing) {
   EXPECT_EQ(Tapped(), "zoo") << "the next tap is one as ever";
 }
 
-TEST_F(DeckBoardSwipeBackTest, ABoardLockedByAPickTakesNoSwipe) {
+TEST_F(SwipedBoardTest, ABoardLockedByAPickTakesNoSwipe) {
   board->LockPaging();
   Drag(Tile(0).Position(), {-150, 0});
   EXPECT_EQ(board->Page(), 0);
   StepSeconds(0.5);
   for (const Ref<SceneObject>& dot : board->PageDots()) EXPECT_EQ(dot->LocalScale().x, 0) << "the dots go";
+}
+
+TEST_F(SwipedBoardTest, TheDotsStandInARowBetweenThePageButtonsAndCloseUpWhenTheyWouldNotFit) {
+  const auto row = [](const DeckBoard& shown, const SceneObject& previous, const SceneObject& next, float& gap) {
+    const std::vector<Ref<SceneObject>>& dots = shown.PageDots();
+    ASSERT_EQ(dots.size(), 3u);
+    gap = dots[1]->Position().x - dots[0]->Position().x;
+    EXPECT_NEAR(dots[2]->Position().x - dots[1]->Position().x, gap, 1e-4) << "evenly spaced";
+    EXPECT_NEAR(dots[1]->Position().x, (previous.Position().x + next.Position().x) / 2, 1e-4) << "centred";
+    // Half the page band (2 units) either side of a button's centre is the button's.
+    EXPECT_GT(dots[0]->Position().x - gap / 2, previous.Position().x + 1 - 1e-4);
+    EXPECT_LT(dots[2]->Position().x + gap / 2, next.Position().x - 1 + 1e-4);
+    EXPECT_GT(dots[0]->WorldScale().x, dots[1]->WorldScale().x) << "the shown page's dot is the larger";
+  };
+  float roomy = 0;
+  row(*board, PageButton(0), PageButton(1), roomy);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_NEAR(roomy, board->dotSpacing, 1e-4) << "the authored spacing where it fits";
+
+  SceneObject& crowded = MakeBoard("templates/crowded_dots_board.json");
+  DeckBoard& crowdedBoard = *crowded.GetComponent<DeckBoard>();
+  std::vector<SceneObject*> buttons;
+  for (SceneObject* child : crowded.Children())
+    if (crowdedBoard.IsPageButton(*child)) buttons.push_back(child);
+  ASSERT_EQ(buttons.size(), 2u);
+  float squeezed = 0;
+  row(crowdedBoard, *buttons[0], *buttons[1], squeezed);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_LT(squeezed, crowdedBoard.dotSpacing);
+  EXPECT_NEAR(crowdedBoard.PageDots()[1]->WorldScale().x / board->PageDots()[1]->WorldScale().x,
+              squeezed / crowdedBoard.dotSpacing, 1e-4)
+      << "the dots shrink as the row closes up";
 }
 
 TEST_F(DeckBoardTest, ABoardWithoutATileTemplateSaysSoAndStaysEmpty) {

@@ -58,7 +58,7 @@ class DeckBoard : public kc::Component {
   float dotSpacing = 0.45f;   // world units from one dot's centre to the next
   kc::Color shownDotColor{1, 0.6f, 0, 1};
   float shownDotScale = 1.3f;  // the shown page's dot, times the template's scale
-  float swipeMillimetres = 6;
+  float swipeMillimetres = 6;  // how far across a press must move to be a swipe
 
   void Awake() override;
   void Update() override;
@@ -67,7 +67,8 @@ class DeckBoard : public kc::Component {
   // The tiles, in board order; the page buttons are not among them.
   const std::vector<kc::Ref<kc::SceneObject>>& Tiles() const { return tiles_; }
   bool IsPageButton(const kc::SceneObject& object) const;
-  // The page dots, one a page in page order, while the board has pages.
+  // The page dots, one a page in page order, made once the board has pages (and
+  // inactive while a screen change leaves it one).
   const std::vector<kc::Ref<kc::SceneObject>>& PageDots() const { return dots_; }
   const BoardGrid& Grid() const { return grid_; }
   int Page() const { return page_; }

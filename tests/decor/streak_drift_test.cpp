@@ -83,10 +83,11 @@ TEST_F(ShippedWindTest, BothKindsOfStreakDriftAcrossTheSky) {
     kc::SceneObject* stored = engine().GetAssets().LoadTemplate(path);
     ASSERT_NE(stored, nullptr) << path;
     kc::SceneObject& streak = scene().Instantiate(*stored, {-5, 3, 18});
-    StepSeconds(2);
-    EXPECT_GT(streak.Position().x, -5 + 2) << path << " drifts sideways, a few units in two seconds";
     const kc::SpriteView* view = streak.GetComponent<kc::SpriteView>();
     ASSERT_NE(view, nullptr) << path;
+    EXPECT_EQ(view->color.a, 0) << path << " is drawn in the frame that makes it, so it starts from nothing there";
+    StepSeconds(2);
+    EXPECT_GT(streak.Position().x, -5 + 2) << path << " drifts sideways, a few units in two seconds";
     EXPECT_GT(view->color.a, 0.5f) << path << " is seen in the middle of its life";
   }
 }

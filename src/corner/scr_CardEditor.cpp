@@ -316,8 +316,12 @@ void scr_CardEditor::LayOut() {
   const kc::Vec3 centre = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
   const kc::Vec3 upperRight = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
   const kc::Vec3 downLeft = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownLeft);
+  const kc::Screen& screen = engine.GetScreen();
+  const float worldPerPixel =
+      camera && screen.height > 0 ? 2 * camera->orthographicSize / static_cast<float>(screen.height) : 0;
+  const float fingertip = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
   const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
-      {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y});
+      {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y, fingertip});
 
   Place("Backdrop", {0, 0});
   Place("Heading", layout.heading);

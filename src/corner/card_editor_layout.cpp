@@ -7,16 +7,19 @@ namespace {
 
 constexpr float kMargin = 0.15f;    // from the room's edges
 constexpr float kSmallestGap = 0.12f;
+constexpr float kLargestGap = 0.5f;  // more room than that centres the parts instead
 constexpr float kColumnGap = 0.8f;  // between the two columns, sideways
 
-// Stacks parts of the given heights downwards from `top`, spreading what room is
-// left evenly between and around them (but never less than the smallest gap).
+// Stacks parts of the given heights downwards between `top` and `bottom`, spreading
+// what room is left between and around them up to the largest gap, and centring the
+// stack in the rest, so that parts that belong together stay together.
 template <std::size_t N>
 void Stack(float top, float bottom, const float (&heights)[N], float (&centres)[N]) {
   float used = 0;
   for (float h : heights) used += h;
-  const float gap = std::max(kSmallestGap, (top - bottom - used) / static_cast<float>(N + 1));
-  float y = top - gap;
+  const float gap = std::clamp((top - bottom - used) / static_cast<float>(N + 1), kSmallestGap, kLargestGap);
+  const float spare = std::max(0.0f, top - bottom - used - gap * static_cast<float>(N + 1));
+  float y = top - spare / 2 - gap;
   for (std::size_t i = 0; i < N; ++i) {
     centres[i] = y - heights[i] / 2;
     y -= heights[i] + gap;

@@ -273,8 +273,8 @@ void scr_CardEditor::ShowRecorders() {
     const Clip& clip;
     const char* unrecorded;
   };
-  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "Not recorded: the voice asks \"What is this?\""},
-                             Shown{answerRecorder_.Get(), answer_, "Not recorded: the voice says the name"}}) {
+  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "The voice asks \"What is this?\""},
+                             Shown{answerRecorder_.Get(), answer_, "The voice says the name"}}) {
     if (!shown.recorder) continue;
     kc::SceneObject& object = shown.recorder->GetObject();
     const bool recorded = !shown.recorder->Recording().empty();

@@ -321,7 +321,7 @@ TEST_F(CardEditorTest, AFailedSaveShowsTheProblemAndKeepsWhatWasEntered) {
 TEST_F(CardEditorTest, WithoutAMicrophoneTheRecorderSaysSoAndTheVoiceSpeaksTheCard) {
   engine().SetMicrophone(nullptr);
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
-  EXPECT_EQ(Text("AnswerRecorder/Status"), "Not recorded: the voice says the name");
+  EXPECT_EQ(Text("AnswerRecorder/Status"), "The voice says the name");
   Play("0.1 drop " + (media / "dog.png").string() +
            "\n0.2 tap-object NameField\n0.3 type Rex\n0.4 tap-object AnswerRecorder/btn_Record\n",
        0.6);

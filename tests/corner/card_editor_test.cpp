@@ -242,6 +242,12 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   ASSERT_TRUE(question && answer);
   // The question is the one recorded before, the answer the new, longer word.
   EXPECT_NEAR(question->Length(), questionBefore->Length(), 0.02f);
+  auto loudness = [](const SoundClip& clip) {
+    decks::Samples samples{clip.sampleRate, {}};
+    for (std::int16_t s : clip.samples) samples.mono.push_back(s / 32768.0f);
+    return decks::Loudness(samples);
+  };
+  EXPECT_NEAR(loudness(*question), loudness(*questionBefore), 0.5);
   EXPECT_GT(answer->Length(), answerBefore->Length() + 0.2f);
 }
 

@@ -6,6 +6,7 @@
 #include "corner/card_editor_layout.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -100,8 +101,10 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
     if (auto* field = name->GetComponent<scr_TextField>()) field->SetValue(summary.name);
   picture_ = kc::corner::FileInDeck(folder, summary.picture);
   if (!picture_.empty()) ShowPicture(kc::OwnDeckPath(deck, summary.picture));
-  question_.existing = summary.questionClip.empty() ? "" : kc::corner::FileInDeck(folder, summary.questionClip);
-  answer_.existing = summary.answerClip.empty() ? "" : kc::corner::FileInDeck(folder, summary.answerClip);
+  for (auto [clip, relative] : {std::pair{&question_, summary.questionClip}, std::pair{&answer_, summary.answerClip}}) {
+    clip->existing = relative.empty() ? "" : kc::corner::FileInDeck(folder, relative);
+    if (!clip->existing.empty()) clip->asset = kc::OwnDeckPath(deck, relative);
+  }
 }
 
 void scr_CardEditor::Start() {
@@ -141,6 +144,9 @@ void scr_CardEditor::Start() {
     questionRecorder_ = kc::Ref<scr_Recorder>(q->GetComponent<scr_Recorder>());
   if (kc::SceneObject* a = root.FindChild("AnswerRecorder"))
     answerRecorder_ = kc::Ref<scr_Recorder>(a->GetComponent<scr_Recorder>());
+  for (scr_Recorder* recorder : {questionRecorder_.Get(), answerRecorder_.Get()})
+    if (kc::SceneObject* play = recorder ? recorder->GetObject().FindChild("btn_Play") : nullptr)
+      if (auto* button = play->GetComponent<scr_button>()) button->ButtonPressedEvent.Subscribe(*this, &scr_CardEditor::PlayPressed);
   LayOut();
   ShowRecorders();
 }
@@ -172,6 +178,24 @@ void scr_CardEditor::NameFieldTapped(scr_button& /*source*/) {
 }
 
 void scr_CardEditor::PathEntered(scr_TextField& source) { UsePicture(source.value); }
+
+void scr_CardEditor::PlayPressed(scr_button& source) {
+  // A new recording the recorder plays itself; before one, the card's own clip.
+  for (auto [recorder, clip] : {std::pair{questionRecorder_.Get(), &question_}, std::pair{answerRecorder_.Get(), &answer_}}) {
+    if (!recorder || !source.GetObject().IsDescendantOf(recorder->GetObject())) continue;
+    if (!recorder->Recording().empty() || recorder->IsRecording() || clip->asset.empty()) return;
+    auto* player = recorder->GetObject().GetComponent<kc::AudioPlayer>();
+    std::string error;
+    kc::ClipPtr sound = GetEngine().GetAssets().LoadClip(clip->asset, error);
+    if (!sound) {
+      Say(error);
+    } else if (player) {
+      player->SetClip(sound);
+      player->Play();
+    }
+    return;
+  }
+}
 
 bool scr_CardEditor::UsePicture(const std::string& path) {
   const std::string file = CleanPath(path);
@@ -281,7 +305,7 @@ void scr_CardEditor::ShowRecorders() {
     const bool hasClip = recorded || !shown.clip.existing.empty();
     if (kc::SceneObject* record = object.FindChild("btn_Record"))
       SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop" : hasClip ? "Record again" : "Record");
-    if (kc::SceneObject* play = object.FindChild("btn_Play")) play->SetActive(recorded && !shown.recorder->IsRecording());
+    if (kc::SceneObject* play = object.FindChild("btn_Play")) play->SetActive(hasClip && !shown.recorder->IsRecording());
     SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() ? ""
                                          : recorded                    ? "New recording"
                                          : hasClip                     ? "Recorded"

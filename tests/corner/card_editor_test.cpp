@@ -21,6 +21,7 @@
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/png_picture.h"
+#include "platform/audio/audio_player.h"
 #include "platform/audio/clip_decoder.h"
 #include "platform/audio/microphone.h"
 #include "platform/physics/hit_area.h"
@@ -230,6 +231,11 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   EXPECT_EQ(Text("QuestionRecorder/Status"), "Recorded");
   EXPECT_EQ(Text("AnswerRecorder/Status"), "Recorded");
   EXPECT_EQ(Text("AnswerRecorder/btn_Record/Label"), "Record again");
+  // Before a new recording, play back is the card's own clip.
+  Play("0.1 tap-object QuestionRecorder/btn_Play\n", 0.2);
+  const AudioPlayer* player = editorObject->FindChild("QuestionRecorder")->GetComponent<AudioPlayer>();
+  ASSERT_TRUE(player->IsPlaying());
+  EXPECT_EQ(player->Clip()->samples, questionBefore->samples);
 
   Play(RecordBoth("AnswerRecorder") + "3.0 tap-object btn_Save\n", 3.3);
   EXPECT_EQ(watcher->closings, std::vector<bool>{true});

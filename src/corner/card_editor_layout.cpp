@@ -6,7 +6,7 @@ namespace kc::corner {
 namespace {
 
 constexpr float kMargin = 0.15f;    // from the room's edges
-constexpr float kSmallestGap = 0.12f;
+constexpr float kSmallestGap = 0.08f;
 constexpr float kLargestGap = 0.5f;  // more room than that centres the parts instead
 constexpr float kColumnGap = 0.8f;  // between the two columns, sideways
 

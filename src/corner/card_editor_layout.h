@@ -19,9 +19,9 @@ inline constexpr float kBarHeight = 1.0f;       // the top row
 inline constexpr float kTopButtonWidth = 1.8f;  // Cancel and Save
 inline constexpr float kFieldHeight = 0.8f;
 inline constexpr float kButtonHeight = 0.8f;  // a recorder's buttons
-inline constexpr float kRecorderHeight = 2.0f;
-inline constexpr float kMessageHeight = 0.7f;
-inline constexpr float kSmallestPicture = 1.5f;
+inline constexpr float kRecorderHeight = 1.6f;
+inline constexpr float kMessageHeight = 0.5f;
+inline constexpr float kSmallestPicture = 1.0f;
 inline constexpr float kLargestPicture = 5.5f;
 
 struct CardEditorLayout {

@@ -306,7 +306,10 @@ void scr_CardEditor::ShowRecorders() {
     if (kc::SceneObject* record = object.FindChild("btn_Record"))
       SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop" : hasClip ? "Record again" : "Record");
     if (kc::SceneObject* play = object.FindChild("btn_Play")) play->SetActive(hasClip && !shown.recorder->IsRecording());
-    SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() ? ""
+    // The recorder's own message ("Recording...", no microphone) takes the status's place.
+    const kc::TextLabel* message = LabelOf(object.FindChild("Message"));
+    const bool saying = message && !message->Text().empty();
+    SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() || saying ? ""
                                          : recorded                    ? "New recording"
                                          : hasClip                     ? "Recorded"
                                                                        : shown.unrecorded);

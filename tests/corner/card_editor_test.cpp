@@ -338,6 +338,7 @@ TEST_F(CardEditorTest, WithoutAMicrophoneTheRecorderSaysSoAndTheVoiceSpeaksTheCa
            "\n0.2 tap-object NameField\n0.3 type Rex\n0.4 tap-object AnswerRecorder/btn_Record\n",
        0.6);
   EXPECT_EQ(Text("AnswerRecorder/Message"), "No microphone was found.");
+  EXPECT_EQ(Text("AnswerRecorder/Status"), "") << "the message takes its place";
   Play("0.1 tap-object btn_Save\n", 0.3);
   ASSERT_EQ(watcher->closings, std::vector<bool>{true});
   const auto cards = Cards();
@@ -438,7 +439,9 @@ TEST_P(CardEditorScreens, EveryPartIsOnTheScreenAndEveryButtonTakesAFingertipOfI
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CardEditorScreens,
-                         ::testing::Values(ScreenCase{"PhoneUpright", 1080, 1920, 160},
+                         ::testing::Values(ScreenCase{"SmallOldPhone", 320, 480, 160},
+                                           ScreenCase{"SmallOldPhoneSideways", 480, 320, 160},
+                                           ScreenCase{"PhoneUpright", 1080, 1920, 160},
                                            ScreenCase{"PhoneSideways", 1920, 1080, 160},
                                            ScreenCase{"TallDensePhone", 1170, 2532, 460},
                                            ScreenCase{"TallDensePhoneSideways", 2532, 1170, 460},

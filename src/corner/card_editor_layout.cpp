@@ -5,10 +5,10 @@
 namespace kc::corner {
 namespace {
 
-constexpr float kMargin = 0.15f;    // from the room's edges
+constexpr float kMargin = 0.15f;  // from the room's edges
 constexpr float kSmallestGap = 0.08f;
 constexpr float kLargestGap = 0.5f;  // more room than that centres the parts instead
-constexpr float kColumnGap = 0.8f;  // between the two columns, sideways
+constexpr float kColumnGap = 0.8f;   // between the two columns, sideways
 
 // Stacks parts of the given heights downwards between `top` and `bottom`, spreading
 // what room is left between and around them up to the largest gap, and centring the
@@ -51,8 +51,7 @@ CardEditorLayout LayOutCardEditor(const LayoutRoom& room) {
 
   if (!layout.sideways) {
     const float fixed = 2 * field + 2 * recorder + kMessageHeight + 7 * kSmallestGap;
-    layout.pictureSide =
-        std::clamp(below - fixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
+    layout.pictureSide = std::clamp(below - fixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
     const float heights[] = {layout.pictureSide, field, field, recorder, recorder, kMessageHeight};
     float ys[6];
     Stack(top, bottom, heights, ys);
@@ -66,8 +65,8 @@ CardEditorLayout LayOutCardEditor(const LayoutRoom& room) {
   }
 
   const float leftRoom = (width - 2 * kMargin - kColumnGap) / 2;
-  layout.pictureSide = std::clamp(std::min(below - field - 3 * kSmallestGap, leftRoom), kSmallestPicture,
-                                  kLargestPicture);
+  layout.pictureSide =
+      std::clamp(std::min(below - field - 3 * kSmallestGap, leftRoom), kSmallestPicture, kLargestPicture);
   const float leftWidth = std::max(layout.pictureSide, kRowWidth);
   const float total = leftWidth + kColumnGap + kRowWidth;
   const float leftX = middle - total / 2 + leftWidth / 2;

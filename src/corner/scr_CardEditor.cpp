@@ -32,10 +32,22 @@ constexpr float kPictureInFrame = 0.92f;
 constexpr float kPreviewPixelsPerUnit = 100;
 
 const char* const kPartPaths[] = {
-    "Backdrop",          "Heading",        "btn_Cancel",       "btn_Save",
-    "PictureFrame",      "Preview",        "PictureHint",      "PathField",
-    "NameField",         "QuestionRecorder", "QuestionRecorder/btn_Record", "QuestionRecorder/btn_Play",
-    "AnswerRecorder",    "AnswerRecorder/btn_Record", "AnswerRecorder/btn_Play", "Message",
+    "Backdrop",
+    "Heading",
+    "btn_Cancel",
+    "btn_Save",
+    "PictureFrame",
+    "Preview",
+    "PictureHint",
+    "PathField",
+    "NameField",
+    "QuestionRecorder",
+    "QuestionRecorder/btn_Record",
+    "QuestionRecorder/btn_Play",
+    "AnswerRecorder",
+    "AnswerRecorder/btn_Record",
+    "AnswerRecorder/btn_Play",
+    "Message",
 };
 
 kc::SceneObject* FindPath(kc::SceneObject& root, const std::string& path) {
@@ -79,8 +91,11 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   editor_.emplace(editor);
   deck_ = deck;
   card_ = card;
-  scratch_.reset();  // a second Open starts from a clean folder too
+  // A second Open starts over, from a clean scratch folder too.
+  scratch_.reset();
   scratch_.emplace(editor.Folder(deck));
+  picture_.clear();
+  question_ = answer_ = Clip{};
   kc::SceneObject& root = GetObject();
   SetLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
   if (!card) return;
@@ -146,7 +161,8 @@ void scr_CardEditor::Start() {
     answerRecorder_ = kc::Ref<scr_Recorder>(a->GetComponent<scr_Recorder>());
   for (scr_Recorder* recorder : {questionRecorder_.Get(), answerRecorder_.Get()})
     if (kc::SceneObject* play = recorder ? recorder->GetObject().FindChild("btn_Play") : nullptr)
-      if (auto* button = play->GetComponent<scr_button>()) button->ButtonPressedEvent.Subscribe(*this, &scr_CardEditor::PlayPressed);
+      if (auto* button = play->GetComponent<scr_button>())
+        button->ButtonPressedEvent.Subscribe(*this, &scr_CardEditor::PlayPressed);
   LayOut();
   ShowRecorders();
 }
@@ -181,7 +197,8 @@ void scr_CardEditor::PathEntered(scr_TextField& source) { UsePicture(source.valu
 
 void scr_CardEditor::PlayPressed(scr_button& source) {
   // A new recording the recorder plays itself; before one, the card's own clip.
-  for (auto [recorder, clip] : {std::pair{questionRecorder_.Get(), &question_}, std::pair{answerRecorder_.Get(), &answer_}}) {
+  for (auto [recorder, clip] :
+       {std::pair{questionRecorder_.Get(), &question_}, std::pair{answerRecorder_.Get(), &answer_}}) {
     if (!recorder || !source.GetObject().IsDescendantOf(recorder->GetObject())) continue;
     if (!recorder->Recording().empty() || recorder->IsRecording() || clip->asset.empty()) return;
     auto* player = recorder->GetObject().GetComponent<kc::AudioPlayer>();
@@ -201,8 +218,8 @@ bool scr_CardEditor::UsePicture(const std::string& path) {
   const std::string file = CleanPath(path);
   if (file.empty() || !scratch_) return false;
   // Each picture gets a name of its own: the game keeps what it has drawn by name.
-  const std::string name = "picture-" + std::to_string(GetEngine().GetTime().frameCount) + "-" +
-                           std::to_string(++picturesMade_) + ".png";
+  const std::string name =
+      "picture-" + std::to_string(GetEngine().GetTime().frameCount) + "-" + std::to_string(++picturesMade_) + ".png";
   std::string error;
   if (!scratch_->MakePicture(file, name, error)) {
     Say(error);
@@ -228,8 +245,8 @@ void scr_CardEditor::ShowPicture(const std::string& spritePath) {
   LayOut();
 }
 
-bool scr_CardEditor::RecordingFor(scr_Recorder* recorder, const Clip& clip, const std::string& name,
-                                  std::string& path, std::string& error) {
+bool scr_CardEditor::RecordingFor(scr_Recorder* recorder, const Clip& clip, const std::string& name, std::string& path,
+                                  std::string& error) {
   if (recorder && !recorder->Recording().empty()) {
     if (!scratch_->WriteRecording(recorder->Recording(), recorder->SampleRate(), name, error)) return false;
     path = (fs::path(scratch_->Folder()) / name).string();
@@ -262,8 +279,8 @@ bool scr_CardEditor::Save() {
     Say("The recording could not be kept: " + problem);
     return false;
   }
-  const bool saved = card_ ? editor_->ReplaceCard(deck_, *card_, source, problem)
-                           : editor_->AddCard(deck_, source, problem);
+  const bool saved =
+      card_ ? editor_->ReplaceCard(deck_, *card_, source, problem) : editor_->AddCard(deck_, source, problem);
   if (!saved) {
     Say(problem);
     return false;
@@ -304,15 +321,18 @@ void scr_CardEditor::ShowRecorders() {
     const bool recorded = !shown.recorder->Recording().empty();
     const bool hasClip = recorded || !shown.clip.existing.empty();
     if (kc::SceneObject* record = object.FindChild("btn_Record"))
-      SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop" : hasClip ? "Record again" : "Record");
-    if (kc::SceneObject* play = object.FindChild("btn_Play")) play->SetActive(hasClip && !shown.recorder->IsRecording());
+      SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop"
+                                           : hasClip                     ? "Record again"
+                                                                         : "Record");
+    if (kc::SceneObject* play = object.FindChild("btn_Play"))
+      play->SetActive(hasClip && !shown.recorder->IsRecording());
     // The recorder's own message ("Recording...", no microphone) takes the status's place.
     const kc::TextLabel* message = LabelOf(object.FindChild("Message"));
     const bool saying = message && !message->Text().empty();
     SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() || saying ? ""
-                                         : recorded                    ? "New recording"
-                                         : hasClip                     ? "Recorded"
-                                                                       : shown.unrecorded);
+                                         : recorded                              ? "New recording"
+                                         : hasClip                               ? "Recorded"
+                                                                                 : shown.unrecorded);
   }
 }
 
@@ -331,7 +351,8 @@ void scr_CardEditor::Place(const std::string& path, kc::Vec2 at) {
     // What hangs from this part goes with it, at its authored place.
     const std::string prefix = path + "/";
     for (auto& [childPath, child] : parts_)
-      if (childPath.compare(0, prefix.size(), prefix) == 0) Place(childPath, {at.x + child.local.x, at.y + child.local.y});
+      if (childPath.compare(0, prefix.size(), prefix) == 0)
+        Place(childPath, {at.x + child.local.x, at.y + child.local.y});
     return;
   }
 }

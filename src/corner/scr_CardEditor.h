@@ -79,7 +79,7 @@ class scr_CardEditor : public kc::Component {
  private:
   struct Part {
     kc::Ref<kc::SceneObject> object;
-    kc::Vec2 local;  // its authored place relative to the part it belongs to
+    kc::Vec2 local;               // its authored place relative to the part it belongs to
     kc::Vec3 tapSize, tapCenter;  // its authored hit area, which a layout may grow
     bool button = false;
   };

@@ -58,16 +58,14 @@ TEST_P(FileInDeckTest, OnlyARegularFileReachedWithoutLinksCounts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FileInDeckTest,
-                         ::testing::Values(DeckPath{"AFileOfTheDeck", "pictures/rex.png", true},
-                                           DeckPath{"UpAndOut", "../../secret.png", false},
-                                           DeckPath{"Absolute", "/etc/passwd", false},
-                                           DeckPath{"ALinkToAFileOutside", "pictures/link.png", false},
-                                           DeckPath{"ThroughALinkedFolder", "away/secret.png", false},
-                                           DeckPath{"AFolder", "sounds", false},
-                                           DeckPath{"Missing", "pictures/tom.png", false},
-                                           DeckPath{"Empty", "", false}),
-                         [](const ::testing::TestParamInfo<DeckPath>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileInDeckTest,
+    ::testing::Values(DeckPath{"AFileOfTheDeck", "pictures/rex.png", true},
+                      DeckPath{"UpAndOut", "../../secret.png", false}, DeckPath{"Absolute", "/etc/passwd", false},
+                      DeckPath{"ALinkToAFileOutside", "pictures/link.png", false},
+                      DeckPath{"ThroughALinkedFolder", "away/secret.png", false}, DeckPath{"AFolder", "sounds", false},
+                      DeckPath{"Missing", "pictures/tom.png", false}, DeckPath{"Empty", "", false}),
+    [](const ::testing::TestParamInfo<DeckPath>& info) { return std::string(info.param.name); });
 
 TEST(CardEditorScratch, APictureIsMadeIntoACardPictureOrItsFileIsNamed) {
   test::TempDir dir;

@@ -2,8 +2,6 @@
 // parent would: a photo dropped on the window, the name typed, the question and the
 // answer said into a microphone (a sound file standing in for it) and Save tapped,
 // all through an input script. What lands in the deck is checked on disk.
-#include "corner/scr_CardEditor.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "corner/card_editor_scratch.h"
+#include "corner/scr_CardEditor.h"
 #include "own_decks/card_sound.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
@@ -108,7 +107,8 @@ class CardEditorTest : public EngineTest {
       shifted += std::to_string(start + std::stod(line.substr(0, space))) + line.substr(space) + "\n";
     }
     app::ScriptParseResult parsed = app::ParseInputScript(shifted, "editor-script.txt");
-    ASSERT_TRUE(std::holds_alternative<std::vector<app::ScriptEvent>>(parsed)) << std::get<app::ScriptError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<std::vector<app::ScriptEvent>>(parsed))
+        << std::get<app::ScriptError>(parsed).message;
     input = std::make_unique<app::ScriptedInput>(std::get<std::vector<app::ScriptEvent>>(parsed));
     input->AttachTo(engine(), action);
     StepSeconds(seconds);
@@ -179,8 +179,8 @@ TEST_F(CardEditorTest, ANewCardWithBothRecordingsIsSavedAsTrimmedClips) {
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
   EXPECT_EQ(Text("Heading"), "New card");
   EXPECT_EQ(Text("QuestionRecorder/btn_Record/Label"), "Record");
-  Play("0.1 drop " + (media / "cat photo.jpg").string() + "\n" +
-           "0.2 tap-object NameField\n0.3 type Tom the cat\n" + RecordBoth(),
+  Play("0.1 drop " + (media / "cat photo.jpg").string() + "\n" + "0.2 tap-object NameField\n0.3 type Tom the cat\n" +
+           RecordBoth(),
        4.6);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_TRUE(Editor()->HasPicture());
@@ -272,7 +272,8 @@ TEST_P(CardEditorRefusal, SaveSaysWhatIsMissingAndKeepsTheEditorOpen) {
   if (GetParam().picture) script += "0.1 drop " + (media / "dog.png").string() + "\n";
   Play(script, 0.2);
   // Typed as a parent would; a script cannot type blanks alone, so those are set.
-  if (*GetParam().typed) editorObject->FindChild("NameField")->GetComponent<scr_TextField>()->SetValue(GetParam().typed);
+  if (*GetParam().typed)
+    editorObject->FindChild("NameField")->GetComponent<scr_TextField>()->SetValue(GetParam().typed);
   Play("0.1 tap-object btn_Save\n", 0.3);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->MessageText(), GetParam().message);
@@ -280,13 +281,14 @@ TEST_P(CardEditorRefusal, SaveSaysWhatIsMissingAndKeepsTheEditorOpen) {
   EXPECT_TRUE(Cards().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CardEditorRefusal,
-    ::testing::Values(Refusal{"Nothing", false, "", "Add a picture and type a name first."},
-                      Refusal{"NoPicture", false, "Rex", "Add a picture first: drop a photo on the window, or type where it is."},
-                      Refusal{"NoName", true, "", "Type the card's name first."},
-                      Refusal{"OnlyBlanksForAName", true, "   ", "Type the card's name first."}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CardEditorRefusal,
+                         ::testing::Values(Refusal{"Nothing", false, "", "Add a picture and type a name first."},
+                                           Refusal{
+                                               "NoPicture", false, "Rex",
+                                               "Add a picture first: drop a photo on the window, or type where it is."},
+                                           Refusal{"NoName", true, "", "Type the card's name first."},
+                                           Refusal{"OnlyBlanksForAName", true, "   ", "Type the card's name first."}),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(CardEditorTest, APictureThatCannotBeUsedIsNamedAndTheOneBeforeIsKept) {
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
@@ -438,16 +440,14 @@ TEST_P(CardEditorScreens, EveryPartIsOnTheScreenAndEveryButtonTakesAFingertipOfI
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CardEditorScreens,
-                         ::testing::Values(ScreenCase{"SmallOldPhone", 320, 480, 160},
-                                           ScreenCase{"SmallOldPhoneSideways", 480, 320, 160},
-                                           ScreenCase{"PhoneUpright", 1080, 1920, 160},
-                                           ScreenCase{"PhoneSideways", 1920, 1080, 160},
-                                           ScreenCase{"TallDensePhone", 1170, 2532, 460},
-                                           ScreenCase{"TallDensePhoneSideways", 2532, 1170, 460},
-                                           ScreenCase{"TabletUpright", 1536, 2048, 264},
-                                           ScreenCase{"TabletSideways", 2048, 1536, 264}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CardEditorScreens,
+    ::testing::Values(ScreenCase{"SmallOldPhone", 320, 480, 160}, ScreenCase{"SmallOldPhoneSideways", 480, 320, 160},
+                      ScreenCase{"PhoneUpright", 1080, 1920, 160}, ScreenCase{"PhoneSideways", 1920, 1080, 160},
+                      ScreenCase{"TallDensePhone", 1170, 2532, 460},
+                      ScreenCase{"TallDensePhoneSideways", 2532, 1170, 460},
+                      ScreenCase{"TabletUpright", 1536, 2048, 264}, ScreenCase{"TabletSideways", 2048, 1536, 264}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kc::test

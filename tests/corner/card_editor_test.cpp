@@ -14,6 +14,7 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "corner/card_editor_layout.h"
 #include "corner/card_editor_scratch.h"
 #include "corner/scr_CardEditor.h"
 #include "own_decks/card_sound.h"
@@ -430,6 +431,15 @@ TEST_P(CardEditorScreens, EveryPartIsOnTheScreenAndEveryButtonTakesAFingertipOfI
     EXPECT_GE(a.bottom, -halfHeight - 1e-3f);
     EXPECT_LE(a.top, halfHeight + 1e-3f);
     for (std::size_t j = i + 1; j < taps.size(); ++j) EXPECT_FALSE(Overlap(a, taps[j])) << "and " << taps[j].what;
+  }
+  // Upright the picture sits above the name; sideways beside it, on the left.
+  const Vec3 picture = editorObject->FindChild("PictureFrame")->Position();
+  const Vec3 name = editorObject->FindChild("NameField")->Position();
+  if (GetParam().width > GetParam().height) {
+    EXPECT_LT(picture.x, name.x - kc::corner::kRowWidth / 2);
+  } else {
+    EXPECT_GT(picture.y, name.y);
+    EXPECT_NEAR(picture.x, name.x, 1e-4f);
   }
   for (const Box& text : texts) {
     SCOPED_TRACE(text.what);

@@ -26,6 +26,7 @@
 #include "platform/audio/microphone.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
 #include "settings/scr_Recorder.h"
 #include "support/deck_media_fixture.h"
@@ -317,6 +318,50 @@ TEST_F(CardEditorTest, APictureThatCannotBeUsedIsNamedAndTheOneBeforeIsKept) {
   Play("0.1 tap-object NameField\n0.2 type Rex\n0.3 tap-object btn_Save\n", 0.5);
   EXPECT_EQ(watcher->closings, std::vector<bool>{true}) << "the good picture was kept for the save";
   ASSERT_EQ(Cards().size(), 1u);
+}
+
+TEST_F(CardEditorTest, EachPictureShowsUnderANameOfItsOwnInsideItsFrame) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  const SpriteView* preview = editorObject->FindChild("Preview")->GetComponent<SpriteView>();
+  EXPECT_FALSE(preview->sprite) << "nothing before a picture";
+  std::vector<std::string> shown;
+  for (const char* file : {"dog.png", "cat photo.jpg", "dog.png"}) {
+    Play("0.1 drop " + (media / file).string() + "\n", 0.2);
+    ASSERT_TRUE(preview->sprite) << file;
+    shown.push_back(preview->sprite->path);
+    EXPECT_EQ(shown.back().rfind("own:" + deck + "/" + corner::kScratchFolderName + "/", 0), 0u) << shown.back();
+    EXPECT_TRUE(fs::is_regular_file(engine().GetAssets().FullPath(shown.back()))) << shown.back();
+  }
+  // The game keeps what it has drawn by name: a name used again would show the old picture.
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[0], shown[2]);
+  // Nor may the next editor's first picture take the last one's first name.
+  Editor()->Cancel();
+  Step();
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  Play("0.1 drop " + (media / "cat photo.jpg").string() + "\n", 0.2);
+  const SpriteView* next = editorObject->FindChild("Preview")->GetComponent<SpriteView>();
+  ASSERT_TRUE(next->sprite);
+  for (const std::string& before : shown) EXPECT_NE(next->sprite->path, before);
+  const float frame = editorObject->FindChild("PictureFrame")->LocalScale().x;
+  const float side = next->sprite->SizeInUnits().x * editorObject->FindChild("Preview")->LocalScale().x;
+  EXPECT_LT(side, frame);
+  EXPECT_GT(side, frame * 0.85f);
+}
+
+TEST_F(CardEditorTest, OneFieldAtATimeHasTheKeyboard) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  auto field = [&](const char* name) { return editorObject->FindChild(name)->GetComponent<scr_TextField>(); };
+  Play("0.1 tap-object NameField\n0.2 type Rex\n", 0.3);
+  EXPECT_TRUE(field("NameField")->HasKeyboard());
+  Play("0.1 tap-object PathField\n0.2 type dog\n", 0.3);
+  EXPECT_FALSE(field("NameField")->HasKeyboard());
+  EXPECT_TRUE(field("PathField")->HasKeyboard());
+  EXPECT_EQ(field("NameField")->value, "Rex");
+  EXPECT_EQ(field("PathField")->value, "dog");
+  Play("0.1 tap-object NameField\n", 0.2);
+  EXPECT_FALSE(field("PathField")->HasKeyboard());
+  EXPECT_TRUE(field("NameField")->HasKeyboard());
 }
 
 TEST_F(CardEditorTest, AFailedSaveShowsTheProblemAndKeepsWhatWasEntered) {

@@ -4,7 +4,7 @@
 //
 // The corner clones the template (templates/corner/card_editor.json) and calls Open
 // with the deck and the card (none for a new one). The picture comes from a file
-// dropped on the window (or picked in the browser) or from a path typed into
+// dropped on the window (Engine::DroppedFiles) or from a path typed into
 // "PathField" and ended with Enter; it is made into a card picture at once, so the
 // preview shows what the card will show and a file that cannot be used is named in
 // the message. "NameField" takes the name; "QuestionRecorder" and "AnswerRecorder"

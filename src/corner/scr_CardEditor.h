@@ -11,9 +11,9 @@
 // (scr_Recorder) record. Save stores the card through DeckEditor, which trims and
 // normalises the recordings as the deck tool does; a clip left unrecorded keeps the
 // card's clip (which "btn_Play" plays until a new recording is made), or on a new
-// card is spoken by the offline voice. A save that fails
-// shows DeckEditor's problem and keeps everything entered. After a save or Cancel
-// the editor raises `editorClosed` and destroys itself; Saved() tells which.
+// card is spoken by the offline voice. A save that fails shows DeckEditor's problem
+// and keeps everything entered. After a save or Cancel the editor raises
+// `editorClosed` and destroys itself; Saved() tells which.
 //
 // The parts hang from the template's root (a recorder's buttons from their
 // recorder) and are laid out for the screen's shape (card_editor_layout.h), again

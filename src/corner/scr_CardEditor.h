@@ -104,6 +104,7 @@ class scr_CardEditor : public kc::Component {
   std::optional<std::size_t> card_;
   std::optional<kc::corner::CardEditorScratch> scratch_;
   std::string picture_;  // the file to store as the card's picture; "" for none yet
+  std::string questionText_ = kc::decks::kDefaultQuestion;  // kept as the card has it
   Clip question_, answer_;
   int picturesMade_ = 0;
   bool saved_ = false;

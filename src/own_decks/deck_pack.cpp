@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "platform/assets/asset_path.h"
+#include "platform/store/atomic_file.h"
 
 namespace kc::decks {
 
@@ -46,6 +47,13 @@ std::string ExportDeck(const std::string& deckFolder, const std::string& packFil
   if (!zip) return packFile + ": cannot be written: " + ZipError(code);
   for (auto it = fs::recursive_directory_iterator(deckFolder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
+    // Hidden entries are work in progress (the card editor's scratch folder, a
+    // half-written temporary file), not part of the deck.
+    const std::string entry = it->path().filename().string();
+    if (entry.rfind('.', 0) == 0 || entry.find(AtomicFileWriter::TempPrefixFor("")) != std::string::npos) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
     if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;  // the game reads no links either
     const std::string name = fs::relative(it->path(), deckFolder, ec).generic_string();
     zip_source_t* source = zip_source_file(zip, it->path().c_str(), 0, -1);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/store/atomic_file.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -54,18 +55,24 @@ class DeckPackTest : public ::testing::Test {
   }
 };
 
-TEST_F(DeckPackTest, ExportThenUnpackGivesTheSameFiles) {
+TEST_F(DeckPackTest, ExportThenUnpackGivesTheDecksFiles) {
   const fs::path deck = dir.Path() / "deck";
   fs::create_directories(deck / "pictures");
   test::WriteBytes(deck / "deck.json", "{\"name\": \"ours\"}");
   test::WriteBytes(deck / "pictures" / "a.png", std::string(5000, '\x7f'));
   fs::create_symlink("/etc/passwd", deck / "pictures" / "link.png");
+  fs::create_directories(deck / ".card-editor");
+  test::WriteBytes(deck / ".card-editor" / "preview-1.png", "half made");
+  test::WriteBytes(AtomicFileWriter::TempPrefixFor((deck / "deck.json").string()) + "a1b2c3", "{");
   ASSERT_EQ(ExportDeck(deck.string(), pack.string()), "");
   const UnpackResult r = Unpack();
   ASSERT_TRUE(r.ok) << r.problems.front();
   EXPECT_EQ(test::ReadBytes(target / "deck.json"), "{\"name\": \"ours\"}");
   EXPECT_EQ(test::ReadBytes(target / "pictures" / "a.png"), std::string(5000, '\x7f'));
   EXPECT_FALSE(fs::exists(fs::symlink_status(target / "pictures" / "link.png"))) << "links are not packed";
+  EXPECT_FALSE(fs::exists(target / ".card-editor")) << "the editor's scratch folder is not packed";
+  EXPECT_FALSE(fs::exists(AtomicFileWriter::TempPrefixFor((target / "deck.json").string()) + "a1b2c3"))
+      << "a half-written file is not packed";
 }
 
 struct HostileEntry {

@@ -44,6 +44,7 @@ void scr_Corner::Describe(kc::TypeBuilder<scr_Corner>& t) {
   t.Field("topBand", &scr_Corner::topBand);
   t.Field("bottomBand", &scr_Corner::bottomBand);
   t.Field("buttonSize", &scr_Corner::buttonSize);
+  t.Field("rowWidth", &scr_Corner::rowWidth);
 }
 
 void scr_Corner::Awake() {
@@ -106,7 +107,11 @@ void scr_Corner::FitToFinger() {
   if (camera && screen.height > 0 && buttonSize > 0) {
     const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
     const float finger = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
-    scale_ = std::max(1.0f, finger / buttonSize);
+    const float across = scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleRight).x -
+                         scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleLeft).x;
+    constexpr float kSideRoom = 0.98f;  // a sliver of the backdrop on either side of a row
+    const float widest = rowWidth > 0 ? across * kSideRoom / rowWidth : finger / buttonSize;
+    scale_ = std::max(1.0f, std::min(finger / buttonSize, widest));
   }
   anchored_.Pin(scale_);
 }

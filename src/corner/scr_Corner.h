@@ -25,7 +25,8 @@
 // row's buttons get its list position appended to their names ("btn_Delete2").
 //
 // Everything grows together so that the smallest button is a finger wide (9 mm) at
-// the screen's density; the rows then take more room and pages hold fewer.
+// the screen's density, as far as the rows still fit across the screen; the rows
+// then take more room and pages hold fewer.
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ class scr_Corner : public kc::Component {
   float topBand = 1.8f;     // kept at the top for the title and the close button
   float bottomBand = 2.6f;  // kept at the bottom for the add and page buttons and the problem line
   float buttonSize = 1.0f;  // the shorter side of the smallest button, at scale 1
+  float rowWidth = 6.3f;    // the widest row, at scale 1
 
   enum class View { Decks, Cards };
   View Showing() const { return view_; }

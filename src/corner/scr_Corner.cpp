@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
+#include "corner/scr_CardEditor.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -415,6 +416,26 @@ void scr_Corner::SaveName() {
   }
 }
 
-void scr_Corner::OpenCardEditor(std::optional<std::size_t> /*card*/) {
-  SetProblem("The card editor is missing from this game.");
+void scr_Corner::OpenCardEditor(std::optional<std::size_t> card) {
+  const kc::SceneObject* editorTemplate = cardEditor.Get();
+  const scr_CardEditor* editorOnTemplate = editorTemplate ? editorTemplate->GetComponent<scr_CardEditor>() : nullptr;
+  if (!editorOnTemplate) {
+    SetProblem("The card editor is missing from this game.");
+    return;
+  }
+  const kc::Vec3 at = GetObject().Position();
+  kc::SceneObject& made = GetEngine().GetScene().Instantiate(*editorTemplate, {at.x, at.y, at.z + kEditorZ});
+  made.SetParent(&GetObject(), true);
+  openEditor_ = kc::Ref<kc::SceneObject>(&made);
+  auto* opened = made.GetComponent<scr_CardEditor>();
+  opened->editorClosed.Subscribe(*this, &scr_Corner::CardEditorClosed);
+  SetProblem("");
+  opened->Open(*editor_, deck_, card);
+}
+
+void scr_Corner::CardEditorClosed(scr_CardEditor& source) {
+  // It destroys itself at the end of this frame; from now on the list takes taps.
+  openEditor_ = kc::Ref<kc::SceneObject>();
+  if (source.Saved()) changed_ = true;
+  ShowCards(deck_);
 }

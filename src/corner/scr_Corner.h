@@ -101,6 +101,7 @@ class scr_Corner : public kc::Component {
   void SaveNamePressed(scr_button& source);
   void CancelNamePressed(scr_button& source);
   void NameEntered(scr_TextField& source);
+  void CardEditorClosed(scr_CardEditor& source);
 
  private:
   // What the open dialog will do when it is answered.

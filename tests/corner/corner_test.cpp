@@ -13,7 +13,6 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 #include "corner/corner_list_page.h"
-#include "corner/corner_registry.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
@@ -72,7 +71,6 @@ class CornerTest : public kc::test::EngineTest {
  protected:
   CornerTest() : EngineTest(KC_ASSETS_DIR, kStep) {
     kc::RegisterGameComponents(engine().Registry());
-    kc::RegisterCornerComponents(engine().Registry());
     kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
     cameraObject.SetPosition({0, 0, -100});
     camera = cameraObject.AddComponent<kc::Camera>();

@@ -57,7 +57,7 @@ void scr_Corner::Awake() {
 }
 
 void scr_Corner::Start() {
-  Subscribe("btn_Close", &scr_Corner::ClosePressed);
+  Subscribe("btn_CloseCorner", &scr_Corner::ClosePressed);
   Subscribe("btn_Back", &scr_Corner::BackPressed);
   Subscribe("btn_Add", &scr_Corner::AddPressed);
   Subscribe("btn_PagePrevious", &scr_Corner::PreviousPagePressed);

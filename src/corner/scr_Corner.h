@@ -16,7 +16,7 @@
 //
 // The template's direct children: "Backdrop" (covers the screen, so nothing behind
 // takes taps), "Title", "Problem" and "PageLabel" (TextLabels), the buttons
-// "btn_Close", "btn_Back", "btn_Add" (with a "Label" child), "btn_PagePrevious",
+// "btn_CloseCorner", "btn_Back", "btn_Add" (with a "Label" child), "btn_PagePrevious",
 // "btn_PageNext"; the dialogs "Confirm" ("Question", "btn_Yes", "btn_No") and
 // "NameEntry" ("Prompt", "Field" with a scr_TextField, "btn_Save", "btn_Cancel").
 // Children with a ScreenAnchor are pinned where the corner opens. A row template has

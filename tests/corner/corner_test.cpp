@@ -311,6 +311,7 @@ struct ScreenCase {
   int width, height;
   float dpi;
   bool roomForFingers;  // a row of finger-wide buttons fits across the screen
+  int notch = 0;        // pixels of the long sides outside the safe area
 };
 
 class CornerFitTest : public CornerTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -323,6 +324,7 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
   kc::Screen screen = engine().GetScreen();
   screen.Resize(c.width, c.height);
   screen.dpi = c.dpi;
+  if (c.width > c.height) screen.safeArea = {c.notch, 0, c.width - 2 * c.notch, c.height};
   engine().SetScreen(screen);
   for (int i = 0; i < 20; ++i) {
     std::string name, problem;
@@ -369,8 +371,9 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
   Tap("btn_Open" + std::to_string(corner->Decks().size()));
   ASSERT_EQ(corner->Showing(), scr_Corner::View::Cards);
   check("card list");
-  // Turned sideways while open: laid out again for the new shape.
+  // Turned round while open: laid out again for the new shape.
   screen.Resize(c.height, c.width);
+  if (c.height > c.width) screen.safeArea = {c.notch, 0, c.height - 2 * c.notch, c.width};
   engine().SetScreen(screen);
   Step();
   check("card list turned");
@@ -379,6 +382,7 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
 const ScreenCase kScreens[] = {
     {"phone_upright", 1080, 1920, 420, true},
     {"phone_sideways", 1920, 1080, 420, true},
+    {"notched_phone_sideways", 2532, 1170, 460, true, 132},
     {"tablet_upright", 1536, 2048, 264, true},
     {"tablet_sideways", 2048, 1536, 264, true},
     {"headless_default", 1080, 1920, 160, true},

@@ -1,7 +1,7 @@
 // The grown-ups' corner, cloned from the shipped template over a real data folder:
 // decks made, renamed and deleted by taps and typing, a card list reordered and
-// thinned, refusals shown in words with nothing changed, lists on pages, and every
-// button a finger wide on phones and tablets held either way.
+// thinned, refusals shown in words with nothing changed, lists on pages, every
+// button a finger wide on phones and tablets held either way, and a kill mid-card.
 #include "corner/scr_Corner.h"
 
 #include <filesystem>
@@ -12,9 +12,14 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "cards/scr_level.h"
 #include "corner/corner_list_page.h"
+#include "corner/scr_CardEditor.h"
+#include "settings/scr_Recorder.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/clip_decoder.h"
+#include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/keyboard.h"
@@ -391,5 +396,41 @@ const ScreenCase kScreens[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Screens, CornerFitTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A kill while a card is being made (its picture in, a recording under way) loses
+// only that card: the deck the corner saved before loads in the next run, whole.
+TEST_F(CornerTest, AKillWhileACardIsMadeLeavesTheDeckLoadable) {
+  const fs::path tone = data.Path() / "voice.wav";
+  kc::test::WriteToneWav(tone, 22050, 0.2, 1.0, 0.2, 0.5);
+  const kc::DecodeResult decoded = kc::DecodeClipFile(tone.string());
+  ASSERT_TRUE(decoded.Ok()) << decoded.error;
+  engine().SetMicrophone(std::make_unique<kc::ClipMicrophone>(decoded.clip));
+  const std::string deck = DeckWithCards("Farm", {"Cow"});
+  Open();
+  Tap("btn_Open1");
+  Tap("btn_Add");
+  auto* editor = scene().FindComponent<scr_CardEditor>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->UsePicture((data.Path() / "picture.png").string()));
+  kc::SceneObject* record = editor->GetObject().FindChild("QuestionRecorder")->FindChild("btn_Record");
+  engine().QueuePointerEvent({Kind::Down, camera->WorldToScreen(record->Position())});
+  Step();
+  engine().QueuePointerEvent({Kind::Up, camera->WorldToScreen(record->Position())});
+  StepSeconds(0.5);
+  ASSERT_TRUE(record->Parent()->GetComponent<scr_Recorder>()->IsRecording());
+  engine().Quit(false);
+
+  Restart();
+  kc::RegisterGameComponents(engine().Registry());
+  const scr_level* loaded = engine().GetAssets().LoadResource<scr_level>(deck);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->entries.size(), 1u);
+  EXPECT_EQ(CardNames(deck), std::vector<std::string>{"Cow"});
+  EXPECT_TRUE(engine().GetAssets().Problems().empty());
+}
 
 }  // namespace

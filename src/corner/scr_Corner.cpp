@@ -33,8 +33,6 @@ void SetShown(kc::SceneObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-const std::size_t* PositionOf(const scr_button& source) { return std::any_cast<std::size_t>(&source.data); }
-
 }  // namespace
 
 void scr_Corner::Describe(kc::TypeBuilder<scr_Corner>& t) {
@@ -118,6 +116,13 @@ void scr_Corner::FitToFinger() {
 }
 
 bool scr_Corner::Busy() const { return asked_ != Asked::Nothing || openEditor_; }
+
+std::optional<std::size_t> scr_Corner::Row(const scr_button& source, View view) const {
+  const std::size_t* position = std::any_cast<std::size_t>(&source.data);
+  const std::size_t count = view == View::Decks ? decks_.size() : cards_.size();
+  if (Busy() || view_ != view || !position || *position >= count) return std::nullopt;
+  return *position;
+}
 
 void scr_Corner::ShowDecks() {
   view_ = View::Decks;
@@ -289,48 +294,48 @@ void scr_Corner::NextPagePressed(scr_button& /*source*/) {
 }
 
 void scr_Corner::OpenPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Decks);
+  if (!position) return;
   SetProblem("");
   page_.page = 0;
   ShowCards(decks_[*position].name);
 }
 
 void scr_Corner::RenamePressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Decks);
+  if (!position) return;
   AskName(Asked::RenameDeck, *position, "New name for \"" + decks_[*position].title + "\"", decks_[*position].title);
 }
 
 void scr_Corner::DeleteDeckPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Decks);
+  if (!position) return;
   Ask(Asked::DeleteDeck, *position, "Delete " + decks_[*position].title + "?");
 }
 
 void scr_Corner::EditPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   OpenCardEditor(*position);
 }
 
 void scr_Corner::UpPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   std::string problem;
   if (Outcome(editor_->MoveCard(deck_, *position, -1, problem), problem)) ShowCards(deck_);
 }
 
 void scr_Corner::DownPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   std::string problem;
   if (Outcome(editor_->MoveCard(deck_, *position, 1, problem), problem)) ShowCards(deck_);
 }
 
 void scr_Corner::DeleteCardPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   Ask(Asked::DeleteCard, *position, "Delete " + cards_[*position].name + "?");
 }
 

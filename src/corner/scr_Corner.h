@@ -124,6 +124,8 @@ class scr_Corner : public kc::Component {
   bool Outcome(bool ok, const std::string& problem);
   void SetProblem(const std::string& problem);
   bool Busy() const;
+  // The list position a row's button stands for, while that list shows and takes taps.
+  std::optional<std::size_t> Row(const scr_button& source, View view) const;
   std::string DeckTitle(const std::string& deck) const;
   void Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&));
 

@@ -31,6 +31,7 @@
 #include "support/engine_fixture.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_ScreenPositions.h"
+#include "ui/scr_TextField.h"
 #include "ui/scr_button.h"
 
 namespace {
@@ -258,6 +259,16 @@ TEST_F(CornerTest, CardsAreMovedAndDeletedInOrderAndBackReturnsToTheDecks) {
   EXPECT_TRUE(Shown("btn_Back"));
   const kc::SceneObject* addLabel = corner->GetObject().FindChild("btn_Add")->FindChild("Label");
   EXPECT_EQ(addLabel->GetComponent<kc::TextLabel>()->Text(), "Add card");
+  // A card's name opens it in the card editor; the list takes no taps meanwhile,
+  // and a cancel changes nothing.
+  Tap("btn_Edit2");
+  ASSERT_TRUE(corner->CardEditorOpen());
+  const kc::SceneObject* nameField = scene().Find("NameField");
+  ASSERT_NE(nameField, nullptr);
+  EXPECT_EQ(nameField->GetComponent<scr_TextField>()->value, "Pig");
+  Tap("btn_Cancel");
+  EXPECT_FALSE(corner->CardEditorOpen());
+  EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Cow", "Pig", "Hen"}));
   Tap("btn_Down1");
   EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Pig", "Cow", "Hen"}));
   Tap("btn_Up3");

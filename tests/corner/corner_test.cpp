@@ -365,13 +365,12 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
         EXPECT_GE(w * pixelsPerUnit, finger) << b->GetObject().Name();
         EXPECT_GE(h * pixelsPerUnit, finger) << b->GetObject().Name();
       }
-      // Its face on the screen (the hit area may reach past a corner button's face).
-      const kc::SceneObject* face = b->GetObject().FindChild("Face");
-      const float fw = face ? face->WorldScale().x / 2 : w / 2, fh = face ? face->WorldScale().y / 2 : h / 2;
-      EXPECT_GE(at.x - fw, low.x - 1e-3f) << b->GetObject().Name();
-      EXPECT_LE(at.x + fw, high.x + 1e-3f) << b->GetObject().Name();
-      EXPECT_GE(at.y - fh, low.y - 1e-3f) << b->GetObject().Name();
-      EXPECT_LE(at.y + fh, high.y + 1e-3f) << b->GetObject().Name();
+      // The whole hit area on the screen: a corner button's grows inwards.
+      const float cx = at.x + hit->center.x * scale.x, cy = at.y + hit->center.y * scale.y;
+      EXPECT_GE(cx - w / 2, low.x - 1e-3f) << b->GetObject().Name();
+      EXPECT_LE(cx + w / 2, high.x + 1e-3f) << b->GetObject().Name();
+      EXPECT_GE(cy - h / 2, low.y - 1e-3f) << b->GetObject().Name();
+      EXPECT_LE(cy + h / 2, high.y + 1e-3f) << b->GetObject().Name();
       ++buttons;
     }
     EXPECT_GT(buttons, 4);

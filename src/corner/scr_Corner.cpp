@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
+#include "audio/scr_musicHandler.h"
 #include "corner/scr_CardEditor.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
+#include "settings/scr_settings.h"
 #include "ui/ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_TextField.h"
@@ -79,6 +81,8 @@ void scr_Corner::Start() {
   CloseDialogs();
   FitToFinger();
   ShowDecks();
+  // The game's music would be heard in every recording made here.
+  if (scr_musicHandler* music = scr_musicHandler::Instance()) music->Mute();
 }
 
 void scr_Corner::Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&)) {
@@ -258,6 +262,8 @@ void scr_Corner::SetProblem(const std::string& problem) {
 void scr_Corner::ClosePressed(scr_button& /*source*/) {
   if (Busy()) return;
   kc::Engine& engine = GetEngine();
+  if (scr_musicHandler* music = scr_musicHandler::Instance())
+    if (scr_settings::Instance(engine).GetMusic()) music->Unmute();
   cornerClosed.Raise(*this);
   if (changed_)
     if (auto* board = engine.GetScene().FindComponent<scr_screenCategorySelection>()) board->RefreshBoard();

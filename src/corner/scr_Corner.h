@@ -24,6 +24,9 @@
 // for a deck; "btn_Edit", "btn_Up", "btn_Down", "btn_Delete" for a card); each made
 // row's buttons get its list position appended to their names ("btn_Delete2").
 //
+// The game's music is muted while the corner is open, so that recordings do not
+// catch it, and "Close" brings it back as the music switch says.
+//
 // Everything grows together so that the smallest button is a finger wide (9 mm) at
 // the screen's density, as far as the rows still fit across the screen; the rows
 // then take more room and pages hold fewer.

@@ -219,6 +219,7 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   rex.picture = (media / "dog.png").string();
   rex.questionRecording = (media / "question.wav").string();
   rex.answerRecording = (media / "answer.wav").string();
+  rex.question = "Who barks?";
   std::string problem;
   ASSERT_TRUE(decks.AddCard(deck, rex, problem)) << problem;
   const decks::CardSummary before = Cards()[0];
@@ -244,6 +245,7 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   const auto cards = Cards();
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(cards[0].name, "Rex");
+  EXPECT_EQ(cards[0].question, "Who barks?") << "the question shown on the card stays";
   EXPECT_TRUE(fs::is_regular_file(InDeck(cards[0].picture)));
   const ClipPtr question = ExpectCardClip(cards[0].questionClip);
   const ClipPtr answer = ExpectCardClip(cards[0].answerClip);
@@ -382,6 +384,7 @@ TEST_F(CardEditorTest, WithoutAMicrophoneTheRecorderSaysSoAndTheVoiceSpeaksTheCa
   engine().SetMicrophone(nullptr);
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
   EXPECT_EQ(Text("AnswerRecorder/Status"), "The voice says the name");
+  EXPECT_EQ(Text("QuestionRecorder/Status"), "The voice asks \"What is this?\"");
   Play("0.1 drop " + (media / "dog.png").string() +
            "\n0.2 tap-object NameField\n0.3 type Rex\n0.4 tap-object AnswerRecorder/btn_Record\n",
        0.6);

@@ -108,7 +108,13 @@ TEST_F(ContentCheckTest, EveryDeckPassesTheDeckChecksAgainstTheRealCounter) {
 TEST_F(ContentCheckTest, EveryTemplateAndBothScenesLoadWithoutAProblem) {
   const auto templates = AssetFiles("templates", ".json");
   ASSERT_FALSE(templates.empty());
-  for (const auto& file : templates) EXPECT_NE(assets().LoadTemplate(file), nullptr) << file;
+  for (const auto& file : templates) {
+#ifndef KC_HAVE_CORNER
+    // The grown-ups' corner is made of components this build does not have.
+    if (file.rfind("templates/corner/", 0) == 0) continue;
+#endif
+    EXPECT_NE(assets().LoadTemplate(file), nullptr) << file;
+  }
   for (const char* scene : {"splash", "main"}) EXPECT_TRUE(assets().LoadScene(scene)) << scene;
   EXPECT_TRUE(assets().Problems().empty()) << Lines(assets().Problems());
 }

@@ -2,7 +2,12 @@
 # (src/own_decks/, for the deck tool and any later editor) and the kidcards-deck tool.
 # The game itself reads own decks without any of this.
 option(KC_BUILD_DECK_TOOL "Build kidcards-deck, the tool that makes own decks" ON)
-if(EMSCRIPTEN OR NOT KC_BUILD_DECK_TOOL)
+if(EMSCRIPTEN)
+  include(cmake/web/own_decks.cmake)
+  include(cmake/web/tests.cmake)
+  return()
+endif()
+if(NOT KC_BUILD_DECK_TOOL)
   if(TARGET kidcards_tests)
     get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
     list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool)/")

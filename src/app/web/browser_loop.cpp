@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/game_window.h"
 #include "platform/backend/sdl/openal_output.h"
 #include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/web_microphone.h"
 #include "platform/core/engine.h"
 
 namespace kc::app {
@@ -28,6 +29,7 @@ struct BrowserGame {
         visibility([this](bool hidden) { SetHidden(hidden); }),
         finder([this](const std::string& name) { return ObjectScreenPoint(*engine, name); }) {
     engine->Audio().SetOutput(&sound);
+    engine->SetMicrophone(std::make_unique<web::WebMicrophone>());
     // The settings file is written atomically in the in-memory file system; the
     // copy to IndexedDB follows each write.
     engine->GetTrace().AddSink([](const TraceEvent& event) {

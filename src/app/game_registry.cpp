@@ -1,6 +1,9 @@
 #include "app/game_registry.h"
 
 #include "audio/SoundDelay.h"
+#ifdef KC_HAVE_CARD_EDITOR
+#include "corner/scr_CardEditor.h"
+#endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
 #include "cards/DeckCover.h"
@@ -71,6 +74,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_Sunflowers>();
   registry.Register<scr_HiddenShip>();
   registry.Register<scr_HiddenRedWumble>();
+#ifdef KC_HAVE_CARD_EDITOR
+  registry.Register<scr_CardEditor>();
+#endif
 }
 
 }  // namespace kc

@@ -52,6 +52,7 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
         }
         break;
       case ScriptEvent::Kind::Type: engine.QueueTextEvent({TextEvent::Kind::Text, e.objectName}); break;
+      case ScriptEvent::Kind::Drop: engine.QueueDroppedFile(e.objectName); break;
       case ScriptEvent::Kind::Quit: return Action::Quit;
       case ScriptEvent::Kind::Kill: return Action::Kill;
     }

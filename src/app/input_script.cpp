@@ -29,6 +29,7 @@ constexpr EventSyntax kEventSyntax[] = {
     {"tap", Kind::Tap, Arguments::Point},
     {"tap-object", Kind::TapObject, Arguments::Name},
     {"type", Kind::Type, Arguments::Name},
+    {"drop", Kind::Drop, Arguments::Name},
     {"quit", Kind::Quit, Arguments::None},
     {"kill", Kind::Kill, Arguments::None},
 };
@@ -73,7 +74,9 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 std::string Shape(const EventSyntax& syntax) {
   std::string shape = "T " + std::string(syntax.word);
   if (syntax.arguments == Arguments::Point) shape += " X Y";
-  if (syntax.arguments == Arguments::Name) shape += syntax.kind == Kind::Type ? " TEXT" : " NAME";
+  if (syntax.arguments == Arguments::Name) {
+    shape += syntax.kind == Kind::Type ? " TEXT" : syntax.kind == Kind::Drop ? " PATH" : " NAME";
+  }
   return Quoted(shape);
 }
 

@@ -6,6 +6,7 @@
 //   0.5 tap 0.9 0.95
 //   1.2 tap-object Snd: click
 //   2 type Grandma
+//   2.5 drop photos/grandma.jpg
 //   3 quit
 //
 // Times are seconds since start; coordinates are viewport fractions 0..1 with the
@@ -19,12 +20,12 @@
 namespace kc::app {
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Quit, Kill };
+  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Drop, Quit, Kill };
 
   double time = 0;
   Kind kind = Kind::Down;
   float x = 0, y = 0;      // pointer events only
-  std::string objectName;  // TapObject: the object; Type: the text typed
+  std::string objectName;  // TapObject: the object; Type: the text typed; Drop: the file's path
   int line = 0;            // 1-based line in the script, for messages
 
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;

@@ -128,6 +128,21 @@ TEST_F(ScriptedInputTest, TypedTextReachesTheKeyboardInTheFrameOfItsTime) {
   EXPECT_EQ(engine().GetKeyboard().Typed(), "") << "typing is taken once";
 }
 
+TEST_F(ScriptedInputTest, DroppedFilesAreTheEnginesForTheFrameOfTheirTime) {
+  ScriptedInput input(Script("0.05 drop /tmp/a dog.png\n0.05 drop b.jpg\n0.1 drop c.png\n"));
+  ASSERT_EQ(input.BeforeFrame(engine(), 0.04), ScriptedInput::Action::None);
+  Step();
+  EXPECT_TRUE(engine().DroppedFiles().empty());
+  ASSERT_EQ(input.BeforeFrame(engine(), 0.05), ScriptedInput::Action::None);
+  Step();
+  EXPECT_EQ(engine().DroppedFiles(), (std::vector<std::string>{"/tmp/a dog.png", "b.jpg"})) << "in script order";
+  Step();
+  EXPECT_TRUE(engine().DroppedFiles().empty()) << "a drop lasts one frame";
+  ASSERT_EQ(input.BeforeFrame(engine(), 0.1), ScriptedInput::Action::None);
+  Step();
+  EXPECT_EQ(engine().DroppedFiles(), std::vector<std::string>{"c.png"});
+}
+
 TEST_F(ScriptedInputTest, QuitAndKillAreHandedToTheRunnerOnTheirFrame) {
   ScriptedInput quit(Script("0.05 quit\n"));
   const auto quitRecords = Run(quit, 4);

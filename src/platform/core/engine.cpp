@@ -46,6 +46,8 @@ void Engine::Step(float realStep) {
   if (inputSource_) inputSource_();
   pointer_.BeginFrame(pointerEvents_);  // leaves what must wait for the next frame
   keyboard_.BeginFrame(textEvents_);
+  dropped_.clear();
+  dropped_.swap(droppedQueue_);
   scene_.RunPendingStarts();
   scene_.RunUpdates();
   tweens_->Update();

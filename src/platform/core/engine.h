@@ -97,6 +97,11 @@ class Engine {
   Microphone* GetMicrophone() { return microphone_.get(); }
   void SetMicrophone(std::unique_ptr<Microphone> microphone) { microphone_ = std::move(microphone); }
   void QueueTextEvent(const TextEvent& event) { textEvents_.push_back(event); }
+  // Files dropped on the window (or picked in the browser) between frames: they
+  // become the next frame's DroppedFiles(), in the order they came, and are gone
+  // the frame after.
+  void QueueDroppedFile(const std::string& path) { droppedQueue_.push_back(path); }
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }
   // Called at the start of every frame's pointer phase, once time has advanced, to
   // queue the frame's pointer events; so what a scripted input traces carries the
   // frame in which it applies. Empty to remove.
@@ -146,6 +151,8 @@ class Engine {
   Keyboard keyboard_;
   std::unique_ptr<Microphone> microphone_;
   std::vector<TextEvent> textEvents_;
+  std::vector<std::string> droppedQueue_;
+  std::vector<std::string> dropped_;
   std::function<void()> inputSource_;
   std::unique_ptr<StoredSettings> store_;
   std::unique_ptr<AudioSystem> audio_;

@@ -102,6 +102,26 @@ TEST_F(WindowedLoopTest, TheEnginesScreenIsTheWindowsDrawable) {
   EXPECT_GT(window->Dpi(), 0);
 }
 
+TEST_F(WindowedLoopTest, FilesDroppedOnTheWindowAreTheNextFramesDroppedFiles) {
+  for (const char* path : {"/home/me/Grandma at home.jpg", "/home/me/dog.png"}) {
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup(path);
+    Push(drop);
+  }
+  SDL_Event text{};
+  text.type = SDL_DROPTEXT;
+  text.drop.file = SDL_strdup("some dragged words");
+  Push(text);
+  now += 0.02;
+  ASSERT_TRUE(runner->RunOneFrame());
+  EXPECT_EQ(engine().DroppedFiles(), (std::vector<std::string>{"/home/me/Grandma at home.jpg", "/home/me/dog.png"}))
+      << "files in the order they came; dragged text is no file";
+  now += 0.02;
+  ASSERT_TRUE(runner->RunOneFrame());
+  EXPECT_TRUE(engine().DroppedFiles().empty());
+}
+
 TEST_F(WindowedLoopTest, ClosingTheWindowIsTheAppsOrderlyQuit) {
   now += 0.02;
   ASSERT_TRUE(runner->RunOneFrame());

@@ -137,6 +137,14 @@ void GameWindow::PumpEvents(Engine& engine) {
         if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
           engine.QueueTextEvent({TextEvent::Kind::Enter, ""});
         break;
+      case SDL_DROPFILE:
+        if (event.drop.file) engine.QueueDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+        break;
+      case SDL_DROPTEXT:
+        // Dragged text is no file; SDL hands it over all the same, ours to free.
+        SDL_free(event.drop.file);
+        break;
       default:
         if (auto pointer = impl_->pointer.Translate(event)) engine.QueuePointerEvent(*pointer);
     }

@@ -1,0 +1,18 @@
+# The card editor of the grown-ups' corner (src/corner/scr_CardEditor and its
+# card_editor_* helpers): a game component that stores cards through the own-deck
+# code, so it is built wherever that code is.
+if(NOT TARGET kc_own_decks)
+  if(TARGET kidcards_tests)
+    get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
+    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/corner/(card_editor|scr_CardEditor)")
+    set_property(TARGET kidcards_tests PROPERTY SOURCES ${KC_TEST_SOURCES_NOW})
+  endif()
+  return()
+endif()
+
+file(GLOB KC_CARD_EDITOR_SOURCES CONFIGURE_DEPENDS src/corner/scr_CardEditor.cpp src/corner/card_editor_*.cpp)
+target_sources(kc_game PRIVATE ${KC_CARD_EDITOR_SOURCES})
+# The own-deck code is built on the game's components and the editor on it: CMake
+# links such a pair of static libraries in a cycle.
+target_link_libraries(kc_game PUBLIC kc_own_decks)
+target_compile_definitions(kc_game PUBLIC KC_HAVE_CARD_EDITOR)

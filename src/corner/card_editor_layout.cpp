@@ -1,0 +1,85 @@
+#include "corner/card_editor_layout.h"
+
+#include <algorithm>
+
+namespace kc::corner {
+namespace {
+
+constexpr float kMargin = 0.15f;    // from the room's edges
+constexpr float kSmallestGap = 0.12f;
+constexpr float kColumnGap = 0.8f;  // between the two columns, sideways
+
+// Stacks parts of the given heights downwards from `top`, spreading what room is
+// left evenly between and around them (but never less than the smallest gap).
+template <std::size_t N>
+void Stack(float top, float bottom, const float (&heights)[N], float (&centres)[N]) {
+  float used = 0;
+  for (float h : heights) used += h;
+  const float gap = std::max(kSmallestGap, (top - bottom - used) / static_cast<float>(N + 1));
+  float y = top - gap;
+  for (std::size_t i = 0; i < N; ++i) {
+    centres[i] = y - heights[i] / 2;
+    y -= heights[i] + gap;
+  }
+}
+
+}  // namespace
+
+CardEditorLayout LayOutCardEditor(const LayoutRoom& room) {
+  CardEditorLayout layout;
+  const float width = room.right - room.left;
+  const float height = room.top - room.bottom;
+  const float middle = (room.left + room.right) / 2;
+  layout.sideways = width > height;
+
+  const float barY = room.top - kMargin - kBarHeight / 2;
+  layout.cancel = {room.left + kMargin + kTopButtonWidth / 2, barY};
+  layout.save = {room.right - kMargin - kTopButtonWidth / 2, barY};
+  layout.heading = {middle, barY};
+
+  const float top = room.top - kMargin - kBarHeight;
+  const float bottom = room.bottom + kMargin;
+  const float below = top - bottom;
+
+  if (!layout.sideways) {
+    const float fixed = 2 * kFieldHeight + 2 * kRecorderHeight + kMessageHeight + 7 * kSmallestGap;
+    layout.pictureSide =
+        std::clamp(below - fixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
+    const float heights[] = {layout.pictureSide, kFieldHeight, kFieldHeight, kRecorderHeight, kRecorderHeight,
+                             kMessageHeight};
+    float ys[6];
+    Stack(top, bottom, heights, ys);
+    layout.picture = {middle, ys[0]};
+    layout.pathField = {middle, ys[1]};
+    layout.nameField = {middle, ys[2]};
+    layout.question = {middle, ys[3]};
+    layout.answer = {middle, ys[4]};
+    layout.message = {middle, ys[5]};
+    return layout;
+  }
+
+  const float leftRoom = (width - 2 * kMargin - kColumnGap) / 2;
+  layout.pictureSide = std::clamp(std::min(below - kFieldHeight - 3 * kSmallestGap, leftRoom), kSmallestPicture,
+                                  kLargestPicture);
+  const float leftWidth = std::max(layout.pictureSide, kRowWidth);
+  const float total = leftWidth + kColumnGap + kRowWidth;
+  const float leftX = middle - total / 2 + leftWidth / 2;
+  const float rightX = middle + total / 2 - kRowWidth / 2;
+
+  const float leftHeights[] = {layout.pictureSide, kFieldHeight};
+  float leftYs[2];
+  Stack(top, bottom, leftHeights, leftYs);
+  layout.picture = {leftX, leftYs[0]};
+  layout.pathField = {leftX, leftYs[1]};
+
+  const float rightHeights[] = {kFieldHeight, kRecorderHeight, kRecorderHeight, kMessageHeight};
+  float rightYs[4];
+  Stack(top, bottom, rightHeights, rightYs);
+  layout.nameField = {rightX, rightYs[0]};
+  layout.question = {rightX, rightYs[1]};
+  layout.answer = {rightX, rightYs[2]};
+  layout.message = {rightX, rightYs[3]};
+  return layout;
+}
+
+}  // namespace kc::corner

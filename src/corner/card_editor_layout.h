@@ -1,0 +1,35 @@
+#pragma once
+// Where the card editor's parts go on a screen of any shape: upright, one column
+// (the picture on top, then its path, the name, the two recorders and the message);
+// sideways, the picture and its path on the left and the rest on the right. The
+// Cancel and Save buttons and the heading share the top row either way.
+#include "platform/core/math.h"
+
+namespace kc::corner {
+
+// The room to lay out in, in world units from the centre of the view (the safe area).
+struct LayoutRoom {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// The parts' sizes in world units, which the template's parts are made to.
+inline constexpr float kRowWidth = 5.6f;
+inline constexpr float kBarHeight = 1.0f;       // the top row
+inline constexpr float kTopButtonWidth = 1.8f;  // Cancel and Save
+inline constexpr float kFieldHeight = 0.8f;
+inline constexpr float kRecorderHeight = 2.0f;
+inline constexpr float kMessageHeight = 0.7f;
+inline constexpr float kSmallestPicture = 1.5f;
+inline constexpr float kLargestPicture = 5.5f;
+
+struct CardEditorLayout {
+  bool sideways = false;
+  Vec2 heading, cancel, save;
+  Vec2 picture;  // the centre of the square picture
+  float pictureSide = 0;
+  Vec2 pathField, nameField, question, answer, message;
+};
+
+CardEditorLayout LayOutCardEditor(const LayoutRoom& room);
+
+}  // namespace kc::corner

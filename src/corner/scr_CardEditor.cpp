@@ -1,0 +1,347 @@
+#include "corner/scr_CardEditor.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "corner/card_editor_layout.h"
+#include "platform/assets/asset_path.h"
+#include "platform/assets/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/hit_area.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
+#include "settings/scr_Recorder.h"
+#include "ui/CameraRatioAdjustor.h"
+#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenPositions.h"
+#include "ui/scr_TextField.h"
+#include "ui/scr_button.h"
+
+KC_DEFINE_COMPONENT(scr_CardEditor)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The preview is drawn inside the frame with a little of the frame showing.
+constexpr float kPictureInFrame = 0.92f;
+constexpr float kPreviewPixelsPerUnit = 100;
+
+const char* const kPartPaths[] = {
+    "Backdrop",          "Heading",        "btn_Cancel",       "btn_Save",
+    "PictureFrame",      "Preview",        "PictureHint",      "PathField",
+    "NameField",         "QuestionRecorder", "QuestionRecorder/btn_Record", "QuestionRecorder/btn_Play",
+    "AnswerRecorder",    "AnswerRecorder/btn_Record", "AnswerRecorder/btn_Play", "Message",
+};
+
+kc::SceneObject* FindPath(kc::SceneObject& root, const std::string& path) {
+  kc::SceneObject* at = &root;
+  std::size_t begin = 0;
+  while (at && begin <= path.size()) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    at = at->FindChild(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return at;
+}
+
+kc::TextLabel* LabelOf(kc::SceneObject* object) { return object ? object->GetComponent<kc::TextLabel>() : nullptr; }
+
+void SetLabel(kc::SceneObject* object, const std::string& text) {
+  if (kc::TextLabel* label = LabelOf(object)) label->SetText(text);
+}
+
+std::string Trimmed(std::string text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+  return text;
+}
+
+// Without surrounding blanks, and without the quotes a file manager adds when a
+// path is copied.
+std::string CleanPath(const std::string& typed) {
+  std::string path = Trimmed(typed);
+  if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') && path.back() == path.front())
+    path = path.substr(1, path.size() - 2);
+  return path;
+}
+
+}  // namespace
+
+void scr_CardEditor::Describe(kc::TypeBuilder<scr_CardEditor>& /*t*/) {}
+
+void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck, std::optional<std::size_t> card) {
+  editor_.emplace(editor);
+  deck_ = deck;
+  card_ = card;
+  scratch_.reset();  // a second Open starts from a clean folder too
+  scratch_.emplace(editor.Folder(deck));
+  kc::SceneObject& root = GetObject();
+  SetLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
+  if (!card) return;
+
+  std::vector<kc::decks::CardSummary> cards;
+  std::string problem;
+  if (!editor.Cards(deck, cards, problem)) {
+    Say(problem);
+    return;
+  }
+  if (*card >= cards.size()) {
+    Say("This card is no longer in the deck.");
+    return;
+  }
+  const kc::decks::CardSummary& summary = cards[*card];
+  const std::string folder = editor.Folder(deck);
+  if (kc::SceneObject* name = root.FindChild("NameField"))
+    if (auto* field = name->GetComponent<scr_TextField>()) field->SetValue(summary.name);
+  picture_ = kc::corner::FileInDeck(folder, summary.picture);
+  if (!picture_.empty()) ShowPicture(kc::OwnDeckPath(deck, summary.picture));
+  question_.existing = summary.questionClip.empty() ? "" : kc::corner::FileInDeck(folder, summary.questionClip);
+  answer_.existing = summary.answerClip.empty() ? "" : kc::corner::FileInDeck(folder, summary.answerClip);
+}
+
+void scr_CardEditor::Start() {
+  kc::SceneObject& root = GetObject();
+  for (const char* path : kPartPaths) {
+    kc::SceneObject* object = FindPath(root, path);
+    if (!object) {
+      GetEngine().GetLog().Error("scr_CardEditor found no part \"" + std::string(path) + "\"");
+      continue;
+    }
+    Part part;
+    part.object = kc::Ref<kc::SceneObject>(object);
+    const kc::Vec3 local = object->LocalPosition();
+    part.local = {local.x, local.y};
+    part.button = object->GetComponent<scr_button>() != nullptr;
+    if (const auto* hit = object->GetComponent<kc::BoxHitArea>()) {
+      part.tapSize = hit->size;
+      part.tapCenter = hit->center;
+    }
+    parts_.emplace_back(path, part);
+  }
+  auto subscribe = [&](const char* name, void (scr_CardEditor::*handler)(scr_button&)) {
+    if (kc::SceneObject* object = root.FindChild(name))
+      if (auto* button = object->GetComponent<scr_button>()) button->ButtonPressedEvent.Subscribe(*this, handler);
+  };
+  subscribe("btn_Save", &scr_CardEditor::SavePressed);
+  subscribe("btn_Cancel", &scr_CardEditor::CancelPressed);
+  subscribe("PathField", &scr_CardEditor::PathFieldTapped);
+  subscribe("NameField", &scr_CardEditor::NameFieldTapped);
+  if (kc::SceneObject* path = root.FindChild("PathField")) {
+    pathField_ = kc::Ref<scr_TextField>(path->GetComponent<scr_TextField>());
+    if (scr_TextField* field = pathField_.Get()) field->entered.Subscribe(*this, &scr_CardEditor::PathEntered);
+  }
+  if (kc::SceneObject* name = root.FindChild("NameField"))
+    nameField_ = kc::Ref<scr_TextField>(name->GetComponent<scr_TextField>());
+  if (kc::SceneObject* q = root.FindChild("QuestionRecorder"))
+    questionRecorder_ = kc::Ref<scr_Recorder>(q->GetComponent<scr_Recorder>());
+  if (kc::SceneObject* a = root.FindChild("AnswerRecorder"))
+    answerRecorder_ = kc::Ref<scr_Recorder>(a->GetComponent<scr_Recorder>());
+  LayOut();
+  ShowRecorders();
+}
+
+void scr_CardEditor::Update() {
+  if (closed_) return;
+  // Several files at once: the last one dropped is the one the grown-up meant.
+  const std::vector<std::string>& dropped = GetEngine().DroppedFiles();
+  if (!dropped.empty()) UsePicture(dropped.back());
+  ShowRecorders();
+}
+
+void scr_CardEditor::OnDestroy() { scratch_.reset(); }
+
+void scr_CardEditor::OnScreenChanged() {
+  CameraRatioAdjustor::FitMainCamera(GetEngine());
+  LayOut();
+}
+
+void scr_CardEditor::SavePressed(scr_button& /*source*/) { Save(); }
+void scr_CardEditor::CancelPressed(scr_button& /*source*/) { Cancel(); }
+
+void scr_CardEditor::PathFieldTapped(scr_button& /*source*/) {
+  if (scr_TextField* name = nameField_.Get()) name->Blur();
+}
+
+void scr_CardEditor::NameFieldTapped(scr_button& /*source*/) {
+  if (scr_TextField* path = pathField_.Get()) path->Blur();
+}
+
+void scr_CardEditor::PathEntered(scr_TextField& source) { UsePicture(source.value); }
+
+bool scr_CardEditor::UsePicture(const std::string& path) {
+  const std::string file = CleanPath(path);
+  if (file.empty() || !scratch_) return false;
+  // Each picture gets a name of its own: the game keeps what it has drawn by name.
+  const std::string name = "picture-" + std::to_string(GetEngine().GetTime().frameCount) + "-" +
+                           std::to_string(++picturesMade_) + ".png";
+  std::string error;
+  if (!scratch_->MakePicture(file, name, error)) {
+    Say(error);
+    return false;
+  }
+  picture_ = (fs::path(scratch_->Folder()) / name).string();
+  ShowPicture(kc::OwnDeckPath(deck_, std::string(kc::corner::kScratchFolderName) + "/" + name));
+  Say("");
+  return true;
+}
+
+void scr_CardEditor::ShowPicture(const std::string& spritePath) {
+  kc::SceneObject& root = GetObject();
+  std::string error;
+  kc::SpritePtr sprite = GetEngine().GetAssets().LoadSprite(spritePath, kPreviewPixelsPerUnit, {0.5f, 0.5f}, error);
+  if (!sprite) {
+    Say(error);
+    return;
+  }
+  if (kc::SceneObject* preview = root.FindChild("Preview"))
+    if (auto* view = preview->GetComponent<kc::SpriteView>()) view->SetSprite(sprite);
+  if (kc::SceneObject* hint = root.FindChild("PictureHint")) hint->SetActive(false);
+  LayOut();
+}
+
+bool scr_CardEditor::RecordingFor(scr_Recorder* recorder, const Clip& clip, const std::string& name,
+                                  std::string& path, std::string& error) {
+  if (recorder && !recorder->Recording().empty()) {
+    if (!scratch_->WriteRecording(recorder->Recording(), recorder->SampleRate(), name, error)) return false;
+    path = (fs::path(scratch_->Folder()) / name).string();
+  } else {
+    path = clip.existing;
+  }
+  return true;
+}
+
+bool scr_CardEditor::Save() {
+  if (closed_ || !editor_ || !scratch_) return false;
+  scr_Recorder* question = questionRecorder_.Get();
+  scr_Recorder* answer = answerRecorder_.Get();
+  for (scr_Recorder* recorder : {question, answer})
+    if (recorder && recorder->IsRecording()) recorder->StopRecording();
+  const scr_TextField* nameField = nameField_.Get();
+  const std::string name = nameField ? Trimmed(nameField->value) : "";
+  if (picture_.empty() || name.empty()) {
+    Say(picture_.empty() && name.empty() ? "Add a picture and type a name first."
+        : picture_.empty()               ? "Add a picture first: drop a photo on the window, or type where it is."
+                                         : "Type the card's name first.");
+    return false;
+  }
+  kc::decks::CardSource source;
+  source.name = name;
+  source.picture = picture_;
+  std::string problem;
+  if (!RecordingFor(question, question_, "question.wav", source.questionRecording, problem) ||
+      !RecordingFor(answer, answer_, "answer.wav", source.answerRecording, problem)) {
+    Say("The recording could not be kept: " + problem);
+    return false;
+  }
+  const bool saved = card_ ? editor_->ReplaceCard(deck_, *card_, source, problem)
+                           : editor_->AddCard(deck_, source, problem);
+  if (!saved) {
+    Say(problem);
+    return false;
+  }
+  Close(true);
+  return true;
+}
+
+void scr_CardEditor::Cancel() { Close(false); }
+
+void scr_CardEditor::Close(bool saved) {
+  if (closed_) return;
+  closed_ = true;
+  saved_ = saved;
+  for (scr_Recorder* recorder : {questionRecorder_.Get(), answerRecorder_.Get()})
+    if (recorder && recorder->IsRecording()) recorder->StopRecording();
+  editorClosed.Raise(*this);
+  GetEngine().GetScene().Destroy(GetObject());
+}
+
+std::string scr_CardEditor::MessageText() const {
+  const kc::TextLabel* label = LabelOf(GetObject().FindChild("Message"));
+  return label ? label->Text() : "";
+}
+
+void scr_CardEditor::Say(const std::string& text) { SetLabel(GetObject().FindChild("Message"), text); }
+
+void scr_CardEditor::ShowRecorders() {
+  struct Shown {
+    scr_Recorder* recorder;
+    const Clip& clip;
+    const char* unrecorded;
+  };
+  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "Not recorded: the voice asks \"What is this?\""},
+                             Shown{answerRecorder_.Get(), answer_, "Not recorded: the voice says the name"}}) {
+    if (!shown.recorder) continue;
+    kc::SceneObject& object = shown.recorder->GetObject();
+    const bool recorded = !shown.recorder->Recording().empty();
+    const bool hasClip = recorded || !shown.clip.existing.empty();
+    if (kc::SceneObject* record = object.FindChild("btn_Record"))
+      SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop" : hasClip ? "Record again" : "Record");
+    if (kc::SceneObject* play = object.FindChild("btn_Play")) play->SetActive(recorded && !shown.recorder->IsRecording());
+    SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() ? ""
+                                         : recorded                    ? "New recording"
+                                         : hasClip                     ? "Recorded"
+                                                                       : shown.unrecorded);
+  }
+}
+
+void scr_CardEditor::Place(const std::string& path, kc::Vec2 at) {
+  for (auto& [partPath, part] : parts_) {
+    if (partPath != path) continue;
+    kc::SceneObject* object = part.object.Get();
+    if (!object) return;
+    // The hit area grows for the screen's density from its authored size, not from
+    // what the last screen grew it to.
+    if (auto* hit = object->GetComponent<kc::BoxHitArea>()) {
+      hit->size = part.tapSize;
+      hit->center = part.tapCenter;
+    }
+    ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? ScreenAnchor::kFingerMillimetres : 0);
+    // What hangs from this part goes with it, at its authored place.
+    const std::string prefix = path + "/";
+    for (auto& [childPath, child] : parts_)
+      if (childPath.compare(0, prefix.size(), prefix) == 0) Place(childPath, {at.x + child.local.x, at.y + child.local.y});
+    return;
+  }
+}
+
+void scr_CardEditor::LayOut() {
+  if (parts_.empty()) return;  // before Start: Start lays out
+  kc::Engine& engine = GetEngine();
+  const kc::Camera* camera = engine.MainCamera();
+  const kc::Vec3 centre = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
+  const kc::Vec3 upperRight = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
+  const kc::Vec3 downLeft = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownLeft);
+  const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
+      {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y});
+
+  Place("Backdrop", {0, 0});
+  Place("Heading", layout.heading);
+  Place("btn_Cancel", layout.cancel);
+  Place("btn_Save", layout.save);
+  Place("PictureFrame", layout.picture);
+  Place("Preview", layout.picture);
+  Place("PictureHint", layout.picture);
+  Place("PathField", layout.pathField);
+  Place("NameField", layout.nameField);
+  Place("QuestionRecorder", layout.question);
+  Place("AnswerRecorder", layout.answer);
+  Place("Message", layout.message);
+
+  kc::SceneObject& root = GetObject();
+  const float side = layout.pictureSide;
+  if (kc::SceneObject* frame = root.FindChild("PictureFrame")) frame->SetLocalScale({side, side, 1});
+  if (kc::SceneObject* hint = root.FindChild("PictureHint"))
+    if (kc::TextLabel* label = LabelOf(hint)) label->box = {side * 0.85f, side * 0.85f};
+  if (kc::SceneObject* preview = root.FindChild("Preview"))
+    if (auto* view = preview->GetComponent<kc::SpriteView>(); view && view->sprite) {
+      const kc::Vec2 size = view->sprite->SizeInUnits();
+      const float largest = std::max(size.x, size.y);
+      const float scale = largest > 0 ? side * kPictureInFrame / largest : 1;
+      preview->SetLocalScale({scale, scale, 1});
+    }
+}

@@ -1,6 +1,7 @@
 # The user's own decks: the shared code that makes, checks and packs them
-# (src/own_decks/, for the deck tool and any later editor) and the kidcards-deck tool.
-# The game itself reads own decks without any of this.
+# (src/own_decks/), the kidcards-deck tool, and the grown-ups' corner of the game
+# (src/corner/), where they are made on the device. The game reads own decks without
+# any of this; a build without it has no corner and shows no button for it.
 option(KC_BUILD_DECK_TOOL "Build kidcards-deck, the tool that makes own decks" ON)
 if(EMSCRIPTEN)
   include(cmake/web/own_decks.cmake)
@@ -10,7 +11,7 @@ endif()
 if(NOT KC_BUILD_DECK_TOOL)
   if(TARGET kidcards_tests)
     get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
-    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool)/")
+    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool|corner)/")
     set_property(TARGET kidcards_tests PROPERTY SOURCES ${KC_TEST_SOURCES_NOW})
   endif()
   if(TARGET kidcards_bench)
@@ -31,6 +32,12 @@ file(GLOB KC_OWN_DECKS_SOURCES CONFIGURE_DEPENDS src/own_decks/*.cpp)
 add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
 target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA
   ${KC_FLITE_VOICE} ${KC_FLITE_LANG} ${KC_FLITE_LEX} ${KC_FLITE} m)
+
+file(GLOB KC_CORNER_SOURCES CONFIGURE_DEPENDS src/corner/*.cpp)
+add_library(kc_corner STATIC ${KC_CORNER_SOURCES})
+target_link_libraries(kc_corner PUBLIC kc_own_decks)
+target_link_libraries(kc_app PUBLIC kc_corner)
+target_compile_definitions(kc_app PUBLIC KC_HAVE_CORNER)
 
 file(GLOB KC_DECK_TOOL_SOURCES CONFIGURE_DEPENDS src/deck_tool/*.cpp)
 add_executable(kidcards-deck ${KC_DECK_TOOL_SOURCES})

@@ -87,6 +87,38 @@ void scr_screenCategorySelection::Enter() {
   isTransitioning = true;
   BuildBoard();
   FindOrMakeSettingsButton();
+  CollectButtons();
+  ReportButtonsWithoutDeck();
+  DropInButtons();
+
+  auto* messenger = GetObject().AddComponent<scr_Message>();
+  messenger->target = Self();
+  messenger->message = "TransitionOnDone";
+  messenger->time = kEntryTime;
+}
+
+void scr_screenCategorySelection::RefreshBoard() {
+  // Once a deck is chosen the board is on its way out; the next visit makes it anew.
+  if (selectedGame) return;
+  if (kc::SceneObject* old = currentBackground.Get()) {
+    old->SetActive(false);  // no taps on the old tiles in the frame before it goes
+    GetEngine().GetScene().Destroy(*old);
+  }
+  instancedButtons.clear();
+  preIndex = 0;
+  BuildBoard();
+  CollectButtons();
+  ReportButtonsWithoutDeck();
+  for (const kc::Ref<scr_button>& ref : instancedButtons) {
+    scr_button* button = ref.Get();
+    button->GetObject().SetLocalScale({cardSize, cardSize, 1});
+    // While the first drop-in still runs, its "TransitionOnDone" enables them.
+    button->SetEnabled(!isTransitioning);
+  }
+  if (!isTransitioning) TransitionOnDone();
+}
+
+void scr_screenCategorySelection::CollectButtons() {
   if (const kc::SceneObject* board = currentBackground.Get()) {
     if (const DeckBoard* pages = board->GetComponent<DeckBoard>()) {
       // Every page's tiles, those of the pages not shown too (their objects are
@@ -99,13 +131,6 @@ void scr_screenCategorySelection::Enter() {
       for (scr_button* button : board->GetComponentsInChildren<scr_button>()) instancedButtons.emplace_back(button);
     }
   }
-  ReportButtonsWithoutDeck();
-  DropInButtons();
-
-  auto* messenger = GetObject().AddComponent<scr_Message>();
-  messenger->target = Self();
-  messenger->message = "TransitionOnDone";
-  messenger->time = kEntryTime;
 }
 
 void scr_screenCategorySelection::BuildBoard() {

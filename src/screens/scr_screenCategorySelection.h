@@ -79,6 +79,10 @@ class scr_screenCategorySelection : public scr_FsmBaseState {
   void Exit() override;
 
   void ButtonPressed(scr_button& source);
+  // The decks have changed (the grown-ups' corner): the board is made again from the
+  // decks there are now, its tiles at rest, taking taps unless they are still
+  // dropping in; nothing happens once a deck has been chosen.
+  void RefreshBoard();
   void PlayResizeSFX();
   void PlayLandSFX();
   void TransitionOnDone();
@@ -86,6 +90,8 @@ class scr_screenCategorySelection : public scr_FsmBaseState {
 
  private:
   void BuildBoard();
+  // The board's category buttons in board order, those on pages not shown too.
+  void CollectButtons();
   void FindOrMakeSettingsButton();
   void DropInButtons();
   // Reported once here, so a tap on a broken button can be ignored quietly.

@@ -4,6 +4,8 @@
 
 #include "audio/SoundHelper.h"
 #include "audio/scr_musicHandler.h"
+#include "platform/assets/assets.h"
+#include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite_view.h"
@@ -78,6 +80,7 @@ void scr_SettingsPrompt::Describe(kc::TypeBuilder<scr_SettingsPrompt>& t) {
   t.Field("sndVoiceOff", &scr_SettingsPrompt::sndVoiceOff);
   t.Field("sndVoiceOn", &scr_SettingsPrompt::sndVoiceOn);
   t.Field("gate", &scr_SettingsPrompt::gate);
+  t.Field("corner", &scr_SettingsPrompt::corner);
   t.Message("UpdateFloat", &scr_SettingsPrompt::UpdateFloat);
   t.Message("MovedInPrompt", &scr_SettingsPrompt::MovedInPrompt);
   t.Message("MovedOutPrompt", &scr_SettingsPrompt::MovedOutPrompt);
@@ -95,8 +98,10 @@ void scr_SettingsPrompt::Initialize() {
   btnSound = buttonNamed("btn_Sound");
   btnVoice = buttonNamed("btn_Voice");
   btnClose = buttonNamed("btn_Close");
-  if (kc::SceneObject* child = GetObject().FindChild("btn_GrownUps"))
+  if (kc::SceneObject* child = GetObject().FindChild("btn_GrownUps")) {
     btnGrownUps = kc::Ref<scr_button>(child->GetComponent<scr_button>());
+    child->SetActive(CornerAvailable());
+  }
 
   auto viewOf = [](const kc::Ref<scr_button>& b) {
     return kc::Ref<kc::SpriteView>(b ? b->GetObject().GetComponent<kc::SpriteView>() : nullptr);
@@ -187,8 +192,13 @@ void scr_SettingsPrompt::VoicePressed(scr_button& /*source*/) {
 
 void scr_SettingsPrompt::ClosePressed(scr_button& /*source*/) { StartTransitionOff(); }
 
+bool scr_SettingsPrompt::CornerAvailable() {
+  // The corner's components are registered only by builds that have the deck editor.
+  return !corner.empty() && GetEngine().Registry().Find("scr_Corner") != nullptr;
+}
+
 void scr_SettingsPrompt::GrownUpsPressed(scr_button& /*source*/) {
-  if (currentGate || IsTransitioning()) return;
+  if (currentGate || currentCorner || IsTransitioning()) return;
   PlayClickIfSoundOn();
   const scr_GrownUpGate* gateTemplate = gate.Get();
   if (!gateTemplate) return;
@@ -196,6 +206,17 @@ void scr_SettingsPrompt::GrownUpsPressed(scr_button& /*source*/) {
   scr_GrownUpGate* opened = engine.GetScene().Instantiate(*gateTemplate, {0, 0, kGateZ});
   ScreenAnchor::Pin(opened->GetObject(), AnchorPoint::MiddleCenter, {0, 0});
   currentGate = kc::Ref<scr_GrownUpGate>(opened);
+  opened->gateOpened.Subscribe(*this, &scr_SettingsPrompt::GateOpened);
+}
+
+void scr_SettingsPrompt::GateOpened(scr_GrownUpGate& /*gate*/) {
+  if (currentCorner || !CornerAvailable()) return;
+  kc::Engine& engine = GetEngine();
+  const kc::SceneObject* cornerTemplate = engine.GetAssets().LoadTemplate(corner);
+  if (!cornerTemplate) return;
+  kc::SceneObject& opened = engine.GetScene().Instantiate(*cornerTemplate, {0, 0, kGateZ});
+  ScreenAnchor::Pin(opened, AnchorPoint::MiddleCenter, {0, 0});
+  currentCorner = kc::Ref<kc::SceneObject>(&opened);
 }
 
 void scr_SettingsPrompt::UpdateFloat(float to) {
@@ -217,6 +238,7 @@ void scr_SettingsPrompt::MovedOutPrompt() {
   engine.SetTimeScale(1);
   if (kc::SpriteView* view = currentFade.Get()) engine.GetScene().Destroy(view->GetObject());
   if (scr_GrownUpGate* open = currentGate.Get()) engine.GetScene().Destroy(open->GetObject());
+  if (kc::SceneObject* open = currentCorner.Get()) engine.GetScene().Destroy(*open);
   engine.GetScene().Destroy(GetObject());
 }
 

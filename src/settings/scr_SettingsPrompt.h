@@ -17,7 +17,11 @@
 // and "btn_Close", each with a scr_button, the three toggles with a sprite view on
 // their own object, and the toggles' authored up sprites showing the "on" pictures.
 // A child "btn_GrownUps", when there is one, opens the grown-ups' gate (`gate`) in
-// front of the overlay; the switches themselves stay one tap away.
+// front of the overlay, and a gate passed opens the grown-ups' corner (the template
+// file `corner`); the switches themselves stay one tap away. Builds without the
+// corner's editor (no "scr_Corner" component) keep that button hidden.
+#include <string>
+
 #include "platform/audio/sound_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
@@ -25,6 +29,7 @@
 #include "platform/render/sprite.h"
 
 namespace kc {
+class SceneObject;
 class SpriteView;
 }
 
@@ -55,6 +60,7 @@ class scr_SettingsPrompt : public kc::Component {
   kc::ClipPtr sndVoiceOff;
   kc::ClipPtr sndVoiceOn;
   kc::Ref<scr_GrownUpGate> gate;  // template of the gate in front of the grown-ups' corner
+  std::string corner;             // template file of the grown-ups' corner, loaded once the gate opens
 
   // Run time.
   kc::Ref<scr_button> btnMusic;
@@ -63,6 +69,7 @@ class scr_SettingsPrompt : public kc::Component {
   kc::Ref<scr_button> btnClose;
   kc::Ref<scr_button> btnGrownUps;  // optional
   kc::Ref<scr_GrownUpGate> currentGate;
+  kc::Ref<kc::SceneObject> currentCorner;
   kc::Ref<kc::SpriteView> sprMusic;
   kc::Ref<kc::SpriteView> sprSound;
   kc::Ref<kc::SpriteView> sprVoice;
@@ -83,6 +90,8 @@ class scr_SettingsPrompt : public kc::Component {
   void ClosePressed(scr_button& source);
   // Opens the gate in the middle of the view, unless one is open already.
   void GrownUpsPressed(scr_button& source);
+  // The gate was passed: the corner opens in front of the overlay.
+  void GateOpened(scr_GrownUpGate& gate);
 
   // Tween messages: the fade's alpha, and the ends of the two moves.
   void UpdateFloat(float to);
@@ -91,6 +100,7 @@ class scr_SettingsPrompt : public kc::Component {
 
  private:
   void SetButtonsEnabled(bool enabled);
+  bool CornerAvailable();
   // The toggle's picture for a switch that is on stays as authored.
   static void ShowSwitch(bool on, scr_button& button, kc::SpriteView& view, const kc::SpritePtr& onPicture,
                          const kc::SpritePtr& offPicture);

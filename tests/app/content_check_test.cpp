@@ -21,6 +21,10 @@
 #include "platform/assets/assets.h"
 #include "support/engine_fixture.h"
 
+#ifdef KC_HAVE_CORNER
+#include "corner/corner_registry.h"
+#endif
+
 namespace kc::app {
 namespace {
 
@@ -74,7 +78,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class ContentCheckTest : public test::EngineTest {
  protected:
-  ContentCheckTest() : EngineTest(KC_ASSETS_DIR) { RegisterGameComponents(engine().Registry()); }
+  ContentCheckTest() : EngineTest(KC_ASSETS_DIR) {
+    RegisterGameComponents(engine().Registry());
+#ifdef KC_HAVE_CORNER
+    RegisterCornerComponents(engine().Registry());
+#endif
+  }
 
   Assets& assets() { return engine().GetAssets(); }
 
@@ -108,7 +117,13 @@ TEST_F(ContentCheckTest, EveryDeckPassesTheDeckChecksAgainstTheRealCounter) {
 TEST_F(ContentCheckTest, EveryTemplateAndBothScenesLoadWithoutAProblem) {
   const auto templates = AssetFiles("templates", ".json");
   ASSERT_FALSE(templates.empty());
-  for (const auto& file : templates) EXPECT_NE(assets().LoadTemplate(file), nullptr) << file;
+  for (const auto& file : templates) {
+#ifndef KC_HAVE_CORNER
+    // The grown-ups' corner is made of components this build does not have.
+    if (file.rfind("templates/corner/", 0) == 0) continue;
+#endif
+    EXPECT_NE(assets().LoadTemplate(file), nullptr) << file;
+  }
   for (const char* scene : {"splash", "main"}) EXPECT_TRUE(assets().LoadScene(scene)) << scene;
   EXPECT_TRUE(assets().Problems().empty()) << Lines(assets().Problems());
 }

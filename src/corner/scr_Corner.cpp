@@ -1,0 +1,415 @@
+#include "corner/scr_Corner.h"
+
+#include <algorithm>
+#include <any>
+#include <filesystem>
+
+#include "corner/corner_anchors.h"
+#include "platform/assets/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/text_label.h"
+#include "screens/scr_screenCategorySelection.h"
+#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenPositions.h"
+#include "ui/scr_TextField.h"
+#include "ui/scr_button.h"
+
+KC_DEFINE_COMPONENT(scr_Corner)
+
+namespace {
+
+constexpr float kEditorZ = -0.6f;
+constexpr float kRowZ = -0.1f;
+
+void SetLabel(kc::SceneObject* object, const std::string& text) {
+  if (!object) return;
+  if (auto* label = object->GetComponent<kc::TextLabel>()) label->SetText(text);
+}
+
+void SetShown(kc::SceneObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+const std::size_t* PositionOf(const scr_button& source) { return std::any_cast<std::size_t>(&source.data); }
+
+}  // namespace
+
+void scr_Corner::Describe(kc::TypeBuilder<scr_Corner>& t) {
+  t.Field("deckRow", &scr_Corner::deckRow);
+  t.Field("cardRow", &scr_Corner::cardRow);
+  t.Field("cardEditor", &scr_Corner::cardEditor);
+  t.Field("rowHeight", &scr_Corner::rowHeight);
+  t.Field("topBand", &scr_Corner::topBand);
+  t.Field("bottomBand", &scr_Corner::bottomBand);
+  t.Field("buttonSize", &scr_Corner::buttonSize);
+}
+
+void scr_Corner::Awake() {
+  const kc::Assets& assets = GetEngine().GetAssets();
+  // The own decks live in <data dir>/decks; the editor wants the data folder itself.
+  const std::string dataDir = std::filesystem::path(assets.OwnDecksFolder()).parent_path().string();
+  editor_ = std::make_unique<kc::decks::DeckEditor>(dataDir, assets.Root());
+  anchored_.Take(GetObject());
+}
+
+void scr_Corner::Start() {
+  Subscribe("btn_Close", &scr_Corner::ClosePressed);
+  Subscribe("btn_Back", &scr_Corner::BackPressed);
+  Subscribe("btn_Add", &scr_Corner::AddPressed);
+  Subscribe("btn_PagePrevious", &scr_Corner::PreviousPagePressed);
+  Subscribe("btn_PageNext", &scr_Corner::NextPagePressed);
+  kc::SceneObject& corner = GetObject();
+  if (kc::SceneObject* confirm = corner.FindChild("Confirm")) {
+    if (kc::SceneObject* yes = confirm->FindChild("btn_Yes"))
+      if (auto* b = yes->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::YesPressed);
+    if (kc::SceneObject* no = confirm->FindChild("btn_No"))
+      if (auto* b = no->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::NoPressed);
+  }
+  if (kc::SceneObject* entry = corner.FindChild("NameEntry")) {
+    if (kc::SceneObject* save = entry->FindChild("btn_Save"))
+      if (auto* b = save->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::SaveNamePressed);
+    if (kc::SceneObject* cancel = entry->FindChild("btn_Cancel"))
+      if (auto* b = cancel->GetComponent<scr_button>())
+        b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::CancelNamePressed);
+    if (kc::SceneObject* field = entry->FindChild("Field"))
+      if (auto* f = field->GetComponent<scr_TextField>()) f->entered.Subscribe(*this, &scr_Corner::NameEntered);
+  }
+  CloseDialogs();
+  FitToFinger();
+  ShowDecks();
+}
+
+void scr_Corner::Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&)) {
+  kc::SceneObject* object = GetObject().FindChild(child);
+  scr_button* button = object ? object->GetComponent<scr_button>() : nullptr;
+  if (!button) {
+    GetEngine().GetLog().Error(std::string("scr_Corner found no scr_button on child \"") + child + "\"");
+    return;
+  }
+  button->ButtonPressedEvent.Subscribe(*this, pressed);
+}
+
+void scr_Corner::OnScreenChanged() { Relayout(); }
+
+void scr_Corner::Relayout() {
+  FitToFinger();
+  MakeRows();
+}
+
+void scr_Corner::FitToFinger() {
+  kc::Engine& engine = GetEngine();
+  const kc::Camera* camera = engine.MainCamera();
+  const kc::Screen& screen = engine.GetScreen();
+  scale_ = 1;
+  if (camera && screen.height > 0 && buttonSize > 0) {
+    const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
+    const float finger = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
+    scale_ = std::max(1.0f, finger / buttonSize);
+  }
+  anchored_.Pin(scale_);
+}
+
+bool scr_Corner::Busy() const { return asked_ != Asked::Nothing || openEditor_; }
+
+void scr_Corner::ShowDecks() {
+  view_ = View::Decks;
+  deck_.clear();
+  decks_ = editor_->Decks();
+  cards_.clear();
+  ShowChrome();
+  MakeRows();
+}
+
+void scr_Corner::ShowCards(const std::string& deck) {
+  std::vector<kc::decks::CardSummary> cards;
+  std::string problem;
+  if (!editor_->Cards(deck, cards, problem)) {
+    SetProblem(problem);
+    return;
+  }
+  const bool sameDeck = view_ == View::Cards && deck_ == deck;
+  view_ = View::Cards;
+  deck_ = deck;
+  cards_ = std::move(cards);
+  if (!sameDeck) page_.page = 0;
+  ShowChrome();
+  MakeRows();
+}
+
+void scr_Corner::ShowChrome() {
+  kc::SceneObject& corner = GetObject();
+  const bool decks = view_ == View::Decks;
+  SetLabel(corner.FindChild("Title"), decks ? "Your decks" : DeckTitle(deck_));
+  SetShown(corner.FindChild("btn_Back"), !decks);
+  if (kc::SceneObject* add = corner.FindChild("btn_Add")) SetLabel(add->FindChild("Label"), decks ? "New deck" : "Add card");
+  SetLabel(corner.FindChild("Problem"), problem_);
+}
+
+std::string scr_Corner::DeckTitle(const std::string& deck) const {
+  for (const kc::decks::DeckSummary& d : decks_)
+    if (d.name == deck) return d.title;
+  return deck;
+}
+
+void scr_Corner::ClearRows() {
+  kc::Scene& scene = GetEngine().GetScene();
+  for (const kc::Ref<kc::SceneObject>& row : rows_)
+    if (kc::SceneObject* object = row.Get()) {
+      // Gone at once for taps and searches; destroyed at the end of the frame.
+      object->SetActive(false);
+      scene.Destroy(*object);
+    }
+  rows_.clear();
+}
+
+void scr_Corner::MakeRows() {
+  ClearRows();
+  kc::Engine& engine = GetEngine();
+  const bool decks = view_ == View::Decks;
+  const std::size_t items = decks ? decks_.size() : cards_.size();
+  const float top = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperCenter).y - topBand * scale_;
+  const float bottom = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownCenter).y + bottomBand * scale_;
+  page_ = kc::corner::PageOfList(items, top - bottom, rowHeight * scale_, page_.page);
+
+  kc::SceneObject& corner = GetObject();
+  SetLabel(corner.FindChild("PageLabel"),
+           page_.pages > 1 ? std::to_string(page_.page + 1) + " / " + std::to_string(page_.pages) : "");
+  SetShown(corner.FindChild("btn_PagePrevious"), page_.pages > 1);
+  SetShown(corner.FindChild("btn_PageNext"), page_.pages > 1);
+  SetLabel(corner.FindChild("EmptyHint"), items > 0 ? ""
+                                          : decks ? "No decks yet. Tap \"New deck\" to make one."
+                                                  : "No cards yet. Tap \"Add card\" to make the first.");
+
+  const kc::SceneObject* rowTemplate = (decks ? deckRow : cardRow).Get();
+  if (!rowTemplate) {
+    engine.GetLog().Error(std::string("scr_Corner has no ") + (decks ? "deckRow" : "cardRow") + " template");
+    return;
+  }
+  for (std::size_t i = 0; i < page_.count; ++i) {
+    const std::size_t position = page_.first + i;
+    MakeRow(*rowTemplate, position, decks ? decks_[position].title : cards_[position].name);
+    if (kc::SceneObject* row = rows_.back().Get()) {
+      const kc::Vec3 at = corner.Position();
+      const float y = top - rowHeight * scale_ * (static_cast<float>(i) + 0.5f);
+      row->SetPosition({at.x, y, at.z + kRowZ});
+    }
+  }
+}
+
+void scr_Corner::MakeRow(const kc::SceneObject& rowTemplate, std::size_t position, const std::string& label) {
+  kc::SceneObject& row = GetEngine().GetScene().Instantiate(rowTemplate, GetObject().Position());
+  row.SetParent(&GetObject(), false);
+  row.SetLocalScale({scale_, scale_, 1});
+  rows_.emplace_back(&row);
+  SetLabel(row.FindChild("Label"), label);
+  const bool decks = view_ == View::Decks;
+  struct Action {
+    const char* child;
+    void (scr_Corner::*pressed)(scr_button&);
+  };
+  static const Action kDeckActions[] = {{"btn_Open", &scr_Corner::OpenPressed},
+                                        {"btn_Rename", &scr_Corner::RenamePressed},
+                                        {"btn_Delete", &scr_Corner::DeleteDeckPressed}};
+  static const Action kCardActions[] = {{"btn_Edit", &scr_Corner::EditPressed},
+                                        {"btn_Up", &scr_Corner::UpPressed},
+                                        {"btn_Down", &scr_Corner::DownPressed},
+                                        {"btn_Delete", &scr_Corner::DeleteCardPressed}};
+  const auto wire = [&](const Action& action) {
+    kc::SceneObject* child = row.FindChild(action.child);
+    scr_button* button = child ? child->GetComponent<scr_button>() : nullptr;
+    if (!button) return;
+    // Named by the list position (from 1), so a script can tap the row it means.
+    child->SetName(std::string(action.child) + std::to_string(position + 1));
+    button->data = position;
+    button->ButtonPressedEvent.Subscribe(*this, action.pressed);
+  };
+  if (decks) {
+    for (const Action& action : kDeckActions) wire(action);
+  } else {
+    for (const Action& action : kCardActions) wire(action);
+  }
+}
+
+bool scr_Corner::Outcome(bool ok, const std::string& problem) {
+  if (ok) changed_ = true;
+  SetProblem(ok ? "" : problem);
+  return ok;
+}
+
+void scr_Corner::SetProblem(const std::string& problem) {
+  problem_ = problem;
+  if (!problem.empty()) GetEngine().GetLog().Warning("grown-ups' corner: " + problem);
+  SetLabel(GetObject().FindChild("Problem"), problem_);
+}
+
+void scr_Corner::ClosePressed(scr_button& /*source*/) {
+  if (Busy()) return;
+  kc::Engine& engine = GetEngine();
+  cornerClosed.Raise(*this);
+  if (changed_)
+    if (auto* board = engine.GetScene().FindComponent<scr_screenCategorySelection>()) board->RefreshBoard();
+  engine.GetScene().Destroy(GetObject());
+}
+
+void scr_Corner::BackPressed(scr_button& /*source*/) {
+  if (Busy() || view_ != View::Cards) return;
+  SetProblem("");
+  page_.page = 0;
+  ShowDecks();
+}
+
+void scr_Corner::AddPressed(scr_button& /*source*/) {
+  if (Busy()) return;
+  if (view_ == View::Decks) {
+    AskName(Asked::NewDeck, 0, "Name of the new deck", "");
+  } else {
+    OpenCardEditor(std::nullopt);
+  }
+}
+
+void scr_Corner::PreviousPagePressed(scr_button& /*source*/) {
+  if (Busy()) return;
+  // Round from the first page to the last, like the board's pages.
+  page_.page = page_.page > 0 ? page_.page - 1 : page_.pages - 1;
+  MakeRows();
+}
+
+void scr_Corner::NextPagePressed(scr_button& /*source*/) {
+  if (Busy()) return;
+  page_.page = page_.page + 1 < page_.pages ? page_.page + 1 : 0;
+  MakeRows();
+}
+
+void scr_Corner::OpenPressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  SetProblem("");
+  page_.page = 0;
+  ShowCards(decks_[*position].name);
+}
+
+void scr_Corner::RenamePressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  AskName(Asked::RenameDeck, *position, "New name for \"" + decks_[*position].title + "\"", decks_[*position].title);
+}
+
+void scr_Corner::DeleteDeckPressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  Ask(Asked::DeleteDeck, *position, "Delete " + decks_[*position].title + "?");
+}
+
+void scr_Corner::EditPressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  OpenCardEditor(*position);
+}
+
+void scr_Corner::UpPressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  std::string problem;
+  if (Outcome(editor_->MoveCard(deck_, *position, -1, problem), problem)) ShowCards(deck_);
+}
+
+void scr_Corner::DownPressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  std::string problem;
+  if (Outcome(editor_->MoveCard(deck_, *position, 1, problem), problem)) ShowCards(deck_);
+}
+
+void scr_Corner::DeleteCardPressed(scr_button& source) {
+  const std::size_t* position = PositionOf(source);
+  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  Ask(Asked::DeleteCard, *position, "Delete " + cards_[*position].name + "?");
+}
+
+void scr_Corner::Ask(Asked what, std::size_t position, const std::string& question) {
+  asked_ = what;
+  askedAbout_ = position;
+  if (kc::SceneObject* confirm = GetObject().FindChild("Confirm")) {
+    SetLabel(confirm->FindChild("Question"), question);
+    confirm->SetActive(true);
+  }
+}
+
+void scr_Corner::AskName(Asked what, std::size_t position, const std::string& prompt, const std::string& value) {
+  asked_ = what;
+  askedAbout_ = position;
+  kc::SceneObject* entry = GetObject().FindChild("NameEntry");
+  if (!entry) return;
+  SetLabel(entry->FindChild("Prompt"), prompt);
+  entry->SetActive(true);
+  if (kc::SceneObject* field = entry->FindChild("Field"))
+    if (auto* f = field->GetComponent<scr_TextField>()) {
+      f->SetValue(value);
+      f->Focus();  // the keyboard comes up with the question
+    }
+}
+
+void scr_Corner::CloseDialogs() {
+  asked_ = Asked::Nothing;
+  kc::SceneObject& corner = GetObject();
+  SetShown(corner.FindChild("Confirm"), false);
+  if (kc::SceneObject* entry = corner.FindChild("NameEntry")) {
+    if (kc::SceneObject* field = entry->FindChild("Field"))
+      if (auto* f = field->GetComponent<scr_TextField>()) f->Blur();
+    entry->SetActive(false);
+  }
+}
+
+void scr_Corner::YesPressed(scr_button& /*source*/) {
+  const Asked what = asked_;
+  const std::size_t position = askedAbout_;
+  if (what != Asked::DeleteDeck && what != Asked::DeleteCard) return;
+  CloseDialogs();
+  std::string problem;
+  if (what == Asked::DeleteDeck && position < decks_.size()) {
+    if (Outcome(editor_->DeleteDeck(decks_[position].name, problem), problem)) ShowDecks();
+  } else if (what == Asked::DeleteCard && position < cards_.size()) {
+    if (Outcome(editor_->DeleteCard(deck_, position, problem), problem)) ShowCards(deck_);
+  }
+}
+
+void scr_Corner::NoPressed(scr_button& /*source*/) {
+  if (asked_ == Asked::DeleteDeck || asked_ == Asked::DeleteCard) CloseDialogs();
+}
+
+void scr_Corner::SaveNamePressed(scr_button& /*source*/) { SaveName(); }
+
+void scr_Corner::NameEntered(scr_TextField& /*source*/) { SaveName(); }
+
+void scr_Corner::CancelNamePressed(scr_button& /*source*/) {
+  if (asked_ == Asked::NewDeck || asked_ == Asked::RenameDeck) CloseDialogs();
+}
+
+void scr_Corner::SaveName() {
+  if (asked_ != Asked::NewDeck && asked_ != Asked::RenameDeck) return;
+  kc::SceneObject* entry = GetObject().FindChild("NameEntry");
+  kc::SceneObject* field = entry ? entry->FindChild("Field") : nullptr;
+  scr_TextField* text = field ? field->GetComponent<scr_TextField>() : nullptr;
+  const std::string title = text ? text->value : "";
+  if (title.find_first_not_of(' ') == std::string::npos) {
+    // The dialog stays, so the name can be typed.
+    SetProblem("Type a name first.");
+    if (text) text->Focus();
+    return;
+  }
+  const Asked what = asked_;
+  const std::size_t position = askedAbout_;
+  CloseDialogs();
+  std::string problem, name;
+  if (what == Asked::NewDeck) {
+    if (Outcome(editor_->NewDeck(title, name, problem), problem)) ShowDecks();
+  } else if (position < decks_.size()) {
+    if (Outcome(editor_->Retitle(decks_[position].name, title, problem), problem)) ShowDecks();
+  }
+}
+
+void scr_Corner::OpenCardEditor(std::optional<std::size_t> /*card*/) {
+  SetProblem("The card editor is missing from this game.");
+}

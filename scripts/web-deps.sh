@@ -80,8 +80,11 @@ build_library FreeType freetype freetype-2.12.1 lib/libfreetype.a "$src/freetype
 build_library ogg libogg libogg-1.3.5 lib/libogg.a "$src/libogg-1.3.5" -C "$root/cmake/web/ogg-checks.cmake" \
   -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
 build_library vorbis libvorbis libvorbis-1.3.7 lib/libvorbisenc.a "$src/libvorbis-1.3.7" -DBUILD_TESTING=OFF
+# Only the medium converter, the one the editor uses: the best one's tables alone
+# are 1.4 MB of wasm.
 build_library samplerate libsamplerate libsamplerate-0.2.2 lib/libsamplerate.a "$src/libsamplerate-0.2.2" \
-  -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON
+  -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON \
+  -DLIBSAMPLERATE_ENABLE_SINC_BEST_CONVERTER=OFF -DLIBSAMPLERATE_ENABLE_SINC_FAST_CONVERTER=OFF
 build_library ebur128 libebur128 libebur128-1.2.6 lib/libebur128.a "$src/libebur128-1.2.6" -DENABLE_TESTS=OFF
 build_library mpg123 mpg123 mpg123-1.31.2 lib/libmpg123.a "$src/mpg123-1.31.2/ports/cmake" \
   -DCMAKE_PROJECT_INCLUDE="$root/cmake/web/mpg123-checks.cmake" -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF \

@@ -15,3 +15,12 @@ list(FILTER KC_OWN_DECKS_SOURCES EXCLUDE REGEX "src/own_decks/(deck_pack|folder_
 add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
 target_include_directories(kc_own_decks PRIVATE "${KC_WEB_DEPS}/include")
 target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA ${KC_WEB_FLITE} m)
+
+# The grown-ups' corner, as in the native game; the card editor's files join the
+# game's components through cmake/card_editor.cmake.
+file(GLOB KC_CORNER_SOURCES CONFIGURE_DEPENDS src/corner/*.cpp)
+list(FILTER KC_CORNER_SOURCES EXCLUDE REGEX "src/corner/(scr_CardEditor|card_editor_)[^/]*\\.cpp$")
+add_library(kc_corner STATIC ${KC_CORNER_SOURCES})
+target_link_libraries(kc_corner PUBLIC kc_own_decks)
+target_link_libraries(kc_app PUBLIC kc_corner)
+target_compile_definitions(kc_app PUBLIC KC_HAVE_CORNER)

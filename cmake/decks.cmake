@@ -33,11 +33,14 @@ add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
 target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA
   ${KC_FLITE_VOICE} ${KC_FLITE_LANG} ${KC_FLITE_LEX} ${KC_FLITE} m)
 
+# The corner's screens are game components built on the own-deck code (the card
+# editor's files are added by cmake/card_editor.cmake); CMake links the pair of
+# static libraries in a cycle.
 file(GLOB KC_CORNER_SOURCES CONFIGURE_DEPENDS src/corner/*.cpp)
-add_library(kc_corner STATIC ${KC_CORNER_SOURCES})
-target_link_libraries(kc_corner PUBLIC kc_own_decks)
-target_link_libraries(kc_app PUBLIC kc_corner)
-target_compile_definitions(kc_app PUBLIC KC_HAVE_CORNER)
+list(FILTER KC_CORNER_SOURCES EXCLUDE REGEX "src/corner/(scr_CardEditor|card_editor_)[^/]*$")
+target_sources(kc_game PRIVATE ${KC_CORNER_SOURCES})
+target_link_libraries(kc_game PUBLIC kc_own_decks)
+target_compile_definitions(kc_game PUBLIC KC_HAVE_CORNER)
 
 file(GLOB KC_DECK_TOOL_SOURCES CONFIGURE_DEPENDS src/deck_tool/*.cpp)
 add_executable(kidcards-deck ${KC_DECK_TOOL_SOURCES})

@@ -4,6 +4,9 @@
 #ifdef KC_HAVE_CARD_EDITOR
 #include "corner/scr_CardEditor.h"
 #endif
+#ifdef KC_HAVE_CORNER
+#include "corner/scr_Corner.h"
+#endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
 #include "cards/DeckCover.h"
@@ -76,6 +79,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_HiddenRedWumble>();
 #ifdef KC_HAVE_CARD_EDITOR
   registry.Register<scr_CardEditor>();
+#endif
+#ifdef KC_HAVE_CORNER
+  registry.Register<scr_Corner>();
 #endif
 }
 

@@ -13,9 +13,6 @@
 #include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
 
-#ifdef KC_HAVE_CORNER
-#include "corner/corner_registry.h"
-#endif
 #ifdef KC_HAVE_SDL
 #include "app/windowed_runner.h"
 #include "platform/backend/sdl/offscreen_canvas.h"
@@ -35,9 +32,6 @@ std::unique_ptr<Engine> StartEngine(const EngineConfig& config, const Options& o
     return nullptr;
   }
   RegisterGameComponents(engine->Registry());
-#ifdef KC_HAVE_CORNER
-  RegisterCornerComponents(engine->Registry());
-#endif
   if (!engine->LoadFirstScene(firstScene)) {
     std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());
     return nullptr;

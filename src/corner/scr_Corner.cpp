@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
+#include "corner/scr_CardEditor.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -44,6 +45,7 @@ void scr_Corner::Describe(kc::TypeBuilder<scr_Corner>& t) {
   t.Field("topBand", &scr_Corner::topBand);
   t.Field("bottomBand", &scr_Corner::bottomBand);
   t.Field("buttonSize", &scr_Corner::buttonSize);
+  t.Field("rowWidth", &scr_Corner::rowWidth);
 }
 
 void scr_Corner::Awake() {
@@ -55,7 +57,7 @@ void scr_Corner::Awake() {
 }
 
 void scr_Corner::Start() {
-  Subscribe("btn_Close", &scr_Corner::ClosePressed);
+  Subscribe("btn_CloseCorner", &scr_Corner::ClosePressed);
   Subscribe("btn_Back", &scr_Corner::BackPressed);
   Subscribe("btn_Add", &scr_Corner::AddPressed);
   Subscribe("btn_PagePrevious", &scr_Corner::PreviousPagePressed);
@@ -106,7 +108,11 @@ void scr_Corner::FitToFinger() {
   if (camera && screen.height > 0 && buttonSize > 0) {
     const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
     const float finger = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
-    scale_ = std::max(1.0f, finger / buttonSize);
+    const float across = scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleRight).x -
+                         scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleLeft).x;
+    constexpr float kSideRoom = 0.98f;  // a sliver of the backdrop on either side of a row
+    const float widest = rowWidth > 0 ? across * kSideRoom / rowWidth : finger / buttonSize;
+    scale_ = std::max(1.0f, std::min(finger / buttonSize, widest));
   }
   anchored_.Pin(scale_);
 }
@@ -410,6 +416,26 @@ void scr_Corner::SaveName() {
   }
 }
 
-void scr_Corner::OpenCardEditor(std::optional<std::size_t> /*card*/) {
-  SetProblem("The card editor is missing from this game.");
+void scr_Corner::OpenCardEditor(std::optional<std::size_t> card) {
+  const kc::SceneObject* editorTemplate = cardEditor.Get();
+  const scr_CardEditor* editorOnTemplate = editorTemplate ? editorTemplate->GetComponent<scr_CardEditor>() : nullptr;
+  if (!editorOnTemplate) {
+    SetProblem("The card editor is missing from this game.");
+    return;
+  }
+  const kc::Vec3 at = GetObject().Position();
+  kc::SceneObject& made = GetEngine().GetScene().Instantiate(*editorTemplate, {at.x, at.y, at.z + kEditorZ});
+  made.SetParent(&GetObject(), true);
+  openEditor_ = kc::Ref<kc::SceneObject>(&made);
+  auto* opened = made.GetComponent<scr_CardEditor>();
+  opened->editorClosed.Subscribe(*this, &scr_Corner::CardEditorClosed);
+  SetProblem("");
+  opened->Open(*editor_, deck_, card);
+}
+
+void scr_Corner::CardEditorClosed(scr_CardEditor& source) {
+  // It destroys itself at the end of this frame; from now on the list takes taps.
+  openEditor_ = kc::Ref<kc::SceneObject>();
+  if (source.Saved()) changed_ = true;
+  ShowCards(deck_);
 }

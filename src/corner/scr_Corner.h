@@ -16,7 +16,7 @@
 //
 // The template's direct children: "Backdrop" (covers the screen, so nothing behind
 // takes taps), "Title", "Problem" and "PageLabel" (TextLabels), the buttons
-// "btn_Close", "btn_Back", "btn_Add" (with a "Label" child), "btn_PagePrevious",
+// "btn_CloseCorner", "btn_Back", "btn_Add" (with a "Label" child), "btn_PagePrevious",
 // "btn_PageNext"; the dialogs "Confirm" ("Question", "btn_Yes", "btn_No") and
 // "NameEntry" ("Prompt", "Field" with a scr_TextField, "btn_Save", "btn_Cancel").
 // Children with a ScreenAnchor are pinned where the corner opens. A row template has
@@ -25,7 +25,8 @@
 // row's buttons get its list position appended to their names ("btn_Delete2").
 //
 // Everything grows together so that the smallest button is a finger wide (9 mm) at
-// the screen's density; the rows then take more room and pages hold fewer.
+// the screen's density, as far as the rows still fit across the screen; the rows
+// then take more room and pages hold fewer.
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ class scr_Corner : public kc::Component {
   float topBand = 1.8f;     // kept at the top for the title and the close button
   float bottomBand = 2.6f;  // kept at the bottom for the add and page buttons and the problem line
   float buttonSize = 1.0f;  // the shorter side of the smallest button, at scale 1
+  float rowWidth = 6.3f;    // the widest row, at scale 1
 
   enum class View { Decks, Cards };
   View Showing() const { return view_; }
@@ -99,6 +101,7 @@ class scr_Corner : public kc::Component {
   void SaveNamePressed(scr_button& source);
   void CancelNamePressed(scr_button& source);
   void NameEntered(scr_TextField& source);
+  void CardEditorClosed(scr_CardEditor& source);
 
  private:
   // What the open dialog will do when it is answered.

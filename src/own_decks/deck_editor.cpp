@@ -116,7 +116,12 @@ bool DeckEditor::NewDeck(const std::string& title, std::string& name, std::strin
     problem = making.string() + ": cannot be made: " + ec.message();
     return false;
   }
-  if (!WriteDeckFile((making / kDeckFileName).string(), decks::NewDeck(name, title), problem, writer_)) {
+  // Spoken on the board when a child picks it, as an imported deck's title is.
+  nlohmann::json deck = decks::NewDeck(name, title);
+  std::string clip, voiceError;
+  if (MakeCoverClip(title, making.string(), clip, voiceError))
+    if (nlohmann::json* cover = Cover(deck)) (*cover)["clip"] = clip;
+  if (!WriteDeckFile((making / kDeckFileName).string(), deck, problem, writer_)) {
     fs::remove_all(making, ec);
     return false;
   }

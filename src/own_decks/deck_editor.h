@@ -36,7 +36,8 @@ class DeckEditor {
   bool Cards(const std::string& deck, std::vector<CardSummary>& cards, std::string& problem) const;
 
   // A deck titled `title`, its folder named from the title ("Our Dog" -> "our-dog",
-  // "our-dog-2" when that is taken or is a built-in deck's name).
+  // "our-dog-2" when that is taken or is a built-in deck's name), its title spoken
+  // by the offline voice for the board.
   bool NewDeck(const std::string& title, std::string& name, std::string& problem);
   bool Retitle(const std::string& deck, const std::string& title, std::string& problem);
   bool DeleteDeck(const std::string& deck, std::string& problem);

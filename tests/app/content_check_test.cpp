@@ -21,10 +21,6 @@
 #include "platform/assets/assets.h"
 #include "support/engine_fixture.h"
 
-#ifdef KC_HAVE_CORNER
-#include "corner/corner_registry.h"
-#endif
-
 namespace kc::app {
 namespace {
 
@@ -78,12 +74,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class ContentCheckTest : public test::EngineTest {
  protected:
-  ContentCheckTest() : EngineTest(KC_ASSETS_DIR) {
-    RegisterGameComponents(engine().Registry());
-#ifdef KC_HAVE_CORNER
-    RegisterCornerComponents(engine().Registry());
-#endif
-  }
+  ContentCheckTest() : EngineTest(KC_ASSETS_DIR) { RegisterGameComponents(engine().Registry()); }
 
   Assets& assets() { return engine().GetAssets(); }
 

@@ -1,0 +1,391 @@
+// The grown-ups' corner, cloned from the shipped template over a real data folder:
+// decks made, renamed and deleted by taps and typing, a card list reordered and
+// thinned, refusals shown in words with nothing changed, lists on pages, and every
+// button a finger wide on phones and tablets held either way.
+#include "corner/scr_Corner.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/game_registry.h"
+#include "app/headless_runner.h"
+#include "corner/corner_list_page.h"
+#include "own_decks/deck_editor.h"
+#include "platform/assets/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/keyboard.h"
+#include "platform/physics/hit_area.h"
+#include "platform/render/camera.h"
+#include "platform/render/text_label.h"
+#include "support/case_name.h"
+#include "support/deck_media_fixture.h"
+#include "support/engine_fixture.h"
+#include "ui/CameraRatioAdjustor.h"
+#include "ui/scr_ScreenPositions.h"
+#include "ui/scr_button.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = kc::PointerEvent::Kind;
+using kc::corner::ListPage;
+using kc::corner::PageOfList;
+
+constexpr float kStep = 1.0f / 64;
+
+struct PageCase {
+  const char* name;
+  std::size_t items;
+  float height, rowHeight;
+  int page;
+  ListPage expected;
+};
+
+TEST(CornerListPage, PagesHoldWhatFitsAndStayWithinTheList) {
+  const PageCase cases[] = {
+      {"empty list has one page", 0, 8, 1.25f, 0, {6, 1, 0, 0, 0}},
+      {"rows that fit exactly", 6, 7.5f, 1.25f, 0, {6, 1, 0, 0, 6}},
+      {"second page of three", 14, 7.5f, 1.25f, 1, {6, 3, 1, 6, 6}},
+      {"last page holds the rest", 14, 7.5f, 1.25f, 2, {6, 3, 2, 12, 2}},
+      {"page past the end goes to the last", 14, 7.5f, 1.25f, 9, {6, 3, 2, 12, 2}},
+      {"negative page goes to the first", 14, 7.5f, 1.25f, -3, {6, 3, 0, 0, 6}},
+      {"too short for a row still shows one", 3, 0.5f, 1.25f, 1, {1, 3, 1, 1, 1}},
+      {"height that is not a number shows one", 2, std::nanf(""), 1.25f, 0, {1, 2, 0, 0, 1}},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ListPage p = PageOfList(c.items, c.height, c.rowHeight, c.page);
+    EXPECT_EQ(p.perPage, c.expected.perPage);
+    EXPECT_EQ(p.pages, c.expected.pages);
+    EXPECT_EQ(p.page, c.expected.page);
+    EXPECT_EQ(p.first, c.expected.first);
+    EXPECT_EQ(p.count, c.expected.count);
+  }
+}
+
+class CornerTest : public kc::test::EngineTest {
+ protected:
+  CornerTest() : EngineTest(KC_ASSETS_DIR, kStep) {
+    kc::RegisterGameComponents(engine().Registry());
+    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
+    cameraObject.SetPosition({0, 0, -100});
+    camera = cameraObject.AddComponent<kc::Camera>();
+    cameraObject.AddComponent<CameraRatioAdjustor>();
+  }
+
+  scr_Corner& Open() {
+    const kc::SceneObject* made = engine().GetAssets().LoadTemplate("templates/corner/corner.json");
+    EXPECT_NE(made, nullptr);
+    corner = scene().Instantiate(*made, {0, 0, -99}).GetComponent<scr_Corner>();
+    Step();
+    return *corner;
+  }
+  kc::decks::DeckEditor Editor() {
+    return kc::decks::DeckEditor((data.Path()).string(), KC_ASSETS_DIR);
+  }
+
+  // Taps the first active object of that name, as a script's tap-object does.
+  void Tap(const std::string& name) {
+    const std::optional<kc::Vec2> at = kc::app::ObjectScreenPoint(engine(), name);
+    ASSERT_TRUE(at) << "nothing to tap named " << name;
+    engine().QueuePointerEvent({Kind::Down, *at});
+    Step();
+    engine().QueuePointerEvent({Kind::Up, *at});
+    Step(2);
+  }
+  void Type(const std::string& text, bool enter = true) {
+    engine().QueueTextEvent({kc::TextEvent::Kind::Text, text});
+    if (enter) engine().QueueTextEvent({kc::TextEvent::Kind::Enter, ""});
+    Step(2);
+  }
+  bool Shown(const std::string& name) {
+    const kc::SceneObject* object = scene().Find(name);
+    return object && object->ActiveInHierarchy();
+  }
+  std::string TextOf(const std::string& child) {
+    const kc::SceneObject* object = corner->GetObject().FindChild(child);
+    const auto* label = object ? object->GetComponent<kc::TextLabel>() : nullptr;
+    return label ? label->Text() : "<no label>";
+  }
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (const kc::decks::DeckSummary& d : Editor().Decks()) titles.push_back(d.title);
+    return titles;
+  }
+  std::vector<std::string> CardNames(const std::string& deck) {
+    std::vector<kc::decks::CardSummary> cards;
+    std::string problem;
+    EXPECT_TRUE(Editor().Cards(deck, cards, problem)) << problem;
+    std::vector<std::string> names;
+    for (const auto& c : cards) names.push_back(c.name);
+    return names;
+  }
+  // A deck with cards made straight through the editor, without recordings.
+  std::string DeckWithCards(const std::string& title, const std::vector<std::string>& names) {
+    kc::decks::DeckEditor editor = Editor();
+    std::string name, problem;
+    EXPECT_TRUE(editor.NewDeck(title, name, problem)) << problem;
+    const fs::path picture = data.Path() / "picture.png";
+    kc::test::WritePng(picture, 8, 8, kc::test::SplitPicture(8, 8, 0.5, {200, 40, 40}, {40, 40, 200}));
+    for (const std::string& card : names) {
+      kc::decks::CardSource source;
+      source.name = card;
+      source.picture = picture.string();
+      EXPECT_TRUE(editor.AddCard(name, source, problem)) << problem;
+    }
+    return name;
+  }
+
+  kc::Camera* camera = nullptr;
+  scr_Corner* corner = nullptr;
+};
+
+TEST_F(CornerTest, NewDeckIsTypedAndSavedAtOnceAndShowsInTheList) {
+  Open();
+  EXPECT_EQ(corner->Showing(), scr_Corner::View::Decks);
+  EXPECT_TRUE(corner->Decks().empty());
+  EXPECT_NE(TextOf("EmptyHint"), "");
+  Tap("btn_Add");
+  ASSERT_TRUE(Shown("NameEntry"));
+  EXPECT_TRUE(engine().GetKeyboard().Wanted()) << "the keyboard comes up with the question";
+  Type("Grandma's house");
+  EXPECT_FALSE(Shown("NameEntry"));
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Grandma's house"});
+  ASSERT_EQ(corner->Decks().size(), 1u);
+  EXPECT_TRUE(Shown("btn_Open1"));
+  EXPECT_EQ(TextOf("EmptyHint"), "");
+  // The save button does the same as Enter.
+  Tap("btn_Add");
+  Type("Pets", false);
+  Tap("btn_Save");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Grandma's house", "Pets"}));
+  EXPECT_TRUE(Shown("btn_Open2"));
+}
+
+TEST_F(CornerTest, RenameStartsFromTheTitleAndCancelKeepsIt) {
+  DeckWithCards("Farm", {});
+  Open();
+  Tap("btn_Rename1");
+  ASSERT_TRUE(Shown("NameEntry"));
+  Tap("btn_Cancel");
+  EXPECT_FALSE(Shown("NameEntry"));
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Farm"});
+
+  Tap("btn_Rename1");
+  // Two backspaces take "rm" off the title the field starts with.
+  engine().QueueTextEvent({kc::TextEvent::Kind::Erase, ""});
+  engine().QueueTextEvent({kc::TextEvent::Kind::Erase, ""});
+  Type("ther's farm");
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Father's farm"});
+  EXPECT_EQ(corner->Decks().front().title, "Father's farm");
+}
+
+TEST_F(CornerTest, DeleteAsksByNameAndOnlyYesDeletes) {
+  DeckWithCards("Farm", {});
+  DeckWithCards("Zoo", {});
+  Open();
+  Tap("btn_Delete2");
+  ASSERT_TRUE(Shown("Confirm"));
+  const kc::SceneObject* question = corner->GetObject().FindChild("Confirm")->FindChild("Question");
+  EXPECT_EQ(question->GetComponent<kc::TextLabel>()->Text(), "Delete Zoo?");
+  // The list behind the question takes no taps meanwhile.
+  Tap("btn_Delete1");
+  EXPECT_EQ(question->GetComponent<kc::TextLabel>()->Text(), "Delete Zoo?");
+  Tap("btn_No");
+  EXPECT_FALSE(Shown("Confirm"));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Farm", "Zoo"}));
+
+  Tap("btn_Delete2");
+  Tap("btn_Yes");
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Farm"});
+  EXPECT_FALSE(Shown("btn_Open2"));
+}
+
+TEST_F(CornerTest, ARefusedChangeIsShownInWordsAndChangesNothing) {
+  DeckWithCards("Farm", {});
+  Open();
+  // A name without a letter or digit: the editor refuses it.
+  Tap("btn_Add");
+  Type("!!!");
+  EXPECT_EQ(TextOf("Problem"), "a deck needs a title with a letter or a digit in it");
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Farm"});
+  // Nothing typed: the question stays open for the name.
+  Tap("btn_Add");
+  Type("");
+  EXPECT_TRUE(Shown("NameEntry"));
+  EXPECT_EQ(TextOf("Problem"), "Type a name first.");
+  Tap("btn_Cancel");
+  // The deck went from the disk behind the corner's back: renaming it fails.
+  fs::remove_all(Editor().Folder(corner->Decks().front().name));
+  Tap("btn_Rename1");
+  Type("Barn");
+  EXPECT_NE(TextOf("Problem"), "");
+  EXPECT_EQ(corner->Decks().front().title, "Farm");
+  EXPECT_EQ(corner->Decks().size(), 1u) << "the list stays as it was until a change works";
+  // A change that works clears the problem.
+  Tap("btn_Add");
+  Type("Pets");
+  EXPECT_EQ(TextOf("Problem"), "");
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Pets"});
+}
+
+TEST_F(CornerTest, ADeckThatCannotBeReadStaysClosedWithItsProblem) {
+  const std::string deck = DeckWithCards("Farm", {"Cow"});
+  kc::test::WriteBytes(fs::path(Editor().Folder(deck)) / "deck.json", "{ not json");
+  Open();
+  ASSERT_TRUE(Shown("btn_Open1"));
+  Tap("btn_Open1");
+  EXPECT_EQ(corner->Showing(), scr_Corner::View::Decks);
+  EXPECT_NE(TextOf("Problem").find("deck.json"), std::string::npos) << TextOf("Problem");
+}
+
+TEST_F(CornerTest, CardsAreMovedAndDeletedInOrderAndBackReturnsToTheDecks) {
+  const std::string deck = DeckWithCards("Farm", {"Cow", "Pig", "Hen"});
+  Open();
+  EXPECT_FALSE(Shown("btn_Back"));
+  Tap("btn_Open1");
+  ASSERT_EQ(corner->Showing(), scr_Corner::View::Cards);
+  EXPECT_EQ(TextOf("Title"), "Farm");
+  EXPECT_TRUE(Shown("btn_Back"));
+  const kc::SceneObject* addLabel = corner->GetObject().FindChild("btn_Add")->FindChild("Label");
+  EXPECT_EQ(addLabel->GetComponent<kc::TextLabel>()->Text(), "Add card");
+  Tap("btn_Down1");
+  EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Pig", "Cow", "Hen"}));
+  Tap("btn_Up3");
+  EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Pig", "Hen", "Cow"}));
+  // Past either end: nothing moves, and nothing is wrong.
+  Tap("btn_Up1");
+  Tap("btn_Down3");
+  EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Pig", "Hen", "Cow"}));
+  EXPECT_EQ(TextOf("Problem"), "");
+  // The rows follow the disk.
+  ASSERT_EQ(corner->Cards().size(), 3u);
+  EXPECT_EQ(corner->Cards()[1].name, "Hen");
+
+  Tap("btn_Delete2");
+  ASSERT_TRUE(Shown("Confirm"));
+  Tap("btn_Yes");
+  EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Pig", "Cow"}));
+  EXPECT_FALSE(Shown("btn_Edit3"));
+
+  Tap("btn_Back");
+  EXPECT_EQ(corner->Showing(), scr_Corner::View::Decks);
+  EXPECT_EQ(TextOf("Title"), "Your decks");
+  EXPECT_FALSE(Shown("btn_Back"));
+}
+
+TEST_F(CornerTest, ALongListGoesOnPagesThatTurnRound) {
+  kc::decks::DeckEditor editor = Editor();
+  for (int i = 1; i <= 14; ++i) {
+    std::string name, problem;
+    ASSERT_TRUE(editor.NewDeck("Deck " + std::string(i < 10 ? "0" : "") + std::to_string(i), name, problem))
+        << problem;
+  }
+  Open();
+  const ListPage first = corner->Page();
+  ASSERT_GT(first.pages, 1);
+  EXPECT_TRUE(Shown("btn_PageNext"));
+  EXPECT_EQ(TextOf("PageLabel"), "1 / " + std::to_string(first.pages));
+  EXPECT_TRUE(Shown("btn_Open" + std::to_string(first.perPage)));
+  EXPECT_FALSE(Shown("btn_Open" + std::to_string(first.perPage + 1)));
+  Tap("btn_PageNext");
+  EXPECT_EQ(corner->Page().page, 1);
+  EXPECT_TRUE(Shown("btn_Open" + std::to_string(first.perPage + 1)));
+  EXPECT_FALSE(Shown("btn_Open1"));
+  // From the first page, previous goes round to the last.
+  Tap("btn_PagePrevious");
+  Tap("btn_PagePrevious");
+  EXPECT_EQ(corner->Page().page, first.pages - 1);
+  EXPECT_TRUE(Shown("btn_Open14"));
+  // The last row opens the last deck.
+  Tap("btn_Open14");
+  EXPECT_EQ(corner->DeckShown(), "deck-14");
+}
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+  float dpi;
+  bool roomForFingers;  // a row of finger-wide buttons fits across the screen
+};
+
+class CornerFitTest : public CornerTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// Every button of the deck list, the card list and both questions: on the screen and
+// at least 9 mm across at the screen's density, where the screen is wide enough for
+// a row of such buttons.
+TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
+  const ScreenCase& c = GetParam();
+  kc::Screen screen = engine().GetScreen();
+  screen.Resize(c.width, c.height);
+  screen.dpi = c.dpi;
+  engine().SetScreen(screen);
+  for (int i = 0; i < 20; ++i) {
+    std::string name, problem;
+    ASSERT_TRUE(Editor().NewDeck("A deck with quite a long name " + std::to_string(i), name, problem));
+  }
+  DeckWithCards("Farm", {"Cow", "Pig"});
+  Open();
+  const auto check = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    const float pixelsPerUnit = static_cast<float>(engine().GetScreen().height) / (2 * camera->orthographicSize);
+    const float finger = screen.MillimetresToPixels(9) * 0.999f;
+    const kc::Vec3 low = scr_ScreenPositions::GetPosition(engine(), AnchorPoint::DownLeft);
+    const kc::Vec3 high = scr_ScreenPositions::GetPosition(engine(), AnchorPoint::UpperRight);
+    int buttons = 0;
+    for (scr_button* b : corner->GetObject().GetComponentsInChildren<scr_button>()) {
+      const auto* hit = b->GetObject().GetComponent<kc::BoxHitArea>();
+      ASSERT_NE(hit, nullptr) << b->GetObject().Name();
+      const kc::Vec3 scale = b->GetObject().WorldScale();
+      const kc::Vec3 at = b->GetObject().Position();
+      const float w = hit->size.x * scale.x, h = hit->size.y * scale.y;
+      if (c.roomForFingers) {
+        EXPECT_GE(w * pixelsPerUnit, finger) << b->GetObject().Name();
+        EXPECT_GE(h * pixelsPerUnit, finger) << b->GetObject().Name();
+      }
+      // Its face on the screen (the hit area may reach past a corner button's face).
+      const kc::SceneObject* face = b->GetObject().FindChild("Face");
+      const float fw = face ? face->WorldScale().x / 2 : w / 2, fh = face ? face->WorldScale().y / 2 : h / 2;
+      EXPECT_GE(at.x - fw, low.x - 1e-3f) << b->GetObject().Name();
+      EXPECT_LE(at.x + fw, high.x + 1e-3f) << b->GetObject().Name();
+      EXPECT_GE(at.y - fh, low.y - 1e-3f) << b->GetObject().Name();
+      EXPECT_LE(at.y + fh, high.y + 1e-3f) << b->GetObject().Name();
+      ++buttons;
+    }
+    EXPECT_GT(buttons, 4);
+  };
+  check("deck list");
+  Tap("btn_Delete1");
+  check("delete question");
+  Tap("btn_No");
+  Tap("btn_Rename1");
+  check("name entry");
+  Tap("btn_Cancel");
+  Tap("btn_PagePrevious");  // round to the last page, where the farm is
+  Tap("btn_Open" + std::to_string(corner->Decks().size()));
+  ASSERT_EQ(corner->Showing(), scr_Corner::View::Cards);
+  check("card list");
+  // Turned sideways while open: laid out again for the new shape.
+  screen.Resize(c.height, c.width);
+  engine().SetScreen(screen);
+  Step();
+  check("card list turned");
+}
+
+const ScreenCase kScreens[] = {
+    {"phone_upright", 1080, 1920, 420, true},
+    {"phone_sideways", 1920, 1080, 420, true},
+    {"tablet_upright", 1536, 2048, 264, true},
+    {"tablet_sideways", 2048, 1536, 264, true},
+    {"headless_default", 1080, 1920, 160, true},
+    // Two inches across: the rows take the whole width, their buttons a little under a finger.
+    {"tiny_phone_upright", 320, 480, 160, false},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, CornerFitTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

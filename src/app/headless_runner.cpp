@@ -16,10 +16,27 @@ Vec2 ViewportToPixels(const Engine& engine, float x, float y) {
   return {x * static_cast<float>(s.width), y * static_cast<float>(s.height)};
 }
 
+// The first active object of that name; failing that, for "Parent/Child", the active
+// child of that name under the first active parent (two recorders each have a
+// "btn_Record", and a script must be able to say which).
+SceneObject* FindForScript(Scene& scene, const std::string& name) {
+  if (SceneObject* object = scene.Find(name)) return object;
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return nullptr;
+  SceneObject* at = scene.Find(name.substr(0, slash));
+  for (std::size_t begin = slash + 1; at && begin <= name.size();) {
+    const std::size_t end = std::min(name.find('/', begin), name.size());
+    at = at->FindChild(name.substr(begin, end - begin));
+    if (at && !at->ActiveSelf()) at = nullptr;
+    begin = end + 1;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::optional<Vec2> ObjectScreenPoint(Engine& engine, const std::string& name) {
-  SceneObject* object = engine.GetScene().Find(name);
+  SceneObject* object = FindForScript(engine.GetScene(), name);
   Camera* camera = engine.MainCamera();
   if (!object || !camera) return std::nullopt;
   HitArea* area = object->GetComponent<HitArea>();
@@ -52,6 +69,7 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
         }
         break;
       case ScriptEvent::Kind::Type: engine.QueueTextEvent({TextEvent::Kind::Text, e.objectName}); break;
+      case ScriptEvent::Kind::Enter: engine.QueueTextEvent({TextEvent::Kind::Enter, ""}); break;
       case ScriptEvent::Kind::Drop: engine.QueueDroppedFile(e.objectName); break;
       case ScriptEvent::Kind::Quit: return Action::Quit;
       case ScriptEvent::Kind::Kill: return Action::Kill;

@@ -19,8 +19,10 @@ class FrameRenderer;
 namespace kc::app {
 
 // The screen point (pixels, origin lower left) of the centre of the hit area of
-// the first active object named `name`, if there is one and a main camera to see
-// it: where a scripted `tap-object` taps, and where a browser test touches.
+// the first active object named `name` (or, when none is, `Parent/Child`: the
+// active child of that name under the first active parent), if there is one and a
+// main camera to see it: where a scripted `tap-object` taps, and where a browser
+// test touches.
 std::optional<Vec2> ObjectScreenPoint(Engine& engine, const std::string& name);
 
 // Feeds script events into the engine, frame by frame.

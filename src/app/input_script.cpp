@@ -29,6 +29,7 @@ constexpr EventSyntax kEventSyntax[] = {
     {"tap", Kind::Tap, Arguments::Point},
     {"tap-object", Kind::TapObject, Arguments::Name},
     {"type", Kind::Type, Arguments::Name},
+    {"enter", Kind::Enter, Arguments::None},
     {"drop", Kind::Drop, Arguments::Name},
     {"quit", Kind::Quit, Arguments::None},
     {"kill", Kind::Kill, Arguments::None},

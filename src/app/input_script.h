@@ -6,6 +6,7 @@
 //   0.5 tap 0.9 0.95
 //   1.2 tap-object Snd: click
 //   2 type Grandma
+//   2.2 enter
 //   2.5 drop photos/grandma.jpg
 //   3 quit
 //
@@ -20,7 +21,7 @@
 namespace kc::app {
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Drop, Quit, Kill };
+  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Enter, Drop, Quit, Kill };
 
   double time = 0;
   Kind kind = Kind::Down;

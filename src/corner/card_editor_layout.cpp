@@ -5,18 +5,21 @@
 namespace kc::corner {
 namespace {
 
-constexpr float kMargin = 0.15f;    // from the room's edges
-constexpr float kSmallestGap = 0.12f;
-constexpr float kColumnGap = 0.8f;  // between the two columns, sideways
+constexpr float kMargin = 0.15f;  // from the room's edges
+constexpr float kSmallestGap = 0.08f;
+constexpr float kLargestGap = 0.5f;  // more room than that centres the parts instead
+constexpr float kColumnGap = 0.8f;   // between the two columns, sideways
 
-// Stacks parts of the given heights downwards from `top`, spreading what room is
-// left evenly between and around them (but never less than the smallest gap).
+// Stacks parts of the given heights downwards between `top` and `bottom`, spreading
+// what room is left between and around them up to the largest gap, and centring the
+// stack in the rest, so that parts that belong together stay together.
 template <std::size_t N>
 void Stack(float top, float bottom, const float (&heights)[N], float (&centres)[N]) {
   float used = 0;
   for (float h : heights) used += h;
-  const float gap = std::max(kSmallestGap, (top - bottom - used) / static_cast<float>(N + 1));
-  float y = top - gap;
+  const float gap = std::clamp((top - bottom - used) / static_cast<float>(N + 1), kSmallestGap, kLargestGap);
+  const float spare = std::max(0.0f, top - bottom - used - gap * static_cast<float>(N + 1));
+  float y = top - spare / 2 - gap;
   for (std::size_t i = 0; i < N; ++i) {
     centres[i] = y - heights[i] / 2;
     y -= heights[i] + gap;
@@ -32,21 +35,24 @@ CardEditorLayout LayOutCardEditor(const LayoutRoom& room) {
   const float middle = (room.left + room.right) / 2;
   layout.sideways = width > height;
 
-  const float barY = room.top - kMargin - kBarHeight / 2;
+  // Buttons grow to a fingertip about their centre: on a small, dense screen the
+  // rows grow with them, so that no two overlap and none leaves the screen.
+  const float bar = std::max(kBarHeight, room.fingertip);
+  const float field = std::max(kFieldHeight, room.fingertip);
+  const float recorder = kRecorderHeight + std::max(0.0f, room.fingertip - kButtonHeight);
+  const float barY = room.top - kMargin - bar / 2;
   layout.cancel = {room.left + kMargin + kTopButtonWidth / 2, barY};
   layout.save = {room.right - kMargin - kTopButtonWidth / 2, barY};
   layout.heading = {middle, barY};
 
-  const float top = room.top - kMargin - kBarHeight;
+  const float top = room.top - kMargin - bar;
   const float bottom = room.bottom + kMargin;
   const float below = top - bottom;
 
   if (!layout.sideways) {
-    const float fixed = 2 * kFieldHeight + 2 * kRecorderHeight + kMessageHeight + 7 * kSmallestGap;
-    layout.pictureSide =
-        std::clamp(below - fixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
-    const float heights[] = {layout.pictureSide, kFieldHeight, kFieldHeight, kRecorderHeight, kRecorderHeight,
-                             kMessageHeight};
+    const float fixed = 2 * field + 2 * recorder + kMessageHeight + 7 * kSmallestGap;
+    layout.pictureSide = std::clamp(below - fixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
+    const float heights[] = {layout.pictureSide, field, field, recorder, recorder, kMessageHeight};
     float ys[6];
     Stack(top, bottom, heights, ys);
     layout.picture = {middle, ys[0]};
@@ -59,20 +65,20 @@ CardEditorLayout LayOutCardEditor(const LayoutRoom& room) {
   }
 
   const float leftRoom = (width - 2 * kMargin - kColumnGap) / 2;
-  layout.pictureSide = std::clamp(std::min(below - kFieldHeight - 3 * kSmallestGap, leftRoom), kSmallestPicture,
-                                  kLargestPicture);
+  layout.pictureSide =
+      std::clamp(std::min(below - field - 3 * kSmallestGap, leftRoom), kSmallestPicture, kLargestPicture);
   const float leftWidth = std::max(layout.pictureSide, kRowWidth);
   const float total = leftWidth + kColumnGap + kRowWidth;
   const float leftX = middle - total / 2 + leftWidth / 2;
   const float rightX = middle + total / 2 - kRowWidth / 2;
 
-  const float leftHeights[] = {layout.pictureSide, kFieldHeight};
+  const float leftHeights[] = {layout.pictureSide, field};
   float leftYs[2];
   Stack(top, bottom, leftHeights, leftYs);
   layout.picture = {leftX, leftYs[0]};
   layout.pathField = {leftX, leftYs[1]};
 
-  const float rightHeights[] = {kFieldHeight, kRecorderHeight, kRecorderHeight, kMessageHeight};
+  const float rightHeights[] = {field, recorder, recorder, kMessageHeight};
   float rightYs[4];
   Stack(top, bottom, rightHeights, rightYs);
   layout.nameField = {rightX, rightYs[0]};

@@ -10,6 +10,7 @@ namespace kc::corner {
 // The room to lay out in, in world units from the centre of the view (the safe area).
 struct LayoutRoom {
   float left = 0, bottom = 0, right = 0, top = 0;
+  float fingertip = 0;  // the smallest tap target, which rows grow to hold
 };
 
 // The parts' sizes in world units, which the template's parts are made to.
@@ -17,9 +18,10 @@ inline constexpr float kRowWidth = 5.6f;
 inline constexpr float kBarHeight = 1.0f;       // the top row
 inline constexpr float kTopButtonWidth = 1.8f;  // Cancel and Save
 inline constexpr float kFieldHeight = 0.8f;
-inline constexpr float kRecorderHeight = 2.0f;
-inline constexpr float kMessageHeight = 0.7f;
-inline constexpr float kSmallestPicture = 1.5f;
+inline constexpr float kButtonHeight = 0.8f;  // a recorder's buttons
+inline constexpr float kRecorderHeight = 1.6f;
+inline constexpr float kMessageHeight = 0.5f;
+inline constexpr float kSmallestPicture = 1.0f;
 inline constexpr float kLargestPicture = 5.5f;
 
 struct CardEditorLayout {

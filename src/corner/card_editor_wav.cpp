@@ -33,8 +33,8 @@ bool WriteMonoWav(const std::string& path, const std::vector<float>& mono, int s
   PutLittle(bytes, 1, 2);   // one channel
   PutLittle(bytes, static_cast<std::uint32_t>(sampleRate), 4);
   PutLittle(bytes, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
-  PutLittle(bytes, 2, 2);   // bytes a frame
-  PutLittle(bytes, 16, 2);  // bits a sample
+  PutLittle(bytes, 2, 2);                                           // bytes a frame
+  PutLittle(bytes, 16, 2);                                          // bits a sample
   bytes += "data";
   PutLittle(bytes, dataBytes, 4);
   for (float s : mono) {

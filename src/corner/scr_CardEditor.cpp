@@ -6,6 +6,7 @@
 #include "corner/card_editor_layout.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -31,10 +32,22 @@ constexpr float kPictureInFrame = 0.92f;
 constexpr float kPreviewPixelsPerUnit = 100;
 
 const char* const kPartPaths[] = {
-    "Backdrop",          "Heading",        "btn_Cancel",       "btn_Save",
-    "PictureFrame",      "Preview",        "PictureHint",      "PathField",
-    "NameField",         "QuestionRecorder", "QuestionRecorder/btn_Record", "QuestionRecorder/btn_Play",
-    "AnswerRecorder",    "AnswerRecorder/btn_Record", "AnswerRecorder/btn_Play", "Message",
+    "Backdrop",
+    "Heading",
+    "btn_Cancel",
+    "btn_Save",
+    "PictureFrame",
+    "Preview",
+    "PictureHint",
+    "PathField",
+    "NameField",
+    "QuestionRecorder",
+    "QuestionRecorder/btn_Record",
+    "QuestionRecorder/btn_Play",
+    "AnswerRecorder",
+    "AnswerRecorder/btn_Record",
+    "AnswerRecorder/btn_Play",
+    "Message",
 };
 
 kc::SceneObject* FindPath(kc::SceneObject& root, const std::string& path) {
@@ -78,8 +91,11 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   editor_.emplace(editor);
   deck_ = deck;
   card_ = card;
-  scratch_.reset();  // a second Open starts from a clean folder too
+  // A second Open starts over, from a clean scratch folder too.
+  scratch_.reset();
   scratch_.emplace(editor.Folder(deck));
+  picture_.clear();
+  question_ = answer_ = Clip{};
   kc::SceneObject& root = GetObject();
   SetLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
   if (!card) return;
@@ -100,8 +116,10 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
     if (auto* field = name->GetComponent<scr_TextField>()) field->SetValue(summary.name);
   picture_ = kc::corner::FileInDeck(folder, summary.picture);
   if (!picture_.empty()) ShowPicture(kc::OwnDeckPath(deck, summary.picture));
-  question_.existing = summary.questionClip.empty() ? "" : kc::corner::FileInDeck(folder, summary.questionClip);
-  answer_.existing = summary.answerClip.empty() ? "" : kc::corner::FileInDeck(folder, summary.answerClip);
+  for (auto [clip, relative] : {std::pair{&question_, summary.questionClip}, std::pair{&answer_, summary.answerClip}}) {
+    clip->existing = relative.empty() ? "" : kc::corner::FileInDeck(folder, relative);
+    if (!clip->existing.empty()) clip->asset = kc::OwnDeckPath(deck, relative);
+  }
 }
 
 void scr_CardEditor::Start() {
@@ -141,6 +159,10 @@ void scr_CardEditor::Start() {
     questionRecorder_ = kc::Ref<scr_Recorder>(q->GetComponent<scr_Recorder>());
   if (kc::SceneObject* a = root.FindChild("AnswerRecorder"))
     answerRecorder_ = kc::Ref<scr_Recorder>(a->GetComponent<scr_Recorder>());
+  for (scr_Recorder* recorder : {questionRecorder_.Get(), answerRecorder_.Get()})
+    if (kc::SceneObject* play = recorder ? recorder->GetObject().FindChild("btn_Play") : nullptr)
+      if (auto* button = play->GetComponent<scr_button>())
+        button->ButtonPressedEvent.Subscribe(*this, &scr_CardEditor::PlayPressed);
   LayOut();
   ShowRecorders();
 }
@@ -173,12 +195,31 @@ void scr_CardEditor::NameFieldTapped(scr_button& /*source*/) {
 
 void scr_CardEditor::PathEntered(scr_TextField& source) { UsePicture(source.value); }
 
+void scr_CardEditor::PlayPressed(scr_button& source) {
+  // A new recording the recorder plays itself; before one, the card's own clip.
+  for (auto [recorder, clip] :
+       {std::pair{questionRecorder_.Get(), &question_}, std::pair{answerRecorder_.Get(), &answer_}}) {
+    if (!recorder || !source.GetObject().IsDescendantOf(recorder->GetObject())) continue;
+    if (!recorder->Recording().empty() || recorder->IsRecording() || clip->asset.empty()) return;
+    auto* player = recorder->GetObject().GetComponent<kc::AudioPlayer>();
+    std::string error;
+    kc::ClipPtr sound = GetEngine().GetAssets().LoadClip(clip->asset, error);
+    if (!sound) {
+      Say(error);
+    } else if (player) {
+      player->SetClip(sound);
+      player->Play();
+    }
+    return;
+  }
+}
+
 bool scr_CardEditor::UsePicture(const std::string& path) {
   const std::string file = CleanPath(path);
   if (file.empty() || !scratch_) return false;
   // Each picture gets a name of its own: the game keeps what it has drawn by name.
-  const std::string name = "picture-" + std::to_string(GetEngine().GetTime().frameCount) + "-" +
-                           std::to_string(++picturesMade_) + ".png";
+  const std::string name =
+      "picture-" + std::to_string(GetEngine().GetTime().frameCount) + "-" + std::to_string(++picturesMade_) + ".png";
   std::string error;
   if (!scratch_->MakePicture(file, name, error)) {
     Say(error);
@@ -204,8 +245,8 @@ void scr_CardEditor::ShowPicture(const std::string& spritePath) {
   LayOut();
 }
 
-bool scr_CardEditor::RecordingFor(scr_Recorder* recorder, const Clip& clip, const std::string& name,
-                                  std::string& path, std::string& error) {
+bool scr_CardEditor::RecordingFor(scr_Recorder* recorder, const Clip& clip, const std::string& name, std::string& path,
+                                  std::string& error) {
   if (recorder && !recorder->Recording().empty()) {
     if (!scratch_->WriteRecording(recorder->Recording(), recorder->SampleRate(), name, error)) return false;
     path = (fs::path(scratch_->Folder()) / name).string();
@@ -238,8 +279,8 @@ bool scr_CardEditor::Save() {
     Say("The recording could not be kept: " + problem);
     return false;
   }
-  const bool saved = card_ ? editor_->ReplaceCard(deck_, *card_, source, problem)
-                           : editor_->AddCard(deck_, source, problem);
+  const bool saved =
+      card_ ? editor_->ReplaceCard(deck_, *card_, source, problem) : editor_->AddCard(deck_, source, problem);
   if (!saved) {
     Say(problem);
     return false;
@@ -273,19 +314,25 @@ void scr_CardEditor::ShowRecorders() {
     const Clip& clip;
     const char* unrecorded;
   };
-  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "Not recorded: the voice asks \"What is this?\""},
-                             Shown{answerRecorder_.Get(), answer_, "Not recorded: the voice says the name"}}) {
+  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "The voice asks \"What is this?\""},
+                             Shown{answerRecorder_.Get(), answer_, "The voice says the name"}}) {
     if (!shown.recorder) continue;
     kc::SceneObject& object = shown.recorder->GetObject();
     const bool recorded = !shown.recorder->Recording().empty();
     const bool hasClip = recorded || !shown.clip.existing.empty();
     if (kc::SceneObject* record = object.FindChild("btn_Record"))
-      SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop" : hasClip ? "Record again" : "Record");
-    if (kc::SceneObject* play = object.FindChild("btn_Play")) play->SetActive(recorded && !shown.recorder->IsRecording());
-    SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() ? ""
-                                         : recorded                    ? "New recording"
-                                         : hasClip                     ? "Recorded"
-                                                                       : shown.unrecorded);
+      SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop"
+                                           : hasClip                     ? "Record again"
+                                                                         : "Record");
+    if (kc::SceneObject* play = object.FindChild("btn_Play"))
+      play->SetActive(hasClip && !shown.recorder->IsRecording());
+    // The recorder's own message ("Recording...", no microphone) takes the status's place.
+    const kc::TextLabel* message = LabelOf(object.FindChild("Message"));
+    const bool saying = message && !message->Text().empty();
+    SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() || saying ? ""
+                                         : recorded                              ? "New recording"
+                                         : hasClip                               ? "Recorded"
+                                                                                 : shown.unrecorded);
   }
 }
 
@@ -304,7 +351,8 @@ void scr_CardEditor::Place(const std::string& path, kc::Vec2 at) {
     // What hangs from this part goes with it, at its authored place.
     const std::string prefix = path + "/";
     for (auto& [childPath, child] : parts_)
-      if (childPath.compare(0, prefix.size(), prefix) == 0) Place(childPath, {at.x + child.local.x, at.y + child.local.y});
+      if (childPath.compare(0, prefix.size(), prefix) == 0)
+        Place(childPath, {at.x + child.local.x, at.y + child.local.y});
     return;
   }
 }
@@ -316,8 +364,12 @@ void scr_CardEditor::LayOut() {
   const kc::Vec3 centre = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
   const kc::Vec3 upperRight = scr_ScreenPositions::GetPosition(engine, AnchorPoint::UpperRight);
   const kc::Vec3 downLeft = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownLeft);
+  const kc::Screen& screen = engine.GetScreen();
+  const float worldPerPixel =
+      camera && screen.height > 0 ? 2 * camera->orthographicSize / static_cast<float>(screen.height) : 0;
+  const float fingertip = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
   const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
-      {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y});
+      {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y, fingertip});
 
   Place("Backdrop", {0, 0});
   Place("Heading", layout.heading);

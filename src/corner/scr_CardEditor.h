@@ -10,7 +10,8 @@
 // the message. "NameField" takes the name; "QuestionRecorder" and "AnswerRecorder"
 // (scr_Recorder) record. Save stores the card through DeckEditor, which trims and
 // normalises the recordings as the deck tool does; a clip left unrecorded keeps the
-// card's clip, or on a new card is spoken by the offline voice. A save that fails
+// card's clip (which "btn_Play" plays until a new recording is made), or on a new
+// card is spoken by the offline voice. A save that fails
 // shows DeckEditor's problem and keeps everything entered. After a save or Cancel
 // the editor raises `editorClosed` and destroys itself; Saved() tells which.
 //
@@ -73,16 +74,18 @@ class scr_CardEditor : public kc::Component {
   void PathFieldTapped(scr_button& source);
   void NameFieldTapped(scr_button& source);
   void PathEntered(scr_TextField& source);
+  void PlayPressed(scr_button& source);
 
  private:
   struct Part {
     kc::Ref<kc::SceneObject> object;
-    kc::Vec2 local;  // its authored place relative to the part it belongs to
+    kc::Vec2 local;               // its authored place relative to the part it belongs to
     kc::Vec3 tapSize, tapCenter;  // its authored hit area, which a layout may grow
     bool button = false;
   };
   struct Clip {
     std::string existing;  // the card's clip inside the deck's folder, when it has one
+    std::string asset;     // the same as the game addresses it (own:<deck>/...)
   };
 
   void LayOut();

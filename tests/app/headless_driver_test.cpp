@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -93,6 +94,29 @@ TEST_F(ScriptedInputTest, TapObjectPressesOnTheCentreOfItsHitAreaAndReleasesNext
   EXPECT_TRUE(EventsNamed("script-miss").empty());
 }
 
+TEST_F(ScriptedInputTest, TapObjectTellsApartChildrenOfOneNameByTheirParent) {
+  // Two "Knob"s, as two recorders each have a "btn_Record"; the second parent's
+  // knob hides under a third, inactive one.
+  for (const auto& [parent, x, active] : {std::tuple{"Left", -2.0f, true}, std::tuple{"Right", 2.0f, true},
+                                          std::tuple{"Hidden", 0.0f, false}}) {
+    SceneObject& holder = scene().CreateObject(parent);
+    holder.SetPosition({x, -3, 0});
+    SceneObject& knob = scene().CreateObject("Knob");
+    knob.SetParent(&holder, false);
+    knob.AddComponent<BoxHitArea>();
+    knob.SetActive(active);
+  }
+  EXPECT_EQ(ObjectScreenPoint(engine(), "Knob"), ObjectScreenPoint(engine(), "Left/Knob")) << "the first of the name";
+  ASSERT_TRUE(ObjectScreenPoint(engine(), "Right/Knob"));
+  const Vec2 right = *ObjectScreenPoint(engine(), "Right/Knob");
+  const Camera* camera = engine().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(right, camera->WorldToScreen({2, -3, 0}));
+  EXPECT_FALSE(ObjectScreenPoint(engine(), "Hidden/Knob")) << "an inactive child is not tapped";
+  EXPECT_FALSE(ObjectScreenPoint(engine(), "Right/Nobody"));
+  EXPECT_FALSE(ObjectScreenPoint(engine(), "Nobody/Knob"));
+}
+
 TEST_F(ScriptedInputTest, ATapObjectThatFindsNothingToTapIsTracedAndTheRunGoesOn) {
   scene().CreateObject("Plain");  // no hit area
   scene().Find("Card")->SetActive(false);
@@ -116,16 +140,20 @@ TEST_F(ScriptedInputTest, ATapObjectThatFindsNothingToTapIsTracedAndTheRunGoesOn
   EXPECT_EQ(records[11].position, (Vec2{540, 480}));
 }
 
-TEST_F(ScriptedInputTest, TypedTextReachesTheKeyboardInTheFrameOfItsTime) {
-  ScriptedInput input(Script("0.05 type Rex the dog\n0.05 type !\n"));
+TEST_F(ScriptedInputTest, TypedTextAndEnterReachTheKeyboardInTheFrameOfTheirTime) {
+  ScriptedInput input(Script("0.05 type Rex the dog\n0.05 type !\n0.1 enter\n"));
   ASSERT_EQ(input.BeforeFrame(engine(), 0.04), ScriptedInput::Action::None);
   Step();
   EXPECT_EQ(engine().GetKeyboard().Typed(), "");
   ASSERT_EQ(input.BeforeFrame(engine(), 0.05), ScriptedInput::Action::None);
   Step();
   EXPECT_EQ(engine().GetKeyboard().Typed(), "Rex the dog!");
+  EXPECT_FALSE(engine().GetKeyboard().Entered());
   Step();
   EXPECT_EQ(engine().GetKeyboard().Typed(), "") << "typing is taken once";
+  ASSERT_EQ(input.BeforeFrame(engine(), 0.1), ScriptedInput::Action::None);
+  Step();
+  EXPECT_TRUE(engine().GetKeyboard().Entered());
 }
 
 TEST_F(ScriptedInputTest, DroppedFilesAreTheEnginesForTheFrameOfTheirTime) {

@@ -16,11 +16,10 @@ add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
 target_include_directories(kc_own_decks PRIVATE "${KC_WEB_DEPS}/include")
 target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA ${KC_WEB_FLITE} m)
 
-# The grown-ups' corner, as in the native game; the card editor's files join the
-# game's components through cmake/card_editor.cmake.
+# The grown-ups' corner, as in the native game: game components built on the
+# own-deck code (the card editor's files are added by cmake/card_editor.cmake).
 file(GLOB KC_CORNER_SOURCES CONFIGURE_DEPENDS src/corner/*.cpp)
-list(FILTER KC_CORNER_SOURCES EXCLUDE REGEX "src/corner/(scr_CardEditor|card_editor_)[^/]*\\.cpp$")
-add_library(kc_corner STATIC ${KC_CORNER_SOURCES})
-target_link_libraries(kc_corner PUBLIC kc_own_decks)
-target_link_libraries(kc_app PUBLIC kc_corner)
-target_compile_definitions(kc_app PUBLIC KC_HAVE_CORNER)
+list(FILTER KC_CORNER_SOURCES EXCLUDE REGEX "src/corner/(scr_CardEditor|card_editor_)[^/]*$")
+target_sources(kc_game PRIVATE ${KC_CORNER_SOURCES})
+target_link_libraries(kc_game PUBLIC kc_own_decks)
+target_compile_definitions(kc_game PUBLIC KC_HAVE_CORNER)

@@ -55,7 +55,7 @@ build_library() {  # name, package, unpacked directory, marker file in the prefi
   local start=$SECONDS
   emcmake cmake -S "$source" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/$name-configure.log"
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/$name-configure.log" 2>&1
   cmake --build "$deps/build-$name" -j "$jobs" >"$deps/$name-build.log"
   cmake --install "$deps/build-$name" >/dev/null
   echo "   $name: $((SECONDS - start)) s"
@@ -101,7 +101,7 @@ if [ ! -f "$prefix/lib/libgtest.a" ]; then
   rm -rf "$deps/build-gtest"
   emcmake cmake -S /usr/src/googletest -B "$deps/build-gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
-    -DCMAKE_CXX_FLAGS=-fexceptions >"$deps/gtest-configure.log"
+    -DCMAKE_CXX_FLAGS=-fexceptions >"$deps/gtest-configure.log" 2>&1
   cmake --build "$deps/build-gtest" -j "$jobs" >"$deps/gtest-build.log"
   cmake --install "$deps/build-gtest" >/dev/null
   echo "   GoogleTest: $((SECONDS - start)) s"

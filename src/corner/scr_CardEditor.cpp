@@ -95,6 +95,7 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   scratch_.reset();
   scratch_.emplace(editor.Folder(deck));
   picture_.clear();
+  questionText_ = kc::decks::kDefaultQuestion;
   question_ = answer_ = Clip{};
   kc::SceneObject& root = GetObject();
   SetLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
@@ -112,6 +113,7 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   }
   const kc::decks::CardSummary& summary = cards[*card];
   const std::string folder = editor.Folder(deck);
+  if (!summary.question.empty()) questionText_ = summary.question;
   if (kc::SceneObject* name = root.FindChild("NameField"))
     if (auto* field = name->GetComponent<scr_TextField>()) field->SetValue(summary.name);
   picture_ = kc::corner::FileInDeck(folder, summary.picture);
@@ -290,6 +292,7 @@ bool scr_CardEditor::Save() {
   kc::decks::CardSource source;
   source.name = name;
   source.picture = picture_;
+  source.question = questionText_;
   std::string problem;
   if (!RecordingFor(question, question_, "question.wav", source.questionRecording, problem) ||
       !RecordingFor(answer, answer_, "answer.wav", source.answerRecording, problem)) {
@@ -329,9 +332,9 @@ void scr_CardEditor::ShowRecorders() {
   struct Shown {
     scr_Recorder* recorder;
     const Clip& clip;
-    const char* unrecorded;
+    std::string unrecorded;
   };
-  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "The voice asks \"What is this?\""},
+  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "The voice asks \"" + questionText_ + "\""},
                              Shown{answerRecorder_.Get(), answer_, "The voice says the name"}}) {
     if (!shown.recorder) continue;
     kc::SceneObject& object = shown.recorder->GetObject();

@@ -4,16 +4,16 @@
 //
 // The corner clones the template (templates/corner/card_editor.json) and calls Open
 // with the deck and the card (none for a new one). The picture comes from a file
-// dropped on the window (or picked in the browser) or from a path typed into
+// dropped on the window (Engine::DroppedFiles) or from a path typed into
 // "PathField" and ended with Enter; it is made into a card picture at once, so the
 // preview shows what the card will show and a file that cannot be used is named in
 // the message. "NameField" takes the name; "QuestionRecorder" and "AnswerRecorder"
 // (scr_Recorder) record. Save stores the card through DeckEditor, which trims and
 // normalises the recordings as the deck tool does; a clip left unrecorded keeps the
 // card's clip (which "btn_Play" plays until a new recording is made), or on a new
-// card is spoken by the offline voice. A save that fails
-// shows DeckEditor's problem and keeps everything entered. After a save or Cancel
-// the editor raises `editorClosed` and destroys itself; Saved() tells which.
+// card is spoken by the offline voice. A save that fails shows DeckEditor's problem
+// and keeps everything entered. After a save or Cancel the editor raises
+// `editorClosed` and destroys itself; Saved() tells which.
 //
 // The parts hang from the template's root (a recorder's buttons from their
 // recorder) and are laid out for the screen's shape (card_editor_layout.h), again
@@ -104,6 +104,7 @@ class scr_CardEditor : public kc::Component {
   std::optional<std::size_t> card_;
   std::optional<kc::corner::CardEditorScratch> scratch_;
   std::string picture_;  // the file to store as the card's picture; "" for none yet
+  std::string questionText_ = kc::decks::kDefaultQuestion;  // kept as the card has it
   Clip question_, answer_;
   int picturesMade_ = 0;
   bool saved_ = false;

@@ -89,6 +89,7 @@ bool DeckEditor::Cards(const std::string& deck, std::vector<CardSummary>& cards,
     summary.name = Text(card, "cardName");
     if (card.is_object() && card.contains("sprite")) summary.picture = PathOf(card["sprite"]);
     if (card.is_object() && card.contains("questions") && card["questions"].is_array() && !card["questions"].empty()) {
+      summary.question = Text(card["questions"][0], "question");
       summary.questionClip = Text(card["questions"][0], "voice");
       summary.answerClip = Text(card["questions"][0], "answer");
     }

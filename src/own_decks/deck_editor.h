@@ -23,6 +23,7 @@ struct DeckSummary {
 struct CardSummary {
   std::string name;
   std::string picture;          // relative to the deck's folder
+  std::string question;      // its first question's text
   std::string questionClip;  // its first question's spoken clip
   std::string answerClip;    // spoken on the reveal
 };

@@ -14,6 +14,7 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "corner/card_editor_layout.h"
 #include "corner/card_editor_scratch.h"
 #include "corner/scr_CardEditor.h"
 #include "own_decks/card_sound.h"
@@ -26,6 +27,7 @@
 #include "platform/input/photo_picker.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
 #include "settings/scr_Recorder.h"
 #include "support/deck_media_fixture.h"
@@ -247,6 +249,7 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   rex.picture = (media / "dog.png").string();
   rex.questionRecording = (media / "question.wav").string();
   rex.answerRecording = (media / "answer.wav").string();
+  rex.question = "Who barks?";
   std::string problem;
   ASSERT_TRUE(decks.AddCard(deck, rex, problem)) << problem;
   const decks::CardSummary before = Cards()[0];
@@ -272,6 +275,7 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   const auto cards = Cards();
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(cards[0].name, "Rex");
+  EXPECT_EQ(cards[0].question, "Who barks?") << "the question shown on the card stays";
   EXPECT_TRUE(fs::is_regular_file(InDeck(cards[0].picture)));
   const ClipPtr question = ExpectCardClip(cards[0].questionClip);
   const ClipPtr answer = ExpectCardClip(cards[0].answerClip);
@@ -348,6 +352,50 @@ TEST_F(CardEditorTest, APictureThatCannotBeUsedIsNamedAndTheOneBeforeIsKept) {
   ASSERT_EQ(Cards().size(), 1u);
 }
 
+TEST_F(CardEditorTest, EachPictureShowsUnderANameOfItsOwnInsideItsFrame) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  const SpriteView* preview = editorObject->FindChild("Preview")->GetComponent<SpriteView>();
+  EXPECT_FALSE(preview->sprite) << "nothing before a picture";
+  std::vector<std::string> shown;
+  for (const char* file : {"dog.png", "cat photo.jpg", "dog.png"}) {
+    Play("0.1 drop " + (media / file).string() + "\n", 0.2);
+    ASSERT_TRUE(preview->sprite) << file;
+    shown.push_back(preview->sprite->path);
+    EXPECT_EQ(shown.back().rfind("own:" + deck + "/" + corner::kScratchFolderName + "/", 0), 0u) << shown.back();
+    EXPECT_TRUE(fs::is_regular_file(engine().GetAssets().FullPath(shown.back()))) << shown.back();
+  }
+  // The game keeps what it has drawn by name: a name used again would show the old picture.
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[0], shown[2]);
+  // Nor may the next editor's first picture take the last one's first name.
+  Editor()->Cancel();
+  Step();
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  Play("0.1 drop " + (media / "cat photo.jpg").string() + "\n", 0.2);
+  const SpriteView* next = editorObject->FindChild("Preview")->GetComponent<SpriteView>();
+  ASSERT_TRUE(next->sprite);
+  for (const std::string& before : shown) EXPECT_NE(next->sprite->path, before);
+  const float frame = editorObject->FindChild("PictureFrame")->LocalScale().x;
+  const float side = next->sprite->SizeInUnits().x * editorObject->FindChild("Preview")->LocalScale().x;
+  EXPECT_LT(side, frame);
+  EXPECT_GT(side, frame * 0.85f);
+}
+
+TEST_F(CardEditorTest, OneFieldAtATimeHasTheKeyboard) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  auto field = [&](const char* name) { return editorObject->FindChild(name)->GetComponent<scr_TextField>(); };
+  Play("0.1 tap-object NameField\n0.2 type Rex\n", 0.3);
+  EXPECT_TRUE(field("NameField")->HasKeyboard());
+  Play("0.1 tap-object PathField\n0.2 type dog\n", 0.3);
+  EXPECT_FALSE(field("NameField")->HasKeyboard());
+  EXPECT_TRUE(field("PathField")->HasKeyboard());
+  EXPECT_EQ(field("NameField")->value, "Rex");
+  EXPECT_EQ(field("PathField")->value, "dog");
+  Play("0.1 tap-object NameField\n", 0.2);
+  EXPECT_FALSE(field("PathField")->HasKeyboard());
+  EXPECT_TRUE(field("NameField")->HasKeyboard());
+}
+
 TEST_F(CardEditorTest, AFailedSaveShowsTheProblemAndKeepsWhatWasEntered) {
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
   Play("0.1 drop " + (media / "dog.png").string() + "\n0.2 tap-object NameField\n0.3 type Rex\n", 0.4);
@@ -366,6 +414,7 @@ TEST_F(CardEditorTest, WithoutAMicrophoneTheRecorderSaysSoAndTheVoiceSpeaksTheCa
   engine().SetMicrophone(nullptr);
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
   EXPECT_EQ(Text("AnswerRecorder/Status"), "The voice says the name");
+  EXPECT_EQ(Text("QuestionRecorder/Status"), "The voice asks \"What is this?\"");
   Play("0.1 drop " + (media / "dog.png").string() +
            "\n0.2 tap-object NameField\n0.3 type Rex\n0.4 tap-object AnswerRecorder/btn_Record\n",
        0.6);
@@ -460,6 +509,15 @@ TEST_P(CardEditorScreens, EveryPartIsOnTheScreenAndEveryButtonTakesAFingertipOfI
     EXPECT_GE(a.bottom, -halfHeight - 1e-3f);
     EXPECT_LE(a.top, halfHeight + 1e-3f);
     for (std::size_t j = i + 1; j < taps.size(); ++j) EXPECT_FALSE(Overlap(a, taps[j])) << "and " << taps[j].what;
+  }
+  // Upright the picture sits above the name; sideways beside it, on the left.
+  const Vec3 picture = editorObject->FindChild("PictureFrame")->Position();
+  const Vec3 name = editorObject->FindChild("NameField")->Position();
+  if (GetParam().width > GetParam().height) {
+    EXPECT_LT(picture.x, name.x - kc::corner::kRowWidth / 2);
+  } else {
+    EXPECT_GT(picture.y, name.y);
+    EXPECT_NEAR(picture.x, name.x, 1e-4f);
   }
   for (const Box& text : texts) {
     SCOPED_TRACE(text.what);

@@ -97,7 +97,7 @@ class Engine {
   Microphone* GetMicrophone() { return microphone_.get(); }
   void SetMicrophone(std::unique_ptr<Microphone> microphone) { microphone_ = std::move(microphone); }
   void QueueTextEvent(const TextEvent& event) { textEvents_.push_back(event); }
-  // Files dropped on the window (or picked in the browser) between frames: they
+  // Files dropped on the window between frames (any path a backend hands over): they
   // become the next frame's DroppedFiles(), in the order they came, and are gone
   // the frame after.
   void QueueDroppedFile(const std::string& path) { droppedQueue_.push_back(path); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
+#include "audio/scr_musicHandler.h"
 #include "corner/scr_CardEditor.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
+#include "settings/scr_settings.h"
 #include "ui/ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_TextField.h"
@@ -32,8 +34,6 @@ void SetLabel(kc::SceneObject* object, const std::string& text) {
 void SetShown(kc::SceneObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
-
-const std::size_t* PositionOf(const scr_button& source) { return std::any_cast<std::size_t>(&source.data); }
 
 }  // namespace
 
@@ -81,6 +81,8 @@ void scr_Corner::Start() {
   CloseDialogs();
   FitToFinger();
   ShowDecks();
+  // The game's music would be heard in every recording made here.
+  if (scr_musicHandler* music = scr_musicHandler::Instance()) music->Mute();
 }
 
 void scr_Corner::Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&)) {
@@ -118,6 +120,13 @@ void scr_Corner::FitToFinger() {
 }
 
 bool scr_Corner::Busy() const { return asked_ != Asked::Nothing || openEditor_; }
+
+std::optional<std::size_t> scr_Corner::Row(const scr_button& source, View view) const {
+  const std::size_t* position = std::any_cast<std::size_t>(&source.data);
+  const std::size_t count = view == View::Decks ? decks_.size() : cards_.size();
+  if (Busy() || view_ != view || !position || *position >= count) return std::nullopt;
+  return *position;
+}
 
 void scr_Corner::ShowDecks() {
   view_ = View::Decks;
@@ -253,6 +262,8 @@ void scr_Corner::SetProblem(const std::string& problem) {
 void scr_Corner::ClosePressed(scr_button& /*source*/) {
   if (Busy()) return;
   kc::Engine& engine = GetEngine();
+  if (scr_musicHandler* music = scr_musicHandler::Instance())
+    if (scr_settings::Instance(engine).GetMusic()) music->Unmute();
   cornerClosed.Raise(*this);
   if (changed_)
     if (auto* board = engine.GetScene().FindComponent<scr_screenCategorySelection>()) board->RefreshBoard();
@@ -289,48 +300,48 @@ void scr_Corner::NextPagePressed(scr_button& /*source*/) {
 }
 
 void scr_Corner::OpenPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Decks);
+  if (!position) return;
   SetProblem("");
   page_.page = 0;
   ShowCards(decks_[*position].name);
 }
 
 void scr_Corner::RenamePressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Decks);
+  if (!position) return;
   AskName(Asked::RenameDeck, *position, "New name for \"" + decks_[*position].title + "\"", decks_[*position].title);
 }
 
 void scr_Corner::DeleteDeckPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Decks || !position || *position >= decks_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Decks);
+  if (!position) return;
   Ask(Asked::DeleteDeck, *position, "Delete " + decks_[*position].title + "?");
 }
 
 void scr_Corner::EditPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   OpenCardEditor(*position);
 }
 
 void scr_Corner::UpPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   std::string problem;
   if (Outcome(editor_->MoveCard(deck_, *position, -1, problem), problem)) ShowCards(deck_);
 }
 
 void scr_Corner::DownPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   std::string problem;
   if (Outcome(editor_->MoveCard(deck_, *position, 1, problem), problem)) ShowCards(deck_);
 }
 
 void scr_Corner::DeleteCardPressed(scr_button& source) {
-  const std::size_t* position = PositionOf(source);
-  if (Busy() || view_ != View::Cards || !position || *position >= cards_.size()) return;
+  const std::optional<std::size_t> position = Row(source, View::Cards);
+  if (!position) return;
   Ask(Asked::DeleteCard, *position, "Delete " + cards_[*position].name + "?");
 }
 

@@ -24,6 +24,9 @@
 // for a deck; "btn_Edit", "btn_Up", "btn_Down", "btn_Delete" for a card); each made
 // row's buttons get its list position appended to their names ("btn_Delete2").
 //
+// The game's music is muted while the corner is open, so that recordings do not
+// catch it, and "Close" brings it back as the music switch says.
+//
 // Everything grows together so that the smallest button is a finger wide (9 mm) at
 // the screen's density, as far as the rows still fit across the screen; the rows
 // then take more room and pages hold fewer.
@@ -124,6 +127,8 @@ class scr_Corner : public kc::Component {
   bool Outcome(bool ok, const std::string& problem);
   void SetProblem(const std::string& problem);
   bool Busy() const;
+  // The list position a row's button stands for, while that list shows and takes taps.
+  std::optional<std::size_t> Row(const scr_button& source, View view) const;
   std::string DeckTitle(const std::string& deck) const;
   void Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&));
 

@@ -8,6 +8,7 @@
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/tween/tweens.h"
 #include "settings/scr_GrownUpGate.h"
@@ -214,8 +215,11 @@ void scr_SettingsPrompt::GateOpened(scr_GrownUpGate& /*gate*/) {
   kc::Engine& engine = GetEngine();
   const kc::SceneObject* cornerTemplate = engine.GetAssets().LoadTemplate(corner);
   if (!cornerTemplate) return;
-  kc::SceneObject& opened = engine.GetScene().Instantiate(*cornerTemplate, {0, 0, kGateZ});
-  ScreenAnchor::Pin(opened, AnchorPoint::MiddleCenter, {0, 0});
+  // At the camera and left there: the corner pins its own parts to the screen, which a
+  // pinned root would drag along a second time.
+  const kc::Camera* camera = engine.MainCamera();
+  const kc::Vec3 at = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
+  kc::SceneObject& opened = engine.GetScene().Instantiate(*cornerTemplate, {at.x, at.y, kGateZ});
   currentCorner = kc::Ref<kc::SceneObject>(&opened);
 }
 

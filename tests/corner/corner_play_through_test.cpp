@@ -15,6 +15,7 @@
 #include "app/headless_runner.h"
 #include "corner/scr_Corner.h"
 #include "own_decks/deck_editor.h"
+#include "platform/audio/audio_player.h"
 #include "platform/audio/clip_decoder.h"
 #include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
@@ -130,6 +131,9 @@ TEST_F(CornerPlayThroughTest, AGrownUpMakesADeckInTheCornerAndAChildHearsItsReco
   StepSeconds(5);  // the board's buttons and the settings button are in
   PassTheGate();
   ASSERT_NE(Corner(), nullptr) << "the gate opened no corner";
+  const kc::SceneObject* music = scene().Find("chooseMusic");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->GetComponent<kc::AudioPlayer>()->mute) << "the music would be heard in the recordings";
 
   Tap("btn_Add");
   Type("Grandma's house");
@@ -153,6 +157,7 @@ TEST_F(CornerPlayThroughTest, AGrownUpMakesADeckInTheCornerAndAChildHearsItsReco
 
   Tap("btn_CloseCorner");
   EXPECT_EQ(Corner(), nullptr);
+  EXPECT_FALSE(music->GetComponent<kc::AudioPlayer>()->mute) << "the music switch is on";
   Tap("btn_Close");  // the settings overlay
   StepSeconds(1);
   // The board was made again with the new deck on it; the child picks it.

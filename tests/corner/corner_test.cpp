@@ -1,7 +1,7 @@
 // The grown-ups' corner, cloned from the shipped template over a real data folder:
 // decks made, renamed and deleted by taps and typing, a card list reordered and
-// thinned, refusals shown in words with nothing changed, lists on pages, and every
-// button a finger wide on phones and tablets held either way.
+// thinned, refusals shown in words with nothing changed, lists on pages, every
+// button a finger wide on phones and tablets held either way, and a kill mid-card.
 #include "corner/scr_Corner.h"
 
 #include <filesystem>
@@ -12,9 +12,14 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "cards/scr_level.h"
 #include "corner/corner_list_page.h"
+#include "corner/scr_CardEditor.h"
+#include "settings/scr_Recorder.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/clip_decoder.h"
+#include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/keyboard.h"
@@ -26,6 +31,7 @@
 #include "support/engine_fixture.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_ScreenPositions.h"
+#include "ui/scr_TextField.h"
 #include "ui/scr_button.h"
 
 namespace {
@@ -253,6 +259,16 @@ TEST_F(CornerTest, CardsAreMovedAndDeletedInOrderAndBackReturnsToTheDecks) {
   EXPECT_TRUE(Shown("btn_Back"));
   const kc::SceneObject* addLabel = corner->GetObject().FindChild("btn_Add")->FindChild("Label");
   EXPECT_EQ(addLabel->GetComponent<kc::TextLabel>()->Text(), "Add card");
+  // A card's name opens it in the card editor; the list takes no taps meanwhile,
+  // and a cancel changes nothing.
+  Tap("btn_Edit2");
+  ASSERT_TRUE(corner->CardEditorOpen());
+  const kc::SceneObject* nameField = scene().Find("NameField");
+  ASSERT_NE(nameField, nullptr);
+  EXPECT_EQ(nameField->GetComponent<scr_TextField>()->value, "Pig");
+  Tap("btn_Cancel");
+  EXPECT_FALSE(corner->CardEditorOpen());
+  EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Cow", "Pig", "Hen"}));
   Tap("btn_Down1");
   EXPECT_EQ(CardNames(deck), (std::vector<std::string>{"Pig", "Cow", "Hen"}));
   Tap("btn_Up3");
@@ -311,6 +327,7 @@ struct ScreenCase {
   int width, height;
   float dpi;
   bool roomForFingers;  // a row of finger-wide buttons fits across the screen
+  int notch = 0;        // pixels of the long sides outside the safe area
 };
 
 class CornerFitTest : public CornerTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -323,6 +340,7 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
   kc::Screen screen = engine().GetScreen();
   screen.Resize(c.width, c.height);
   screen.dpi = c.dpi;
+  if (c.width > c.height) screen.safeArea = {c.notch, 0, c.width - 2 * c.notch, c.height};
   engine().SetScreen(screen);
   for (int i = 0; i < 20; ++i) {
     std::string name, problem;
@@ -347,13 +365,12 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
         EXPECT_GE(w * pixelsPerUnit, finger) << b->GetObject().Name();
         EXPECT_GE(h * pixelsPerUnit, finger) << b->GetObject().Name();
       }
-      // Its face on the screen (the hit area may reach past a corner button's face).
-      const kc::SceneObject* face = b->GetObject().FindChild("Face");
-      const float fw = face ? face->WorldScale().x / 2 : w / 2, fh = face ? face->WorldScale().y / 2 : h / 2;
-      EXPECT_GE(at.x - fw, low.x - 1e-3f) << b->GetObject().Name();
-      EXPECT_LE(at.x + fw, high.x + 1e-3f) << b->GetObject().Name();
-      EXPECT_GE(at.y - fh, low.y - 1e-3f) << b->GetObject().Name();
-      EXPECT_LE(at.y + fh, high.y + 1e-3f) << b->GetObject().Name();
+      // The whole hit area on the screen: a corner button's grows inwards.
+      const float cx = at.x + hit->center.x * scale.x, cy = at.y + hit->center.y * scale.y;
+      EXPECT_GE(cx - w / 2, low.x - 1e-3f) << b->GetObject().Name();
+      EXPECT_LE(cx + w / 2, high.x + 1e-3f) << b->GetObject().Name();
+      EXPECT_GE(cy - h / 2, low.y - 1e-3f) << b->GetObject().Name();
+      EXPECT_LE(cy + h / 2, high.y + 1e-3f) << b->GetObject().Name();
       ++buttons;
     }
     EXPECT_GT(buttons, 4);
@@ -369,8 +386,9 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
   Tap("btn_Open" + std::to_string(corner->Decks().size()));
   ASSERT_EQ(corner->Showing(), scr_Corner::View::Cards);
   check("card list");
-  // Turned sideways while open: laid out again for the new shape.
+  // Turned round while open: laid out again for the new shape.
   screen.Resize(c.height, c.width);
+  if (c.height > c.width) screen.safeArea = {c.notch, 0, c.height - 2 * c.notch, c.width};
   engine().SetScreen(screen);
   Step();
   check("card list turned");
@@ -379,6 +397,7 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
 const ScreenCase kScreens[] = {
     {"phone_upright", 1080, 1920, 420, true},
     {"phone_sideways", 1920, 1080, 420, true},
+    {"notched_phone_sideways", 2532, 1170, 460, true, 132},
     {"tablet_upright", 1536, 2048, 264, true},
     {"tablet_sideways", 2048, 1536, 264, true},
     {"headless_default", 1080, 1920, 160, true},
@@ -387,5 +406,41 @@ const ScreenCase kScreens[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Screens, CornerFitTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A kill while a card is being made (its picture in, a recording under way) loses
+// only that card: the deck the corner saved before loads in the next run, whole.
+TEST_F(CornerTest, AKillWhileACardIsMadeLeavesTheDeckLoadable) {
+  const fs::path tone = data.Path() / "voice.wav";
+  kc::test::WriteToneWav(tone, 22050, 0.2, 1.0, 0.2, 0.5);
+  const kc::DecodeResult decoded = kc::DecodeClipFile(tone.string());
+  ASSERT_TRUE(decoded.Ok()) << decoded.error;
+  engine().SetMicrophone(std::make_unique<kc::ClipMicrophone>(decoded.clip));
+  const std::string deck = DeckWithCards("Farm", {"Cow"});
+  Open();
+  Tap("btn_Open1");
+  Tap("btn_Add");
+  auto* editor = scene().FindComponent<scr_CardEditor>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->UsePicture((data.Path() / "picture.png").string()));
+  kc::SceneObject* record = editor->GetObject().FindChild("QuestionRecorder")->FindChild("btn_Record");
+  engine().QueuePointerEvent({Kind::Down, camera->WorldToScreen(record->Position())});
+  Step();
+  engine().QueuePointerEvent({Kind::Up, camera->WorldToScreen(record->Position())});
+  StepSeconds(0.5);
+  ASSERT_TRUE(record->Parent()->GetComponent<scr_Recorder>()->IsRecording());
+  engine().Quit(false);
+
+  Restart();
+  kc::RegisterGameComponents(engine().Registry());
+  const scr_level* loaded = engine().GetAssets().LoadResource<scr_level>(deck);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->entries.size(), 1u);
+  EXPECT_EQ(CardNames(deck), std::vector<std::string>{"Cow"});
+  EXPECT_TRUE(engine().GetAssets().Problems().empty());
+}
 
 }  // namespace

@@ -3,7 +3,8 @@
 //  - with a microphone (Chromium's fake device playing a made-up voice, the
 //    permission given when asked): through the gate, a new deck, a card whose photo
 //    comes from the page's file picker, its question and answer recorded; the page
-//    reloaded; the deck on the board, and its card plays the recordings;
+//    reloaded; the deck on the board, and its card plays the recordings; the
+//    microphone let go after a while, and a recording after that needs no asking;
 //  - with the microphone refused: the recorder says so, and a card saved without
 //    recordings is spoken by the built-in voice instead;
 //  - the deck deleted in the corner is gone after a reload as well.
@@ -234,6 +235,28 @@ try {
     // few of the capture's blocks (85 ms each) and frames.
     assert.ok(Math.abs(seconds - recorded[i]) < 0.3, `${clip} lasts ${seconds.toFixed(2)} s, recorded ${recorded[i].toFixed(2)} s`);
   }
+
+  // The microphone is let go a while after recording; the card's question recorded
+  // again then needs no asking.
+  await waitFor(() => run.page.evaluate(() => kcMicrophone.state === 'released' && kcMicrophone.stream === null),
+    'the microphone let go', 20000);
+  const editors = events(run, 'spawn', { object: 'CardEditor' }).length;
+  await click(run, 'btn_Edit1', () => events(run, 'spawn', { object: 'CardEditor' }).length > editors, 'the card edited');
+  await run.page.waitForTimeout(800);
+  await click(run, 'QuestionRecorder/btn_Record', () => lastText(run, 'Message') === 'Recording...', 'recording again');
+  const began = events(run, 'text', { object: 'Message', text: 'Recording...' }).at(-1).t;
+  await run.page.waitForTimeout(1500);
+  await click(run, 'QuestionRecorder/btn_Record', () => lastText(run, 'Message') === '', 'stopped again');
+  const again = events(run, 'text', { object: 'Message', text: '' }).at(-1).t - began;
+  const closed = events(run, 'destroy', { object: 'CardEditor' }).length;
+  await click(run, 'btn_Save', () => events(run, 'destroy', { object: 'CardEditor' }).length > closed, 'the card saved again');
+  const edited = cardsOf(await deckJson())[0].questions[0];
+  assert.notEqual(edited.voice, question.voice, 'the new recording has a file of its own');
+  const againSeconds = oggSeconds(await readData(run, `/data/decks/our-dog/${edited.voice}`));
+  // Less the moment the browser takes to give the microphone back.
+  assert.ok(againSeconds > again - 0.6 && againSeconds < again + 0.3,
+    `the recording again lasts ${againSeconds.toFixed(2)} s, recorded ${again.toFixed(2)} s`);
+  question.voice = edited.voice;
 
   // A reload: the deck is on the board, and its card plays the recordings.
   await openGame(run);

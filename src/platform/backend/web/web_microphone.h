@@ -8,7 +8,10 @@
 // returns false with a note to tap record again once allowed; from then on Start()
 // records at once. A refusal, no microphone or a page the browser gives none to
 // (plain http) is the reason a later Start() gives; each such Start() asks again,
-// so a grown-up who allowed it in the site settings only taps again.
+// so a grown-up who allowed it in the site settings only taps again. Ten seconds
+// after a recording the microphone is let go (the browser's recording sign goes
+// out); the next Start() records at once and has the sound from when the browser
+// gives the microphone back, a moment later.
 #include "platform/audio/microphone.h"
 
 namespace kc::web {

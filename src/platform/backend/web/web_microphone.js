@@ -4,7 +4,12 @@
 // microphone, 4 not offered to this page, 5 failed otherwise.
 mergeInto(LibraryManager.library, {
   $kcMicrophone: {
-    state: 'idle',  // idle, asking, granted, refused, missing, failed
+    state: 'idle',  // idle, asking, granted, released, refused, missing, failed
+    // The microphone is let go this long after a recording ends, so the browser's
+    // "recording" sign does not stay on while the child plays; the grown-up said
+    // yes already, and the next recording opens it again without asking.
+    releaseMs: 10000,
+    releaseTimer: null,
     context: null,
     stream: null,
     source: null,
@@ -12,6 +17,7 @@ mergeInto(LibraryManager.library, {
     recording: false,
     chunks: [],  // Float32Arrays captured and not yet taken
     queued: 0,   // samples in them
+    rate: 0,     // of the capture; kept while the microphone is let go
 
     ask: function() {
       var mic = kcMicrophone;
@@ -28,6 +34,16 @@ mergeInto(LibraryManager.library, {
                   : name === 'NotAllowedError' || name === 'SecurityError' ? 'refused' : 'failed';
         if (mic.state === 'failed') console.warn('kidcards: the microphone could not be started: ' + error);
       });
+    },
+
+    // Stops the stream and its audio context.
+    release: function() {
+      var mic = kcMicrophone;
+      clearTimeout(mic.releaseTimer);
+      mic.releaseTimer = null;
+      if (mic.stream) mic.stream.getTracks().forEach(function(track) { track.stop(); });
+      if (mic.context) mic.context.close().catch(function() {});
+      mic.stream = mic.context = mic.source = mic.processor = null;
     },
 
     listen: function(stream) {
@@ -53,6 +69,7 @@ mergeInto(LibraryManager.library, {
         mic.processor.connect(silent);
         silent.connect(mic.context.destination);
         mic.stream = stream;
+        mic.rate = mic.context.sampleRate;
         mic.state = 'granted';
         // The record tap that asked has passed; the page has had a gesture, so the
         // context may start.
@@ -68,6 +85,17 @@ mergeInto(LibraryManager.library, {
   kc_web_microphone_start__deps: ['$kcMicrophone'],
   kc_web_microphone_start: function() {
     var mic = kcMicrophone;
+    clearTimeout(mic.releaseTimer);
+    mic.releaseTimer = null;
+    if (mic.state === 'released' && navigator.mediaDevices) {
+      // Allowed before: recording starts now and takes the sound from when the
+      // stream is back, a moment later.
+      mic.chunks = [];
+      mic.queued = 0;
+      mic.recording = true;
+      mic.ask();
+      return 0;
+    }
     if (mic.state === 'granted') {
       // A track ends when the device goes away (unplugged, or taken back in the
       // browser's settings): ask again.
@@ -90,18 +118,24 @@ mergeInto(LibraryManager.library, {
 
   kc_web_microphone_stop__deps: ['$kcMicrophone'],
   kc_web_microphone_stop: function() {
-    kcMicrophone.recording = false;
-    kcMicrophone.chunks = [];
-    kcMicrophone.queued = 0;
+    var mic = kcMicrophone;
+    mic.recording = false;
+    mic.chunks = [];
+    mic.queued = 0;
+    if (mic.state !== 'granted') return;
+    clearTimeout(mic.releaseTimer);
+    mic.releaseTimer = setTimeout(function() {
+      if (mic.recording || mic.state !== 'granted') return;
+      mic.release();
+      mic.state = 'released';
+    }, mic.releaseMs);
   },
 
   kc_web_microphone_close__deps: ['$kcMicrophone'],
   kc_web_microphone_close: function() {
     var mic = kcMicrophone;
     mic.recording = false;
-    if (mic.stream) mic.stream.getTracks().forEach(function(track) { track.stop(); });
-    if (mic.context) mic.context.close().catch(function() {});
-    mic.stream = mic.context = mic.source = mic.processor = null;
+    mic.release();
     mic.state = 'idle';
   },
 
@@ -125,5 +159,5 @@ mergeInto(LibraryManager.library, {
   },
 
   kc_web_microphone_rate__deps: ['$kcMicrophone'],
-  kc_web_microphone_rate: function() { return kcMicrophone.context ? kcMicrophone.context.sampleRate : 0; },
+  kc_web_microphone_rate: function() { return kcMicrophone.rate; },
 });

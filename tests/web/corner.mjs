@@ -1,10 +1,11 @@
 // The grown-ups' corner in the browser, in headless Chromium on a phone-sized page
 // with a mouse (the gate's hold is a press of three seconds):
-//  - with a microphone (Chromium's fake device playing a made-up voice, the
+//  - with a microphone (Chromium's fake device playing a steady tone, the
 //    permission given when asked): through the gate, a new deck, a card whose photo
-//    comes from the page's file picker, its question and answer recorded; the page
-//    reloaded; the deck on the board, and its card plays the recordings; the
-//    microphone let go after a while, and a recording after that needs no asking;
+//    comes from the page's file picker, its question and answer recorded; the
+//    microphone let go after a while, and the question recorded again without
+//    asking; the page reloaded, the deck on the board, and its card plays the
+//    recording;
 //  - with the microphone refused: the recorder says so, and a card saved without
 //    recordings is spoken by the built-in voice instead;
 //  - the deck deleted in the corner is gone after a reload as well.

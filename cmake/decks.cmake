@@ -3,7 +3,12 @@
 # (src/corner/), where they are made on the device. The game reads own decks without
 # any of this; a build without it has no corner and shows no button for it.
 option(KC_BUILD_DECK_TOOL "Build kidcards-deck, the tool that makes own decks" ON)
-if(EMSCRIPTEN OR NOT KC_BUILD_DECK_TOOL)
+if(EMSCRIPTEN)
+  include(cmake/web/own_decks.cmake)
+  include(cmake/web/tests.cmake)
+  return()
+endif()
+if(NOT KC_BUILD_DECK_TOOL)
   if(TARGET kidcards_tests)
     get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
     list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool|corner)/")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web build's tests: builds build/web/ (scripts/web.sh), checks that FreeType
-# built for wasm links and draws, then plays the game by touch in Debian's
+# The web build's tests: builds build/web/ (scripts/web.sh), runs the own-deck
+# editing tests built for wasm under node, then plays the game by touch in Debian's
 # Chromium, headless, through playwright-core from npm (tests/web/). Screenshots
 # and, on a failure, the trace go to build/web-test/.
 set -euo pipefail
@@ -28,6 +28,8 @@ if [ "$(node -p "try { require('$node_dir/node_modules/playwright-core/package.j
   npm install --prefix "$node_dir" --no-audit --no-fund --silent "playwright-core@$playwright_version"
 fi
 
+echo "== own-deck editing on wasm (node) =="
+node --no-experimental-fetch build/wasm/kidcards_web_tests.js --gtest_brief=1
 echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
 echo "== web game by mouse on a desktop-sized page =="
@@ -36,5 +38,7 @@ echo "== web safe area from the page's CSS =="
 node tests/web/safe_area.mjs build/web
 echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
+echo "== web corner: microphone, photo picker, decks kept across reloads =="
+node tests/web/corner.mjs build/web build/web-test
 echo "== web play-through (headless Chromium, phone-sized touch) =="
 node tests/web/play_through.mjs build/web build/web-test

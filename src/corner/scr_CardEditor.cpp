@@ -157,6 +157,15 @@ void scr_CardEditor::Start() {
   }
   if (kc::SceneObject* name = root.FindChild("NameField"))
     nameField_ = kc::Ref<scr_TextField>(name->GetComponent<scr_TextField>());
+  // In the browser the path field is the way to the browser's photo chooser (which
+  // offers the camera on a phone): a typed path means nothing there.
+  if (GetEngine().GetPhotoPicker()) {
+    if (scr_TextField* field = pathField_.Get()) {
+      field->placeholder = "Tap to choose a photo";
+      field->SetValue(field->value);  // shown at once
+    }
+    SetLabel(root.FindChild("PictureHint"), "Choose a photo or take one");
+  }
   if (kc::SceneObject* q = root.FindChild("QuestionRecorder"))
     questionRecorder_ = kc::Ref<scr_Recorder>(q->GetComponent<scr_Recorder>());
   if (kc::SceneObject* a = root.FindChild("AnswerRecorder"))
@@ -174,6 +183,13 @@ void scr_CardEditor::Update() {
   // Several files at once: the last one dropped is the one the grown-up meant.
   const std::vector<std::string>& dropped = GetEngine().DroppedFiles();
   if (!dropped.empty()) UsePicture(dropped.back());
+  // The path field has just taken the keyboard from a tap: where there is a photo
+  // chooser, that tap opens it instead.
+  if (kc::PhotoPicker* picker = GetEngine().GetPhotoPicker())
+    if (scr_TextField* field = pathField_.Get(); field && field->HasKeyboard()) {
+      field->Blur();
+      picker->Open();
+    }
   ShowRecorders();
 }
 
@@ -268,6 +284,7 @@ bool scr_CardEditor::Save() {
   const std::string name = nameField ? Trimmed(nameField->value) : "";
   if (picture_.empty() || name.empty()) {
     Say(picture_.empty() && name.empty() ? "Add a picture and type a name first."
+        : picture_.empty() && GetEngine().GetPhotoPicker() ? "Add a picture first: tap the photo field to choose one."
         : picture_.empty()               ? "Add a picture first: drop a photo on the window, or type where it is."
                                          : "Type the card's name first.");
     return false;

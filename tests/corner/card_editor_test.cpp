@@ -24,6 +24,7 @@
 #include "platform/audio/audio_player.h"
 #include "platform/audio/clip_decoder.h"
 #include "platform/audio/microphone.h"
+#include "platform/input/photo_picker.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
@@ -163,6 +164,35 @@ class CardEditorTest : public EngineTest {
   std::unique_ptr<app::ScriptedInput> input;
   app::ScriptedInput::Action action = app::ScriptedInput::Action::None;
 };
+
+// Stands for the browser's photo chooser: counts how often it is opened.
+class CountingPhotoPicker final : public PhotoPicker {
+ public:
+  void Open() override { ++opened; }
+  int opened = 0;
+};
+
+TEST_F(CardEditorTest, WithAPhotoChooserThePathFieldOpensItAndThePickedPhotoIsUsed) {
+  auto owned = std::make_unique<CountingPhotoPicker>();
+  CountingPhotoPicker* picker = owned.get();
+  engine().SetPhotoPicker(std::move(owned));
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  EXPECT_EQ(Text("PathField"), "Tap to choose a photo");
+  EXPECT_EQ(Text("PictureHint"), "Choose a photo or take one");
+  Play("0.1 tap-object NameField\n0.2 type Rex\n0.3 tap-object btn_Save\n", 0.5);
+  EXPECT_EQ(Editor()->MessageText(), "Add a picture first: tap the photo field to choose one.");
+
+  Play("0.1 tap-object PathField\n", 0.3);
+  EXPECT_EQ(picker->opened, 1);
+  EXPECT_EQ(Text("PathField"), "Tap to choose a photo") << "the field took no keyboard";
+  // The chooser hands the photo over as a dropped file, a few frames later.
+  Play("0.1 drop " + (media / "dog.png").string() + "\n0.2 tap-object btn_Save\n", 0.4);
+  EXPECT_EQ(Editor(), nullptr) << Text("Message");
+  const auto cards = Cards();
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].name, "Rex");
+  EXPECT_EQ(picker->opened, 1) << "nothing else opened the chooser";
+}
 
 // The word said is 0.6 s long with 0.2 s of silence before it: a recording of a
 // second and a half holds all of it and more silence after, which the save trims.

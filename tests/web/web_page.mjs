@@ -16,11 +16,12 @@ const { chromium } = await import(url.pathToFileURL(playwright).href);
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-export async function launchBrowser() {
+// `extraArgs`: more of Chromium's switches (a fake microphone, for one).
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: process.env.KC_CHROMIUM || '/usr/bin/chromium',
     // WebGL in software, as there is no GPU.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extraArgs],
   });
 }
 

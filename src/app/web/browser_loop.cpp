@@ -10,6 +10,8 @@
 #include "platform/backend/sdl/game_window.h"
 #include "platform/backend/sdl/openal_output.h"
 #include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/web_microphone.h"
+#include "platform/backend/web/web_photo_picker.h"
 #include "platform/core/engine.h"
 
 namespace kc::app {
@@ -28,11 +30,13 @@ struct BrowserGame {
         visibility([this](bool hidden) { SetHidden(hidden); }),
         finder([this](const std::string& name) { return ObjectScreenPoint(*engine, name); }) {
     engine->Audio().SetOutput(&sound);
-    // The settings file is written atomically in the in-memory file system; the
-    // copy to IndexedDB follows each write.
-    engine->GetTrace().AddSink([](const TraceEvent& event) {
-      if (event.value("ev", "") == "save") web::SyncStorage();
-    });
+    engine->SetMicrophone(std::make_unique<web::WebMicrophone>());
+    // A picked photo reaches the game the way a file dropped on a window does.
+    engine->SetPhotoPicker(std::make_unique<web::WebPhotoPicker>(
+        [this](const std::string& path) { engine->QueueDroppedFile(path); }));
+    // The settings and own decks are written atomically in the in-memory file
+    // system; the copy to IndexedDB follows each write.
+    web::KeepDataFolderStored();
     web::UnlockAudioOnFirstGesture();
   }
 

@@ -25,6 +25,7 @@
 #include "platform/core/trace.h"
 #include "platform/audio/microphone.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/photo_picker.h"
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
 
@@ -122,6 +123,9 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
   // The app went to or came back from the background.
   void Pause(bool paused);
+  // The platform's own photo chooser; null where it has none.
+  PhotoPicker* GetPhotoPicker() { return photoPicker_.get(); }
+  void SetPhotoPicker(std::unique_ptr<PhotoPicker> picker) { photoPicker_ = std::move(picker); }
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
@@ -155,6 +159,7 @@ class Engine {
   std::unique_ptr<Tweens> tweens_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Assets> assets_;
+  std::unique_ptr<PhotoPicker> photoPicker_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();

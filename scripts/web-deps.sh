@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds, for wasm, the C libraries the game needs that emscripten does not bring
+# offline, each from Debian's own source package, into build/web-deps/prefix. A
+# library already there is not built again (delete build/web-deps/ to rebuild all).
+# Called by scripts/web.sh, with emscripten installed and NODE_PATH set; prints how
+# long each library took.
+#   SDL2, FreeType          the game itself
+#   libogg, libvorbis(enc)  the own-deck editor: recordings stored as Ogg Vorbis
+#   libsamplerate, libebur128  ... resampled and brought to the voices' loudness
+#   libexif                 ... photos turned upright
+#   mpg123                  ... MP3 recordings read
+#   flite                   ... the offline voice for cards without a recording
+#   GoogleTest              the own-deck tests, run on wasm under node
+#                           (from /usr/src/googletest, Debian's googletest package)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+deps=$root/build/web-deps
+prefix=$deps/prefix
+jobs=${JOBS:-$(nproc)}
+mkdir -p "$deps"
+
+# Source packages through a private apt configuration, so the machine's own
+# sources list is left as it is.
+fetch_source() {  # package, directory the unpacked source lands in
+  local package=$1 dir=$2
+  [ -d "$deps/src/$dir" ] && return
+  local apt=$deps/apt
+  mkdir -p "$apt/lists/partial" "$apt/sources.list.d" "$deps/src"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+    >"$apt/sources.list"
+  local opts=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists")
+  [ -f "$apt/updated" ] || { apt-get "${opts[@]}" update -q >/dev/null && touch "$apt/updated"; }
+  local orig
+  orig=$(ls "$deps/src/${package}"_*.orig.tar.* 2>/dev/null | head -n 1 || true)
+  if [ -z "$orig" ]; then
+    (cd "$deps/src" && apt-get "${opts[@]}" source --download-only -q "$package" >/dev/null 2>&1) || true
+    orig=$(ls "$deps/src/${package}"_*.orig.tar.* 2>/dev/null | head -n 1 || true)
+    [ -n "$orig" ] || { echo "web-deps.sh: apt-get source $package gave no source tarball" >&2; exit 1; }
+  fi
+  tar -xf "$orig" -C "$deps/src"
+  [ -d "$deps/src/$dir" ] || { echo "web-deps.sh: $orig did not unpack to $dir" >&2; exit 1; }
+}
+
+# One library: fetched, configured with the given CMake source folder and options,
+# built and installed into the prefix, unless `marker` is there already.
+build_library() {  # name, package, unpacked directory, marker file in the prefix, CMake source, options...
+  local name=$1 package=$2 dir=$3 marker=$4 source=$5
+  shift 5
+  [ -f "$prefix/$marker" ] && return
+  fetch_source "$package" "$dir"
+  echo "== $name for wasm =="
+  rm -rf "$deps/build-$name"
+  local start=$SECONDS
+  emcmake cmake -S "$source" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/$name-configure.log" 2>&1
+  cmake --build "$deps/build-$name" -j "$jobs" >"$deps/$name-build.log"
+  cmake --install "$deps/build-$name" >/dev/null
+  echo "   $name: $((SECONDS - start)) s"
+}
+
+src=$deps/src
+
+# SDL2 with only what the game uses: video, events, touch and timers. Sound goes
+# through emscripten's OpenAL and the microphone through the page, so SDL's audio is
+# off, and so are the subsystems a browser game never asks for. The known answers of
+# the configure checks are preloaded (cmake/web/sdl2-checks.cmake): each check is a
+# whole emcc run, and asking them all took minutes.
+build_library SDL2 libsdl2 SDL2-2.26.5 lib/libSDL2.a "$src/SDL2-2.26.5" -C "$root/cmake/web/sdl2-checks.cmake" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+  -DSDL_CPUINFO=OFF
+
+# FreeType, static and alone: no zlib, libpng, bzip2, brotli or HarfBuzz.
+build_library FreeType freetype freetype-2.12.1 lib/libfreetype.a "$src/freetype-2.12.1" \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+build_library ogg libogg libogg-1.3.5 lib/libogg.a "$src/libogg-1.3.5" -C "$root/cmake/web/ogg-checks.cmake" \
+  -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+build_library vorbis libvorbis libvorbis-1.3.7 lib/libvorbisenc.a "$src/libvorbis-1.3.7" -DBUILD_TESTING=OFF
+# Only the medium converter, the one the editor uses: the best one's tables alone
+# are 1.4 MB of wasm.
+build_library samplerate libsamplerate libsamplerate-0.2.2 lib/libsamplerate.a "$src/libsamplerate-0.2.2" \
+  -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON \
+  -DLIBSAMPLERATE_ENABLE_SINC_BEST_CONVERTER=OFF -DLIBSAMPLERATE_ENABLE_SINC_FAST_CONVERTER=OFF
+build_library ebur128 libebur128 libebur128-1.2.6 lib/libebur128.a "$src/libebur128-1.2.6" -DENABLE_TESTS=OFF
+build_library mpg123 mpg123 mpg123-1.31.2 lib/libmpg123.a "$src/mpg123-1.31.2/ports/cmake" \
+  -DCMAKE_PROJECT_INCLUDE="$root/cmake/web/mpg123-checks.cmake" -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF \
+  -DNETWORK=OFF
+# libexif's and flite's own builds do not cross-compile for wasm; their file lists
+# are in cmake/web/.
+build_library libexif libexif libexif-libexif-0_6_24-release lib/libexif.a "$root/cmake/web/libexif" \
+  -DLIBEXIF_SOURCE="$src/libexif-libexif-0_6_24-release"
+build_library flite flite flite-2.2 lib/libflite.a "$root/cmake/web/flite" -DFLITE_SOURCE="$src/flite-2.2"
+
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  echo "== GoogleTest for wasm =="
+  start=$SECONDS
+  rm -rf "$deps/build-gtest"
+  emcmake cmake -S /usr/src/googletest -B "$deps/build-gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
+    -DCMAKE_CXX_FLAGS=-fexceptions >"$deps/gtest-configure.log" 2>&1
+  cmake --build "$deps/build-gtest" -j "$jobs" >"$deps/gtest-build.log"
+  cmake --install "$deps/build-gtest" >/dev/null
+  echo "   GoogleTest: $((SECONDS - start)) s"
+fi

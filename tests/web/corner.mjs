@@ -1,0 +1,326 @@
+// The grown-ups' corner in the browser, in headless Chromium on a phone-sized page
+// with a mouse (the gate's hold is a press of three seconds):
+//  - with a microphone (Chromium's fake device playing a steady tone, the
+//    permission given when asked): through the gate, a new deck, a card whose photo
+//    comes from the page's file picker, its question and answer recorded; the
+//    microphone let go after a while, and the question recorded again without
+//    asking; the page reloaded, the deck on the board, and its card plays the
+//    recording;
+//  - with the microphone refused: the recorder says so, and a card saved without
+//    recordings is spoken by the built-in voice instead;
+//  - the deck deleted in the corner is gone after a reload as well.
+// Fails on any console error or game error or warning.
+//   node tests/web/corner.mjs SITE_DIR OUT_DIR
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { launchBrowser, phone, startSite, waitFor } from './web_page.mjs';
+
+const [siteDir = 'build/web', outDir = 'build/web-test'] = process.argv.slice(2);
+fs.mkdirSync(outDir, { recursive: true });
+
+// What the fake microphone hears, over and over: a steady tone (mono 16-bit WAV at
+// 48 kHz), so a recording keeps all it heard, and its clip is as long as it was
+// recorded for at the rate the browser captured at.
+function writeVoice(file) {
+  const rate = 48000;
+  const samples = 3 * rate;
+  const data = Buffer.alloc(samples * 2);
+  for (let i = 0; i < samples; ++i) data.writeInt16LE(Math.round(0.5 * Math.sin(2 * Math.PI * 330 * i / rate) * 32767), i * 2);
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + data.length, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(rate * 2, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(data.length, 40);
+  fs.writeFileSync(file, Buffer.concat([header, data]));
+}
+
+// The length in seconds of an Ogg Vorbis file: its last page's granule position
+// over the rate in its identification header.
+function oggSeconds(bytes) {
+  const rate = bytes.readUInt32LE(bytes.indexOf('vorbis', 0, 'latin1') + 11);
+  const last = bytes.lastIndexOf('OggS', bytes.length, 'latin1');
+  return Number(bytes.readBigUInt64LE(last + 6)) / rate;
+}
+
+const voice = path.resolve(outDir, 'corner-voice.wav');
+writeVoice(voice);
+const photo = path.resolve('assets/cards/animals/dog.png');
+
+const site = await startSite(siteDir);
+const failures = [];
+
+// One browser, one page, its trace and failures.
+async function openBrowser(microphone) {
+  // Without the fake permission prompt, headless Chromium turns the request down.
+  const fakeDevice = ['--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${voice}`];
+  const browser = await launchBrowser(microphone === 'allowed' ? ['--use-fake-ui-for-media-stream', ...fakeDevice]
+    : fakeDevice);
+  const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  const run = { browser, page, trace: [] };
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'error') failures.push(`console error: ${text}`);
+    if (!text.startsWith('{')) return;
+    const event = JSON.parse(text);
+    run.trace.push(event);
+    if (event.ev === 'log' && (event.level === 'error' || event.level === 'warning')) {
+      failures.push(`game ${event.level}: ${event.text}`);
+    }
+  });
+  page.on('pageerror', (error) => failures.push(`page error: ${error.stack || error}`));
+  return run;
+}
+
+const events = (run, ev, fields = {}) =>
+  run.trace.filter((e) => e.ev === ev && Object.entries(fields).every(([k, v]) => e[k] === v));
+const lastText = (run, object) => events(run, 'text', { object }).at(-1)?.text;
+
+async function pointOf(run, object) {
+  let point = null;
+  await waitFor(async () => (point = await run.page.evaluate((name) => Module.objectPoint(name), object)),
+    `${object} on the screen`, 15000);
+  return point;
+}
+
+// Clicks `object` until `effect()` holds (a button still moving in takes no clicks).
+async function click(run, object, effect, what = object) {
+  await waitFor(async () => {
+    const point = await run.page.evaluate((name) => Module.objectPoint(name), object);
+    if (!point) return false;
+    await run.page.mouse.click(point.x, point.y);
+    const until = Date.now() + 2500;
+    while (Date.now() < until) {
+      if (effect()) return true;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return false;
+  }, `${what} (clicking ${object})`, 30000);
+}
+
+async function openGame(run) {
+  run.trace.length = 0;
+  await run.page.goto(`${site.url}?seed=7&trace=console`);
+  await waitFor(() => events(run, 'message', { name: 'TransitionDone', target: 'ScreenStart' }).length > 0,
+    'the start screen', 40000);
+  await click(run, 'btnStart', () => events(run, 'spawn', { object: 'ScreenCategory' }).length > 0, 'the board');
+  await run.page.waitForTimeout(4000);  // the board's buttons drop in
+}
+
+// The settings overlay, the gate's three-second press and its "Tap the N".
+async function openCorner(run) {
+  await click(run, 'settingsButton', () => events(run, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
+  await run.page.waitForTimeout(1200);
+  await click(run, 'btn_GrownUps', () => events(run, 'spawn', { object: 'GrownUpGate' }).length > 0, 'the gate');
+  await run.page.waitForTimeout(800);
+  const pad = await pointOf(run, 'btn_Hold');
+  await run.page.mouse.move(pad.x, pad.y);
+  await run.page.mouse.down();
+  await run.page.waitForTimeout(3500);
+  await run.page.mouse.up();
+  await waitFor(() => /^Tap the \d$/.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
+  const answer = lastText(run, 'Instruction').slice(-1);
+  // The four choices' numbers were set in order, Choice0 to Choice3.
+  const numbers = events(run, 'text', { object: 'Number' }).slice(-4).map((e) => e.text);
+  const choice = numbers.indexOf(answer);
+  assert.ok(choice >= 0, `no choice shows ${answer} (${numbers})`);
+  await click(run, `Choice${choice}`, () => events(run, 'spawn', { object: 'GrownUpsCorner' }).length > 0, 'the corner');
+  await run.page.waitForTimeout(1000);
+}
+
+// The field that took the keyboard has SDL's text input turned on at the next
+// frame; keys before it would be lost.
+async function type(run, text) {
+  await run.page.waitForTimeout(300);
+  await run.page.keyboard.type(text, { delay: 30 });
+  await run.page.keyboard.press('Enter');
+}
+
+// The page's file picker, opened by the card editor's photo field; the photo is
+// copied into the file system for the game.
+async function choosePhoto(run) {
+  const picked = () => run.page.evaluate(() => { try { return FS.readdir('/tmp/picked').length - 2; } catch { return 0; } });
+  const before = await picked();
+  const said = events(run, 'text', { object: 'Message' }).length;
+  const chooser = run.page.waitForEvent('filechooser', { timeout: 15000 });
+  const field = await pointOf(run, 'PathField');
+  await run.page.mouse.click(field.x, field.y);
+  await (await chooser).setFiles(photo);
+  await waitFor(async () => (await picked()) > before, 'the picked photo in the file system');
+  await run.page.waitForTimeout(500);
+  const problems = events(run, 'text', { object: 'Message' }).slice(said).filter((e) => e.text !== '');
+  assert.deepEqual(problems, [], 'the editor took the photo');
+}
+
+// Clicks "New deck" and names it.
+async function newDeck(run, title) {
+  const asked = events(run, 'text', { object: 'Prompt' }).length;
+  await click(run, 'btn_Add', () => events(run, 'text', { object: 'Prompt' }).length > asked, 'the new deck\'s name field');
+  await type(run, title);
+  await waitFor(() => events(run, 'text', { text: title }).length > 0, `${title} in the list`);
+}
+
+// The cards of a deck file: its scr_level component's entries.
+function cardsOf(deck) {
+  let entries = null;
+  (function walk(o) {
+    if (entries || !o || typeof o !== 'object') return;
+    if (o.type === 'scr_level') entries = o.entries || [];
+    Object.values(o).forEach(walk);
+  })(deck);
+  return entries;
+}
+
+function readData(run, file) {
+  return run.page.evaluate((p) => Array.from(FS.readFile(p)), file).then((bytes) => Buffer.from(bytes));
+}
+
+async function shot(run, name) {
+  await run.page.screenshot({ path: path.join(outDir, `${name}.png`) });
+}
+
+let current = null;
+try {
+  // With a microphone.
+  current = await openBrowser('allowed');
+  let run = current;
+  await openGame(run);
+  await openCorner(run);
+  await newDeck(run, 'Our Dog');
+  const deckJson = () => run.page.evaluate(() => {
+    try { return JSON.parse(FS.readFile('/data/decks/our-dog/deck.json', { encoding: 'utf8' })); } catch { return null; }
+  });
+  assert.ok(await deckJson(), 'the deck is saved in the data folder');
+  await click(run, 'btn_Open1', () => lastText(run, 'Title') !== 'Your decks' &&
+    events(run, 'text', { object: 'Label', text: 'Add card' }).length > 0, 'the deck\'s cards');
+  await click(run, 'btn_Add', () => events(run, 'spawn', { object: 'CardEditor' }).length > 0,
+    'the card editor');
+  await run.page.waitForTimeout(800);
+  await choosePhoto(run);
+  await click(run, 'NameField', () => lastText(run, 'NameField')?.endsWith('|'), 'the name field');
+  await type(run, 'Rex');
+
+  // The first tap on record asks the browser, which says yes; the next records.
+  await click(run, 'QuestionRecorder/btn_Record',
+    () => events(run, 'text', { object: 'Message', text: 'Allow the microphone when the browser asks, then tap record again.' }).length > 0,
+    'the microphone asked for');
+  await run.page.waitForTimeout(1000);
+  const recorded = [];  // seconds between the taps on record and stop, in the game's time
+  for (const [recorder, seconds] of [['QuestionRecorder', 1.2], ['AnswerRecorder', 2.4]]) {
+    await click(run, `${recorder}/btn_Record`, () => lastText(run, 'Message') === 'Recording...', `${recorder} recording`);
+    const began = events(run, 'text', { object: 'Message', text: 'Recording...' }).at(-1).t;
+    await run.page.waitForTimeout(seconds * 1000);
+    await click(run, `${recorder}/btn_Record`, () => lastText(run, 'Message') === '', `${recorder} stopped`);
+    recorded.push(events(run, 'text', { object: 'Message', text: '' }).at(-1).t - began);
+  }
+  await shot(run, 'corner-card-editor');
+  await click(run, 'btn_Save', () => events(run, 'text', { text: 'Rex' }).length > 1 &&
+    events(run, 'destroy', { object: 'CardEditor' }).length > 0, 'the card saved');
+  const saved = await deckJson();
+  assert.equal(cardsOf(saved).length, 1, 'one card in deck.json');
+  const question = cardsOf(saved)[0].questions[0];
+  [question.voice, question.answer].forEach((clip, i) => assert.ok(clip, `recorded clip ${i} in ${JSON.stringify(question)}`));
+  for (const [i, clip] of [question.voice, question.answer].entries()) {
+    const seconds = oggSeconds(await readData(run, `/data/decks/our-dog/${clip}`));
+    // All of it sound, so nothing is trimmed: as long as the recording, to within a
+    // few of the capture's blocks (85 ms each) and frames.
+    assert.ok(Math.abs(seconds - recorded[i]) < 0.3, `${clip} lasts ${seconds.toFixed(2)} s, recorded ${recorded[i].toFixed(2)} s`);
+  }
+
+  // The microphone is let go a while after recording; the card's question recorded
+  // again then needs no asking.
+  await waitFor(() => run.page.evaluate(() => kcMicrophone.state === 'released' && kcMicrophone.stream === null),
+    'the microphone let go', 20000);
+  const editors = events(run, 'spawn', { object: 'CardEditor' }).length;
+  await click(run, 'btn_Edit1', () => events(run, 'spawn', { object: 'CardEditor' }).length > editors, 'the card edited');
+  await run.page.waitForTimeout(800);
+  await click(run, 'QuestionRecorder/btn_Record', () => lastText(run, 'Message') === 'Recording...', 'recording again');
+  const began = events(run, 'text', { object: 'Message', text: 'Recording...' }).at(-1).t;
+  await run.page.waitForTimeout(1500);
+  await click(run, 'QuestionRecorder/btn_Record', () => lastText(run, 'Message') === '', 'stopped again');
+  const again = events(run, 'text', { object: 'Message', text: '' }).at(-1).t - began;
+  const closed = events(run, 'destroy', { object: 'CardEditor' }).length;
+  await click(run, 'btn_Save', () => events(run, 'destroy', { object: 'CardEditor' }).length > closed, 'the card saved again');
+  const edited = cardsOf(await deckJson())[0].questions[0];
+  assert.notEqual(edited.voice, question.voice, 'the new recording has a file of its own');
+  const againSeconds = oggSeconds(await readData(run, `/data/decks/our-dog/${edited.voice}`));
+  // Less the moment the browser takes to give the microphone back.
+  assert.ok(againSeconds > again - 0.6 && againSeconds < again + 0.3,
+    `the recording again lasts ${againSeconds.toFixed(2)} s, recorded ${again.toFixed(2)} s`);
+  question.voice = edited.voice;
+
+  // A reload: the deck is on the board, and its card plays the recordings.
+  await openGame(run);
+  const deckTile = 'our-dog';
+  for (let turn = 0; turn < 10 && !(await run.page.evaluate((n) => Module.objectPoint(n), deckTile)); ++turn) {
+    await click(run, 'buttonNext', () => true, 'the board\'s next page');
+    await run.page.waitForTimeout(800);
+  }
+  await click(run, deckTile, () => events(run, 'text', { object: 'textObject' }).length > 0, 'the own deck picked');
+  await waitFor(() => events(run, 'play', { object: 'CardHandler' })
+    .some((e) => e.clip === path.basename(question.voice, '.ogg')), 'the recorded question played', 20000);
+  await shot(run, 'corner-deck-played');
+
+  // Deleted in the corner, and still gone after a reload.
+  await openCorner(run);
+  await click(run, 'btn_Delete1', () => lastText(run, 'Question')?.startsWith('Delete'), 'the question before deleting');
+  await run.page.mouse.click(...Object.values(await pointOf(run, 'btn_Yes')));
+  await waitFor(async () => !(await deckJson()), 'the deck gone from the data folder');
+  await run.page.waitForTimeout(500);  // the database write completes
+  await openGame(run);
+  assert.equal(await deckJson(), null, 'the deleted deck came back after a reload');
+  await run.browser.close();
+
+  // The microphone refused.
+  current = await openBrowser('refused');
+  run = current;
+  await openGame(run);
+  await openCorner(run);
+  await newDeck(run, 'Cats');
+  await click(run, 'btn_Open1', () => events(run, 'text', { object: 'Label', text: 'Add card' }).length > 0,
+    'the deck\'s cards');
+  await click(run, 'btn_Add', () => events(run, 'spawn', { object: 'CardEditor' }).length > 0,
+    'the card editor');
+  await run.page.waitForTimeout(800);
+  const refused = 'The microphone could not be used (was it refused?). Allow it in the browser\'s settings for this page, then tap record again.';
+  await click(run, 'QuestionRecorder/btn_Record', () => lastText(run, 'Message') !== undefined, 'the microphone asked for');
+  await run.page.waitForTimeout(1000);
+  await click(run, 'QuestionRecorder/btn_Record', () => lastText(run, 'Message') === refused, 'the refusal told');
+  await shot(run, 'corner-microphone-refused');
+  // The rest still works: the card is saved, spoken by the built-in voice.
+  await choosePhoto(run);
+  await click(run, 'NameField', () => lastText(run, 'NameField')?.endsWith('|'), 'the name field');
+  await type(run, 'Tom');
+  await click(run, 'btn_Save', () => events(run, 'destroy', { object: 'CardEditor' }).length > 0, 'the card saved');
+  const cats = await run.page.evaluate(() => JSON.parse(FS.readFile('/data/decks/cats/deck.json', { encoding: 'utf8' })));
+  const spoken = cardsOf(cats)[0].questions[0];
+  assert.ok(spoken.voice && spoken.answer, `the built-in voice's clips: ${JSON.stringify(spoken)}`);
+  await run.browser.close();
+  current = null;
+} catch (error) {
+  failures.push(error.stack || String(error));
+  if (current) {
+    fs.writeFileSync(path.join(outDir, 'corner-failure-trace.jsonl'),
+      current.trace.map((e) => JSON.stringify(e)).join('\n') + '\n');
+    await current.page.screenshot({ path: path.join(outDir, 'corner-failure.png') }).catch(() => {});
+    await current.browser.close();
+  }
+} finally {
+  await site.stop();
+}
+
+if (failures.length) {
+  console.error(`web corner FAILED:\n  ${failures.join('\n  ')}`);
+  process.exit(1);
+}
+console.log(`web corner passed (screenshots in ${outDir})`);

@@ -230,8 +230,8 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   kc::Engine& engine = GetEngine();
   if (scr_SettingsButton* settings = currentSettings.Get()) settings->DisableButton();
   engine.Store().SetString(kSelectedDeckKey, deck->GetObject().Name());
-  // Decoded while the camera moves to the game area, so its first card waits for none.
-  engine.PreparePictures(CardPictures(*deck));
+  // Decoded while the camera moves to the game area, so the first card waits for none.
+  engine.PreparePictures(FirstCardPictures(*deck));
   selectedGame = true;
   if (kc::SceneObject* board = currentBackground.Get())
     if (auto* pages = board->GetComponent<DeckBoard>()) pages->LockPaging();

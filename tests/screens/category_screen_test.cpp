@@ -950,7 +950,7 @@ class PreparingRenderer : public kc::FrameRenderer {
   std::vector<std::pair<long, std::string>> prepared;
 };
 
-TEST_F(CategoryScreenTest, TheChosenDecksCardPicturesAreDecodedAsTheCameraSetsOffAndNoOtherDecks) {
+TEST_F(CategoryScreenTest, TheChosenDecksFirstCardPicturesAreDecodedAsTheCameraSetsOffAndNoOtherDecks) {
   UseBoard(Grid(8));
   EnterScreen();
   ASSERT_TRUE(screen);
@@ -959,7 +959,7 @@ TEST_F(CategoryScreenTest, TheChosenDecksCardPicturesAreDecodedAsTheCameraSetsOf
   scr_level* colours = deckOf(1);
   scr_level* animals = deckOf(0);
   ASSERT_TRUE(colours && animals);
-  for (const char* path : {"cards/red.png", "cards/blue.png"}) {
+  for (const char* path : {"cards/red.png", "cards/blue.png", "cards/green.png", "cards/white.png"}) {
     colours->AddNewEntry();
     colours->entries.back().sprite = picture(path);
   }
@@ -974,7 +974,8 @@ TEST_F(CategoryScreenTest, TheChosenDecksCardPicturesAreDecodedAsTheCameraSetsOf
 
   ASSERT_NE(Game(), nullptr);
   EXPECT_EQ(renderer.prepared,
-            (std::vector<std::pair<long, std::string>>{{kPick, "cards/red.png"}, {kPick, "cards/blue.png"}}))
+            (std::vector<std::pair<long, std::string>>{
+                {kPick, "cards/red.png"}, {kPick, "cards/blue.png"}, {kPick, "cards/white.png"}}))
       << "in the frame of the pick, long before the game screen at frame " << *Game()->enteredAt;
 }
 

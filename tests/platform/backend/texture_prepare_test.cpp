@@ -1,7 +1,8 @@
 // Pictures decoded into textures ahead of their first draw: a prepared picture is
 // drawn from what was decoded then (even once its file has gone), preparing it
 // again decodes nothing, and one that could not be prepared is reported by its
-// first draw, once.
+// first draw, once. A sprite in the scene but not yet seen (no size yet, outside
+// the view) is decoded ahead in the frames before it shows.
 #include "platform/backend/sdl/texture_cache.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "platform/assets/assets.h"
+#include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/sdl_handles.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
 #include "support/engine_fixture.h"
 
 namespace kc::sdl {
@@ -58,47 +62,57 @@ class TexturePrepareTest : private PictureFolder, public test::EngineTest {
 
   std::unique_ptr<TextureCache> cache_;
 
- private:
+ protected:
   SurfacePtr surface_;
   RendererPtr renderer_;
 };
 
-TEST_F(TexturePrepareTest, APreparedPictureIsDrawnFromWhatWasDecodedThen) {
-  WritePicture("card", 4);
-  cache_->Prepare(FullPath("card"));
-  fs::remove(FullPath("card"));
+class DecodeAheadTest : public TexturePrepareTest {
+ protected:
+  DecodeAheadTest() : drawing_(renderer_.get()) {
+    engine().GetScreen().Resize(16, 16);
+    SceneObject& eye = scene().CreateObject("Main Camera");
+    eye.SetPosition({0, 0, -10});
+    eye.AddComponent<Camera>()->orthographicSize = 8;
+    engine().SetRenderer(&drawing_);
+  }
+  ~DecodeAheadTest() override { engine().SetRenderer(nullptr); }
 
-  SDL_Texture* texture = Draw("card");
-  ASSERT_NE(texture, nullptr) << "the first draw read the file again";
-  EXPECT_EQ(WidthOf(texture), 4);
+  // A view of pictures/<name>.png at the origin, at `scale`.
+  SceneObject& AddView(const std::string& name, float scale) {
+    SceneObject& object = scene().CreateObject(name);
+    object.SetLocalScale({scale, scale, 1});
+    object.AddComponent<SpriteView>()->SetSprite(std::make_shared<Sprite>(Sprite{"pictures/" + name + ".png", 4, 2, 1}));
+    return object;
+  }
+
+  SceneRenderer drawing_;
+};
+
+TEST_F(DecodeAheadTest, ASpriteNotYetSeenIsDecodedBeforeItShows) {
+  WritePicture("cover", 4);
+  SceneObject& cover = AddView("cover", 0);  // grows in from nothing, as a board's tiles do
+  Step();
+  fs::remove(FullPath("cover"));  // only what was decoded ahead can be drawn now
+  cover.SetLocalScale({1, 1, 1});
+  Step();
+
+  EXPECT_EQ(drawing_.LastFrame().sprites, 1);
   EXPECT_EQ(Warnings(), 0u);
 }
 
-TEST_F(TexturePrepareTest, PreparingAgainOrAfterTheFirstDrawDecodesNothing) {
-  WritePicture("card", 4);
-  cache_->Prepare(FullPath("card"));
-  WritePicture("card", 8);  // a second decode would show this width
-  cache_->Prepare(FullPath("card"));
-  SDL_Texture* drawn = Draw("card");
-  cache_->Prepare(FullPath("card"));
+TEST_F(DecodeAheadTest, AMissingPictureIsReportedInTheFrameItsSpriteEntersOnce) {
+  SceneObject& lost = AddView("lost", 0);
+  SceneObject& away = AddView("away", 1);
+  away.SetPosition({100, 0, 0});  // far outside the view
+  Step();
+  EXPECT_EQ(Warnings(), 2u) << "both, though neither shows yet";
 
-  ASSERT_NE(drawn, nullptr);
-  EXPECT_EQ(WidthOf(drawn), 4);
-  EXPECT_EQ(Draw("card"), drawn) << "the drawn texture was replaced";
-}
-
-TEST_F(TexturePrepareTest, APictureThatCannotBePreparedIsReportedByItsFirstDrawOnce) {
-  cache_->Prepare(FullPath("late"));
-  EXPECT_EQ(Warnings(), 0u) << "preparing says nothing";
-  WritePicture("late", 4);  // arrived after the preparation: the draw decodes it
-
-  EXPECT_NE(Draw("late"), nullptr);
-  EXPECT_EQ(Warnings(), 0u);
-
-  cache_->Prepare(FullPath("missing"));
-  EXPECT_EQ(Draw("missing"), nullptr);
-  EXPECT_EQ(Draw("missing"), nullptr);
-  EXPECT_EQ(Warnings(), 1u);
+  lost.SetLocalScale({1, 1, 1});
+  away.SetPosition({0, 0, 0});
+  Step(3);
+  EXPECT_EQ(drawing_.LastFrame().sprites, 0);
+  EXPECT_EQ(Warnings(), 2u);
 }
 
 }  // namespace

@@ -59,8 +59,14 @@ void Engine::Step(float realStep) {
 
 void Engine::PrepareScene(const std::string& name) {
   if (!assets_->SceneExists(name)) return;  // the switch itself reports it
-  SceneFiles files = FilesOfScene(*assets_, name);
   toPrepare_.clear();
+  // Listed at the end of the frame, as that frame's share of the work: the splash
+  // asks in its first frame, which has the window's start-up to carry as well.
+  sceneToPrepare_ = name;
+}
+
+void Engine::ListFilesToPrepare(const std::string& name) {
+  SceneFiles files = FilesOfScene(*assets_, name);
   // Sounds first: music takes the longest to be missed. The resource folder's
   // sounds are wanted only once game code looks its templates up, after the scene
   // has started.
@@ -76,6 +82,11 @@ void Engine::PreparePictures(const std::vector<std::string>& pictures) {
 void Engine::PrepareFiles() {
   // At least one file a frame, and more while they take little of it.
   constexpr auto kBudget = std::chrono::milliseconds(4);
+  if (sceneToPrepare_) {
+    ListFilesToPrepare(*sceneToPrepare_);
+    sceneToPrepare_.reset();
+    return;
+  }
   const auto start = std::chrono::steady_clock::now();
   while (!toPrepare_.empty()) {
     const FileToPrepare file = std::move(toPrepare_.front());

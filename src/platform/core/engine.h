@@ -124,7 +124,8 @@ class Engine {
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
   // then its pictures (into the renderer), then the sounds of the resource
   // folder's templates, at the end of each frame one file and more while they
-  // take under 4 ms, so a later switch to it, or a load of a deck, decodes
+  // take under 4 ms (the list itself is made at the end of the frame that asks,
+  // as that frame's share), so a later switch to it, or a load of a deck, decodes
   // nothing. The splash asks for the main scene this way. Replaces what an
   // earlier call left to do.
   void PrepareScene(const std::string& name);
@@ -160,6 +161,8 @@ class Engine {
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();
+  void ListFilesToPrepare(const std::string& sceneName);
+  std::optional<std::string> sceneToPrepare_;  // whose files are still to be listed
   struct FileToPrepare {
     std::string path;
     bool picture;

@@ -47,16 +47,20 @@ class SceneFilesTest : public ::testing::Test {
         {"type": "Holder", "prefab": "templates/t.json", "list": ["pictures/c.png", "pictures/a.png"]}]})");
   }
 
+  EngineConfig Config() const {
+    EngineConfig config;
+    config.assetsDir = folder.Path().string();
+    config.dataDir = data.Path().string();
+    config.echoLog = false;
+    return config;
+  }
+
   test::TempDir folder;
   test::TempDir data;
 };
 
 TEST_F(SceneFilesTest, SoundsOfEverythingReachedEachOnceButNoPicturesOfDecksOrTheirCards) {
-  EngineConfig config;
-  config.assetsDir = folder.Path().string();
-  config.dataDir = data.Path().string();
-  config.echoLog = false;
-  Engine engine(config);
+  Engine engine(Config());
 
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
 
@@ -73,11 +77,7 @@ TEST_F(SceneFilesTest, TheResourceFolderTemplatesNoSceneNamesGiveTheirSoundsApar
       {"type": "DeckCover", "picture": "pictures/e.png", "clip": "sounds/title.ogg"},
       {"type": "Deck", "cards": [{"picture": "pictures/e1.png", "voice": "sounds/e1.ogg"}]}]})");
   Write(folder.Path() / "decks/broken.json", R"({"name": )");
-  EngineConfig config;
-  config.assetsDir = folder.Path().string();
-  config.dataDir = data.Path().string();
-  config.echoLog = false;
-  Engine engine(config);
+  Engine engine(Config());
 
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
 

@@ -1,8 +1,11 @@
 // The real game in a real window, as `kidcards` runs it (same options), timing
-// every frame by the loop's own clock: prints the longest frame, when it came,
-// the frames that took longer than 50 ms, and the process's peak resident memory.
+// every frame by the loop's own clock: prints how long the game took to be ready
+// for its first frame (window, renderer, engine and first scene) and that first
+// frame, the longest frame, when it came, the frames that took longer than 50 ms,
+// and the process's peak resident memory.
 //
 //   build/release/kidcards_play_bench --script tests/fixtures/play/first_run.txt --seconds 40
+//   build/release/kidcards_play_bench --script tests/fixtures/play/every_screen.txt --seconds 50
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@ using namespace kc;
 using namespace kc::app;
 
 int main(int argc, char** argv) {
+  const double processStart = SteadySeconds();
   ParseResult parsed = ParseCommandLine(argc, argv);
   if (!std::holds_alternative<Options>(parsed)) {
     std::fprintf(stderr, "kidcards_play_bench: takes kidcards' own options\n");
@@ -83,6 +87,10 @@ int main(int argc, char** argv) {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
+  // starts[0] is read as the loop is made, starts[1] as the first frame begins.
+  if (starts.size() > 2)
+    std::printf("ready after %.1f ms (window, renderer, engine, first scene); first frame %.1f ms\n",
+                (starts[0] - processStart) * 1000, (starts[2] - starts[1]) * 1000);
   std::printf("frames: %zu; longest %.1f ms, beginning %.2f s into the run; frames over 50 ms: %d\n",
               starts.empty() ? 0 : starts.size() - 1, longest * 1000, longestAt, overBudget);
   if (!slow.empty()) std::printf("frames over 50 ms: %s\n", slow.c_str());

@@ -7,6 +7,7 @@
 
 #include "audio/SoundHelper.h"
 #include "audio/scr_musicHandler.h"
+#include "cards/deck_pictures.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
 #include "platform/core/engine.h"
@@ -254,6 +255,8 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   kc::Engine& engine = GetEngine();
   if (scr_SettingsButton* settings = currentSettings.Get()) settings->DisableButton();
   engine.Store().SetString(kSelectedDeckKey, deck->GetObject().Name());
+  // Decoded while the camera moves to the game area, so the first card waits for none.
+  engine.PreparePictures(FirstCardPictures(*deck));
   selectedGame = true;
   if (kc::SceneObject* board = currentBackground.Get())
     if (auto* pages = board->GetComponent<DeckBoard>()) pages->LockPaging();

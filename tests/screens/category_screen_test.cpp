@@ -938,4 +938,45 @@ TEST_F(CategoryScreenTest, AReturnVisitIsAFreshScreenThatReusesTheOneSettingsBut
   EXPECT_TRUE(logs.empty());
 }
 
+// ---- Pictures decoded ahead -----------------------------------------------------------
+
+// Notes which pictures it is asked to decode ahead, and in which frame.
+class PreparingRenderer : public kc::FrameRenderer {
+ public:
+  void Render(kc::Engine&) override {}
+  void Prepare(kc::Engine& engine, const std::string& picture) override {
+    prepared.emplace_back(engine.GetTime().frameCount, picture);
+  }
+  std::vector<std::pair<long, std::string>> prepared;
+};
+
+TEST_F(CategoryScreenTest, TheChosenDecksFirstCardPicturesAreDecodedAsTheCameraSetsOffAndNoOtherDecks) {
+  UseBoard(Grid(8));
+  EnterScreen();
+  ASSERT_TRUE(screen);
+  auto picture = [](const std::string& path) { return std::make_shared<kc::Sprite>(kc::Sprite{path, 4, 4}); };
+  auto deckOf = [&](int button) { return buttons[static_cast<std::size_t>(button)]->GetComponent<scr_levelButton>()->level.Get(); };
+  scr_level* colours = deckOf(1);
+  scr_level* animals = deckOf(0);
+  ASSERT_TRUE(colours && animals);
+  for (const char* path : {"cards/red.png", "cards/blue.png", "cards/green.png", "cards/white.png"}) {
+    colours->AddNewEntry();
+    colours->entries.back().sprite = picture(path);
+  }
+  animals->AddNewEntry();
+  animals->entries.back().sprite = picture("cards/cat.png");
+  PreparingRenderer renderer;
+  engine().SetRenderer(&renderer);
+
+  TapButtonAt(1, kPick);
+  StepTo(kPick + Frames(3.2) + 2);
+  engine().SetRenderer(nullptr);
+
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(renderer.prepared,
+            (std::vector<std::pair<long, std::string>>{
+                {kPick, "cards/red.png"}, {kPick, "cards/blue.png"}, {kPick, "cards/white.png"}}))
+      << "in the frame of the pick, long before the game screen at frame " << *Game()->enteredAt;
+}
+
 }  // namespace

@@ -22,6 +22,9 @@ class Walker {
  public:
   explicit Walker(const Assets& assets) : assets_(assets), resources_(assets.ResourceFolder() + "/") {}
 
+  // The sounds found from now on go to `list` (each still listed once in all).
+  void PutSoundsInto(std::vector<std::string>& list) { sounds_ = &list; }
+
   void File(const std::string& path, bool withPictures) {
     // A file reached again, now with its pictures wanted, is walked again for them.
     auto [it, isNew] = walked_.emplace(path, withPictures);
@@ -46,7 +49,7 @@ class Walker {
     if (EndsWith(s, ".png")) {
       if (withPictures) Add(files.pictures, s);
     } else if (EndsWith(s, ".ogg") || EndsWith(s, ".wav")) {
-      Add(files.sounds, s);
+      Add(*sounds_, s);
     } else if (EndsWith(s, ".json") && s.find('#') == std::string::npos) {
       const bool resource = s.compare(0, resources_.size(), resources_) == 0;
       File(s, withPictures && !resource);
@@ -58,6 +61,7 @@ class Walker {
 
   const Assets& assets_;
   const std::string resources_;
+  std::vector<std::string>* sounds_ = &files.sounds;  // where the sounds found go
   std::map<std::string, bool> walked_;  // file → walked for its pictures too
   std::set<std::string> listed_;
 };
@@ -67,6 +71,9 @@ class Walker {
 SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName) {
   Walker walker(assets);
   walker.File("scenes/" + sceneName + ".json", true);
+  walker.PutSoundsInto(walker.files.resourceSounds);
+  for (const std::string& name : assets.ResourceNames())
+    walker.File(assets.ResourceFolder() + "/" + name + ".json", false);
   return std::move(walker.files);
 }
 

@@ -5,6 +5,9 @@
 // loads the sounds of every deck it names, but the renderer decodes only pictures
 // that are drawn: those of decks (the resource folder) and of their cards show
 // only once a deck is opened, and are not listed.
+// Code finds the resource folder's templates by plain name (the category board
+// lists them all), so no scene file names them; their sounds are listed apart,
+// after the scene's own, each not already among those.
 // What is not readable is left out; loading the scene reports it as usual.
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ class Assets;
 struct SceneFiles {
   std::vector<std::string> pictures;
   std::vector<std::string> sounds;
+  std::vector<std::string> resourceSounds;  // of every template of the resource folder
 };
 
 SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName);

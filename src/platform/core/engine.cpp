@@ -61,20 +61,38 @@ void Engine::Step(float realStep) {
 
 void Engine::PrepareScene(const std::string& name) {
   if (!assets_->SceneExists(name)) return;  // the switch itself reports it
-  SceneFiles files = FilesOfScene(*assets_, name);
   toPrepare_.clear();
-  // Sounds first: music takes the longest to be missed.
-  for (auto it = files.pictures.rbegin(); it != files.pictures.rend(); ++it) toPrepare_.push_back({*it, true});
-  for (auto it = files.sounds.rbegin(); it != files.sounds.rend(); ++it) toPrepare_.push_back({*it, false});
+  // Listed at the end of the frame, as that frame's share of the work: the splash
+  // asks in its first frame, which has the window's start-up to carry as well.
+  sceneToPrepare_ = name;
+}
+
+void Engine::ListFilesToPrepare(const std::string& name) {
+  SceneFiles files = FilesOfScene(*assets_, name);
+  // Sounds first: music takes the longest to be missed. The resource folder's
+  // sounds are wanted only once game code looks its templates up, after the scene
+  // has started.
+  for (std::string& sound : files.sounds) toPrepare_.push_back({std::move(sound), false});
+  for (std::string& picture : files.pictures) toPrepare_.push_back({std::move(picture), true});
+  for (std::string& sound : files.resourceSounds) toPrepare_.push_back({std::move(sound), false});
+}
+
+void Engine::PreparePictures(const std::vector<std::string>& pictures) {
+  for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) toPrepare_.push_front({*it, true});
 }
 
 void Engine::PrepareFiles() {
   // At least one file a frame, and more while they take little of it.
   constexpr auto kBudget = std::chrono::milliseconds(4);
+  if (sceneToPrepare_) {
+    ListFilesToPrepare(*sceneToPrepare_);
+    sceneToPrepare_.reset();
+    return;
+  }
   const auto start = std::chrono::steady_clock::now();
   while (!toPrepare_.empty()) {
-    const FileToPrepare file = std::move(toPrepare_.back());
-    toPrepare_.pop_back();
+    const FileToPrepare file = std::move(toPrepare_.front());
+    toPrepare_.pop_front();
     if (file.picture) {
       if (renderer_) renderer_->Prepare(*this, file.path);
     } else {

@@ -9,8 +9,10 @@
 //   7. end-of-frame destruction, then delayed destructions that are due;
 //      a requested scene change
 //   8. render
+//   9. files prepared ahead of their use (PrepareScene, PreparePictures)
 // Step() runs one frame, so a browser can drive the loop one animation frame at a
 // time as well as a native while loop.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,10 +131,18 @@ class Engine {
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
-  // then its pictures (into the renderer), at the end of each frame one file and
-  // more while they take under 4 ms, so a later switch to it decodes nothing. The
-  // splash asks for the main scene this way.
+  // then its pictures (into the renderer), then the sounds of the resource
+  // folder's templates, at the end of each frame one file and more while they
+  // take under 4 ms (the list itself is made at the end of the frame that asks,
+  // as that frame's share), so a later switch to it, or a load of a deck, decodes
+  // nothing. The splash asks for the main scene this way. Replaces what an
+  // earlier call left to do.
   void PrepareScene(const std::string& name);
+  // Pictures (paths under the asset folder, or of an own deck) about to be shown,
+  // decoded into the renderer the same way ahead of anything PrepareScene left
+  // to do, in the order given. A picture the renderer has already is not decoded
+  // again; one that cannot be had is left for its first draw to report.
+  void PreparePictures(const std::vector<std::string>& pictures);
 
  private:
   void ApplyPendingSceneLoad();
@@ -163,11 +173,13 @@ class Engine {
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();
+  void ListFilesToPrepare(const std::string& sceneName);
+  std::optional<std::string> sceneToPrepare_;  // whose files are still to be listed
   struct FileToPrepare {
     std::string path;
     bool picture;
   };
-  std::vector<FileToPrepare> toPrepare_;  // in the order they are prepared, last first
+  std::deque<FileToPrepare> toPrepare_;  // in the order they are prepared
   int targetFrameRate_ = 60;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;

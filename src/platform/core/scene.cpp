@@ -29,7 +29,7 @@ Scene::Scene(Engine& engine) : engine_(engine) {}
 
 Scene::~Scene() {
   Clear();
-  for (auto* root : std::vector<SceneObject*>(roots_)) Teardown(*root);
+  for (auto* root : std::vector<SceneObject*>(Roots())) Teardown(*root);
   routines_.clear();
   objects_.clear();
 }
@@ -38,7 +38,7 @@ SceneObject& Scene::CreateObject(std::string name) {
   auto object = std::make_shared<SceneObject>(*this, std::move(name), false);
   SceneObject* raw = object.get();
   objects_[raw] = std::move(object);
-  roots_.push_back(raw);
+  AddRoot(*raw);
   return *raw;
 }
 
@@ -148,7 +148,8 @@ void Scene::Destroy(Component& component) {
 
 SceneObject* Scene::Find(const std::string& name) const {
   std::vector<const SceneObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+  const std::vector<SceneObject*>& roots = Roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
     const SceneObject* o = stack.back();
     stack.pop_back();
@@ -365,7 +366,7 @@ void Scene::Teardown(SceneObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     object.parent_ = nullptr;
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    RemoveRoot(object);
   }
   if (!object.isTemplate_ && engine_.GetTrace().Enabled())
     engine_.GetTrace().Emit("destroy", {{"object", object.Name()}});
@@ -384,18 +385,41 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent) {
     auto& siblings = object.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    RemoveRoot(object);
   }
   object.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&object);
   } else {
-    roots_.push_back(&object);
+    AddRoot(object);
   }
 }
 
+const std::vector<SceneObject*>& Scene::Roots() const {
+  CloseRootGaps();
+  return roots_;
+}
+
+void Scene::AddRoot(SceneObject& object) {
+  object.rootIndex_ = roots_.size();
+  roots_.push_back(&object);
+}
+
+void Scene::RemoveRoot(SceneObject& object) {
+  if (object.rootIndex_ >= roots_.size() || roots_[object.rootIndex_] != &object) return;
+  roots_[object.rootIndex_] = nullptr;
+  if (++rootGaps_ * 2 >= roots_.size()) CloseRootGaps();
+}
+
+void Scene::CloseRootGaps() const {
+  if (rootGaps_ == 0) return;
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), nullptr), roots_.end());
+  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootIndex_ = i;
+  rootGaps_ = 0;
+}
+
 void Scene::Clear() {
-  for (auto* root : std::vector<SceneObject*>(roots_))
+  for (auto* root : std::vector<SceneObject*>(Roots()))
     if (!root->keepAcrossScenes_ && !root->destroying_) Teardown(*root);
   CompactComponents();
   PruneRoutines();

@@ -49,7 +49,7 @@ class Scene {
   SceneObject* Find(const std::string& name) const;
   template <class T>
   T* FindComponent() const;
-  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  const std::vector<SceneObject*>& Roots() const;
 
   // Named messages to every component of `target` that answers `name`.
   // Returns whether anybody answered.
@@ -121,7 +121,15 @@ class Scene {
 
   Engine& engine_;
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
-  std::vector<SceneObject*> roots_;
+  void AddRoot(SceneObject& object);
+  void RemoveRoot(SceneObject& object);
+  void CloseRootGaps() const;
+
+  // A root that leaves only empties its place (the list closes up once half of
+  // it is empty, and before Roots() hands it out), so tearing down a scene of many
+  // roots stays linear.
+  mutable std::vector<SceneObject*> roots_;
+  mutable std::size_t rootGaps_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed
   // Those of components_ whose class has a frame tick, so the tick phase passes
   // over no others.
@@ -158,7 +166,7 @@ T* Scene::Instantiate(const T& componentOnOriginal, const Vec3& position) {
 
 template <class T>
 T* Scene::FindComponent() const {
-  for (auto* root : roots_)
+  for (auto* root : Roots())
     if (root->ActiveSelf())
       if (auto* found = root->GetComponentInChildren<T>()) return found;
   return nullptr;

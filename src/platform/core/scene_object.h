@@ -101,6 +101,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::One();
   SceneObject* parent_ = nullptr;
+  std::size_t rootIndex_ = 0;  // its place in the scene's roots, while it is one
   std::vector<SceneObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
 };

@@ -76,11 +76,26 @@ std::optional<float> SphereHitArea::Intersect(const Ray& ray) const {
   return std::max(t0, 0.0f);
 }
 
-void Physics::Unregister(HitArea& area) { areas_.erase(std::remove(areas_.begin(), areas_.end(), &area), areas_.end()); }
+void Physics::Register(HitArea& area) {
+  area.physicsIndex_ = areas_.size();
+  areas_.push_back(&area);
+}
+
+void Physics::Unregister(HitArea& area) {
+  const std::size_t at = area.physicsIndex_;
+  if (at >= areas_.size() || areas_[at] != &area) return;
+  areas_[at] = nullptr;
+  area.physicsIndex_ = SIZE_MAX;
+  if (++empty_ * 2 < areas_.size()) return;
+  areas_.erase(std::remove(areas_.begin(), areas_.end(), nullptr), areas_.end());
+  for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i]->physicsIndex_ = i;
+  empty_ = 0;
+}
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
   for (auto* area : areas_) {
+    if (!area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking
     // up the hierarchy to see whether the area takes part.
     auto distance = area->Intersect(ray);

@@ -1,6 +1,8 @@
 #pragma once
 // Hit areas (a box or a sphere in the object's local units) and the ray cast that
 // finds the nearest one along a ray.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,10 @@ class HitArea : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  friend class Physics;
+  std::size_t physicsIndex_ = SIZE_MAX;  // its place among the registered areas
 };
 
 class BoxHitArea : public HitArea {
@@ -52,13 +58,16 @@ struct RayHit {
 // The live hit areas of the scene; enabled ones on active objects take part.
 class Physics {
  public:
-  void Register(HitArea& area) { areas_.push_back(&area); }
+  void Register(HitArea& area);
+  // Constant time, so tearing down a scene of many areas stays linear: the area's
+  // place is emptied, and the list closes up once half of it is empty.
   void Unregister(HitArea& area);
   // The nearest hit along the ray; ties go to the area made first.
   std::optional<RayHit> RayCast(const Ray& ray) const;
 
  private:
-  std::vector<HitArea*> areas_;
+  std::vector<HitArea*> areas_;  // in the order they were made; null where one left
+  std::size_t empty_ = 0;
 };
 
 }  // namespace kc

@@ -47,16 +47,20 @@ class SceneFilesTest : public ::testing::Test {
         {"type": "Holder", "prefab": "templates/t.json", "list": ["pictures/c.png", "pictures/a.png"]}]})");
   }
 
+  EngineConfig Config() const {
+    EngineConfig config;
+    config.assetsDir = folder.Path().string();
+    config.dataDir = data.Path().string();
+    config.echoLog = false;
+    return config;
+  }
+
   test::TempDir folder;
   test::TempDir data;
 };
 
 TEST_F(SceneFilesTest, SoundsOfEverythingReachedEachOnceButNoPicturesOfDecksOrTheirCards) {
-  EngineConfig config;
-  config.assetsDir = folder.Path().string();
-  config.dataDir = data.Path().string();
-  config.echoLog = false;
-  Engine engine(config);
+  Engine engine(Config());
 
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
 
@@ -64,6 +68,26 @@ TEST_F(SceneFilesTest, SoundsOfEverythingReachedEachOnceButNoPicturesOfDecksOrTh
   EXPECT_EQ(Sorted(files.sounds),
             (std::vector<std::string>{"sounds/one.wav", "sounds/title.ogg", "sounds/x.ogg", "sounds/y.wav"}));
   EXPECT_TRUE(engine.GetAssets().Problems().empty()) << "a missing template is left to the scene's load to report";
+}
+
+TEST_F(SceneFilesTest, TheResourceFolderTemplatesNoSceneNamesGiveTheirSoundsApartAndNoPictures) {
+  // Found by plain name only (as the category board finds every deck); one sound
+  // it shares with the scene's deck, one damaged deck file that is skipped.
+  Write(folder.Path() / "decks/e.json", R"({"name": "E", "components": [
+      {"type": "DeckCover", "picture": "pictures/e.png", "clip": "sounds/title.ogg"},
+      {"type": "Deck", "cards": [{"picture": "pictures/e1.png", "voice": "sounds/e1.ogg"}]}]})");
+  Write(folder.Path() / "decks/broken.json", R"({"name": )");
+  Engine engine(Config());
+
+  const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
+
+  EXPECT_EQ(files.resourceSounds, std::vector<std::string>{"sounds/e1.ogg"})
+      << "d's sounds and the shared title are already among the scene's";
+  EXPECT_EQ(Sorted(files.sounds),
+            (std::vector<std::string>{"sounds/one.wav", "sounds/title.ogg", "sounds/x.ogg", "sounds/y.wav"}));
+  EXPECT_EQ(std::count(files.pictures.begin(), files.pictures.end(), "pictures/e1.png"), 0);
+  EXPECT_EQ(std::count(files.pictures.begin(), files.pictures.end(), "pictures/e.png"), 0);
+  EXPECT_TRUE(engine.GetAssets().Problems().empty()) << "the damaged deck is left for its load to report";
 }
 
 }  // namespace

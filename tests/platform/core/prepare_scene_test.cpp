@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
 #include "support/engine_fixture.h"
 
@@ -32,9 +33,14 @@ struct OwnAssets {
     fs::create_directories(folder.Path() / "pictures");
     fs::create_directories(folder.Path() / "sounds");
     fs::create_directories(folder.Path() / "scenes");
+    fs::create_directories(folder.Path() / "decks");
     fs::copy_file(loader / "pictures/dot_4x2.png", folder.Path() / "pictures/a.png");
     fs::copy_file(loader / "pictures/dot_4x2.png", folder.Path() / "pictures/b.png");
     fs::copy_file(loader / "sounds/beep_quarter_second.wav", folder.Path() / "sounds/beep.wav");
+    fs::copy_file(loader / "sounds/beep_quarter_second.wav", folder.Path() / "sounds/deck.wav");
+    // Named by no scene: code finds it by name.
+    std::ofstream(folder.Path() / "decks/deck.json") << R"({"name": "deck", "components": [
+      {"type": "AudioPlayer", "clip": "sounds/deck.wav"}, {"type": "SpriteView", "sprite": "pictures/a.png"}]})";
     std::ofstream(folder.Path() / "scenes/next.json") << R"({"objects": [
       {"name": "Seen", "components": [{"type": "SpriteView", "sprite": "pictures/a.png"}]},
       {"name": "Heard", "components": [{"type": "AudioPlayer", "clip": "sounds/beep.wav"}]},
@@ -85,6 +91,48 @@ TEST_F(PrepareSceneTest, APreparedSoundIsNotReadAgainAndFaultsAreReportedByTheLo
   EXPECT_NEAR(player->Clip()->Length(), 0.25f, 1e-3f);
   EXPECT_EQ(ErrorsNaming("beep.wav"), 0u);
   EXPECT_EQ(ErrorsNaming("sounds/missing.wav"), 1u);
+}
+
+TEST_F(PrepareSceneTest, TheSoundsOfTheResourceFolderArePreparedTooSoALaterLoadReadsNone) {
+  engine().PrepareScene("next");
+  Step(6);
+  fs::remove(folder.Path() / "sounds/deck.wav");
+
+  const SceneObject* deck = engine().GetAssets().FindResource("deck");
+  ASSERT_NE(deck, nullptr);
+  const AudioPlayer* player = deck->GetComponent<AudioPlayer>();
+  ASSERT_TRUE(player && player->Clip()) << "the deck's sound was not prepared";
+  EXPECT_NEAR(player->Clip()->Length(), 0.25f, 1e-3f);
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(PrepareSceneTest, PicturesAboutToBeShownGoAheadOfWhatIsLeftInTheOrderGiven) {
+  engine().PrepareScene("next");
+  engine().PreparePictures({"pictures/b.png", "pictures/card.png"});
+  engine().PreparePictures({"pictures/first.png"});
+  Step(8);
+
+  std::vector<std::string> order;
+  for (const auto& [frame, picture] : renderer.prepared) order.push_back(picture);
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 3)),
+            (std::vector<std::string>{"pictures/first.png", "pictures/b.png", "pictures/card.png"}));
+  EXPECT_EQ((std::set<std::string>(order.begin() + 3, order.end())),
+            (std::set<std::string>{"pictures/a.png", "pictures/b.png"}))
+      << "the scene's own pictures follow; the renderer skips one it has";
+  EXPECT_TRUE(logs.empty()) << "a picture that is not there is left for its draw to report";
+}
+
+TEST_F(PrepareSceneTest, ANewSceneToPrepareReplacesWhatWasLeft) {
+  engine().PreparePictures({"pictures/left.png"});
+  engine().PrepareScene("next");
+  Step(8);
+  engine().PrepareScene("nowhere");  // no file: the earlier list is done and stays so
+  Step(3);
+
+  std::multiset<std::string> prepared;
+  for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
+  EXPECT_EQ(prepared, (std::multiset<std::string>{"pictures/a.png", "pictures/b.png"}));
 }
 
 TEST_F(PrepareSceneTest, ASceneWithoutAFileIsLeftForTheSwitchToReport) {

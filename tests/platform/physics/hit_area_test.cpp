@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/engine_fixture.h"
 
 namespace kc {
@@ -142,6 +145,29 @@ TEST_F(HitAreaTest, AtEqualDistanceTheAreaMadeFirstWins) {
   SceneObject& ballObject = scene().CreateObject("Ball");
   ballObject.AddComponent<SphereHitArea>();  // also enters at z = -0.5 on the axis
   EXPECT_EQ(HitAt(0, 0), &first);
+}
+
+// Areas leaving leave gaps that are closed up now and then; neither may change
+// which of the areas still there is the first made.
+TEST_F(HitAreaTest, AtEqualDistanceTheFirstMadeStillWinsAsManyAreasLeaveAndJoin) {
+  std::vector<BoxHitArea*> boxes;
+  for (int i = 0; i < 40; ++i) boxes.push_back(&AddBox("Box" + std::to_string(i), {0, 0, 0}));
+  auto destroy = [&](int from, int to) {
+    for (int i = from; i < to; ++i) scene().Destroy(boxes[static_cast<std::size_t>(i)]->GetObject());
+    Step();
+  };
+  destroy(1, 2);  // a gap behind the winner
+  EXPECT_EQ(HitAt(0, 0), boxes[0]);
+  destroy(0, 1);
+  EXPECT_EQ(HitAt(0, 0), boxes[2]);
+  destroy(2, 25);  // past half: the list closes up
+  EXPECT_EQ(HitAt(0, 0), boxes[25]);
+  BoxHitArea& late = AddBox("Late", {0, 0, 0});
+  destroy(25, 40);
+  EXPECT_EQ(HitAt(0, 0), &late);
+  scene().Destroy(late.GetObject());
+  Step();
+  EXPECT_FALSE(physics().RayCast(RayAt(0, 0)));
 }
 
 TEST_F(HitAreaTest, DisabledAndInactiveAreasAreNotHit) {

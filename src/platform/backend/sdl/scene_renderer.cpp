@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/assets/assets.h"
 #include "platform/backend/sdl/text_layout.h"
@@ -48,6 +50,21 @@ void SceneRenderer::Render(Engine& engine) {
   }
 }
 
+void SceneRenderer::DecodeAhead(Engine& engine, const SpritePtr& sprite) {
+  if (!askedAhead_.emplace(sprite.get(), sprite).second) return;
+  Assets& assets = engine.GetAssets();
+  if (textures_.Has(sprite, assets)) return;
+  // A missing picture is reported in the frame its sprite enters the scene, as
+  // when every sprite was decoded there.
+  std::error_code error;
+  const std::string full = assets.FullPath(sprite->path);
+  if (full.empty() || !std::filesystem::is_regular_file(full, error)) {
+    textures_.Get(sprite, assets, engine.GetLog());
+    return;
+  }
+  engine.PreparePictures({sprite->path});
+}
+
 void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   const std::string full = engine.GetAssets().FullPath(picture);
   if (!full.empty()) textures_.Prepare(full);
@@ -86,21 +103,21 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
 void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const View& camera) {
   if (!view.sprite || view.sprite->pixelsPerUnit <= 0) return;
   const Sprite& sprite = *view.sprite;
-  // Looked up before the view test, so a sprite is decoded when it enters the scene
-  // rather than in the frame it slides into view.
-  SDL_Texture* texture = textures_.Get(view.sprite, engine.GetAssets(), engine.GetLog());
-  if (!texture || view.color.a <= 0) return;
-
   const SceneObject& object = view.GetObject();
   const Vec3 position = object.Position();
   const Vec3 scale = object.WorldScale();
   const Vec2 size = sprite.SizeInUnits();
   const float w = size.x * scale.x, h = size.y * scale.y;  // negative when mirrored
-  if (w == 0 || h == 0) return;
   const float left = position.x - sprite.pivot.x * w, bottom = position.y - sprite.pivot.y * h;
   const SDL_FPoint topLeft = camera.ToPixels(std::min(left, left + w), std::max(bottom, bottom + h));
   const SDL_FRect rect{topLeft.x, topLeft.y, std::abs(w) * camera.pixelsPerUnit, std::abs(h) * camera.pixelsPerUnit};
-  if (!camera.Shows(rect)) return;
+  if (w == 0 || h == 0 || view.color.a <= 0 || !camera.Shows(rect)) {
+    // Decoded before it slides, grows or fades into view, not in that frame.
+    DecodeAhead(engine, view.sprite);
+    return;
+  }
+  SDL_Texture* texture = textures_.Get(view.sprite, engine.GetAssets(), engine.GetLog());
+  if (!texture) return;
 
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
   ApplyTint(texture, view.color);

@@ -3,6 +3,7 @@
 // background, then every visible sprite view and text label, farther ones first
 // (larger z is farther; equal depths by sortingOrder, then in creation order).
 // Pictures and glyphs are cached, so a frame that shows nothing new loads nothing.
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/sdl/font_cache.h"
@@ -51,6 +52,10 @@ class SceneRenderer : public FrameRenderer {
 
   void Collect(Engine& engine, float cameraZ);
   void DrawSprite(Engine& engine, const SpriteView& view, const View& camera);
+  // A picture not shown this frame is decoded ahead, within the engine's budget
+  // for preparing files, rather than all at once in the frame many of them enter
+  // the scene (the category board's covers, growing in from nothing).
+  void DecodeAhead(Engine& engine, const SpritePtr& sprite);
   void DrawLabel(const TextLabel& label, const View& camera);
 
   SDL_Renderer* renderer_;
@@ -58,6 +63,8 @@ class SceneRenderer : public FrameRenderer {
   FontCache fonts_;
   DrawStats stats_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
+  // Sprites already handed to DecodeAhead (held, so no other takes their address).
+  std::unordered_map<const Sprite*, SpritePtr> askedAhead_;
   // The drawing order (places in items_) depends only on the depths and sorting
   // orders in creation order; while those stay as they were, so does the order,
   // and it is not sorted again.

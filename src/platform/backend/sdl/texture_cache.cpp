@@ -50,6 +50,14 @@ void TextureCache::Prepare(const std::string& fullPath) {
   if (TexturePtr texture = LoadTexture(renderer_, fullPath, error)) textures_[fullPath] = std::move(texture);
 }
 
+bool TextureCache::Has(const SpritePtr& sprite, const Assets& assets) {
+  if (bySprite_.count(sprite.get())) return true;
+  auto it = textures_.find(assets.FullPath(sprite->path));
+  if (it == textures_.end()) return false;
+  bySprite_.emplace(sprite.get(), SpriteEntry{sprite, it->second.get()});
+  return true;
+}
+
 SDL_Texture* TextureCache::Get(const SpritePtr& sprite, const Assets& assets, Log& log) {
   // Views drawn one after another often show the same picture.
   if (sprite.get() == lastSprite_) return lastTexture_;

@@ -25,6 +25,9 @@ class TextureCache {
   // Decodes the PNG at `fullPath` ahead of its first use; says nothing when it
   // cannot, leaving that to the use.
   void Prepare(const std::string& fullPath);
+  // Whether the sprite's picture has a texture already (its first use decodes
+  // nothing).
+  bool Has(const SpritePtr& sprite, const Assets& assets);
 
  private:
   SDL_Texture* Get(const std::string& fullPath, const std::string& shownPath, Log& log);

@@ -18,10 +18,9 @@ void SceneObject::RefreshWorld() const {
   worldStale_ = false;
 }
 
-void SceneObject::WorldChanged() {
-  // The object's own flag may already be up (a root's is never cleared), so its
-  // children are looked at in any case; below them a stale part ends the walk.
-  worldStale_ = true;
+void SceneObject::ChildrenWorldChanged() {
+  // This object's own flag may have been up already (a root's is never cleared),
+  // so its children are looked at in any case; below them a stale part ends the walk.
   for (auto* child : children_)
     if (!child->worldStale_) child->WorldChanged();
 }

@@ -109,7 +109,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   }
 
   // The kept world values of this object and its descendants no longer hold.
-  void WorldChanged();
+  void WorldChanged() {
+    worldStale_ = true;
+    if (!children_.empty()) ChildrenWorldChanged();
+  }
+  void ChildrenWorldChanged();
   void RefreshWorld() const;
 
   // What a frame reads most comes first, next to the reference count in front.

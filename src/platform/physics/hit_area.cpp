@@ -80,7 +80,14 @@ void Physics::Unregister(HitArea& area) { areas_.erase(std::remove(areas_.begin(
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
-  for (auto* area : areas_) {
+  // Areas and their objects lie scattered in memory: each area is loaded well
+  // ahead, and its object once the area is there, so the tests rarely wait.
+  constexpr std::size_t kAreaAhead = 16, kObjectAhead = 8;
+  const std::size_t count = areas_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAreaAhead < count) __builtin_prefetch(areas_[i + kAreaAhead]);
+    if (i + kObjectAhead < count) __builtin_prefetch(&areas_[i + kObjectAhead]->GetObject());
+    HitArea* area = areas_[i];
     // The geometric test first: it rejects most areas more cheaply than walking
     // up the hierarchy to see whether the area takes part.
     auto distance = area->Intersect(ray);

@@ -218,7 +218,11 @@ void Tweens::Update() {
   // Tweens made by this pass's messages (a completion starting the next tween)
   // take part in it too, so chains run without a frame's gap. They are appended,
   // so the pass goes by index and takes the record afresh after every message.
+  // Objects lie scattered in memory while the records are contiguous: loading the
+  // object of a tween a few places ahead hides most of the wait for it.
+  constexpr std::size_t kAhead = 6;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (i + kAhead < tweens_.size()) tweens_[i + kAhead].object.Prefetch();
     if (tweens_[i].finished) continue;
     SceneObject* object = tweens_[i].object.Get();
     if (!object) {

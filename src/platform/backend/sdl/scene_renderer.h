@@ -42,21 +42,32 @@ class SceneRenderer : public FrameRenderer {
     bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
   };
 
+  // What drawing needs of a view, read in one pass over the views in creation
+  // order, so the pass in drawing order goes back to no object.
   struct DrawItem {
     float z;
     int sortingOrder;
     const SpriteView* sprite;  // one of these two
     const TextLabel* label;
+    Vec3 position;  // the object's world position and scale
+    Vec3 scale;
+  };
+  // The texture modulation bytes of the last colour drawn: views mostly share a tint.
+  struct Tint {
+    Color color{-1, -1, -1, -1};
+    Uint8 r = 0, g = 0, b = 0, a = 0;
   };
 
   void Collect(Engine& engine, float cameraZ);
-  void DrawSprite(Engine& engine, const SpriteView& view, const View& camera);
-  void DrawLabel(const TextLabel& label, const View& camera);
+  void DrawSprite(Engine& engine, const DrawItem& item, const View& camera);
+  void DrawLabel(const DrawItem& item, const View& camera);
+  void ApplyTint(SDL_Texture* texture, const Color& color);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   FontCache fonts_;
   DrawStats stats_;
+  Tint tint_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
   // The drawing order (places in items_) depends only on the depths and sorting
   // orders in creation order; while those stay as they were, so does the order,

@@ -42,8 +42,14 @@ void SceneRenderer::Render(Engine& engine) {
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
   Collect(engine, eye.z);
-  for (std::size_t i : order_) {
-    const DrawItem& item = items_[i];
+  // The drawing order jumps about in memory; the views a few places ahead are loaded meanwhile.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t n = 0; n < order_.size(); ++n) {
+    if (n + kAhead < order_.size()) {
+      const DrawItem& ahead = items_[order_[n + kAhead]];
+      __builtin_prefetch(ahead.sprite ? static_cast<const void*>(ahead.sprite) : ahead.label);
+    }
+    const DrawItem& item = items_[order_[n]];
     if (item.sprite) DrawSprite(engine, item, view);
     if (item.label) DrawLabel(item, view);
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the floor (plain SDL2) and kidcards on the busy workload one after the
 # other in a real 1080x1920 window with SDL's "opengl" renderer and no vsync, and
-# prints each one's median CPU time per frame before present and their ratio.
+# prints each one's median CPU time per frame before present (the drawing thread's
+# own CPU clock) and their ratio.
 # Without a display it starts a virtual one (Xvfb; Mesa's llvmpipe draws), which
 # bench/setup.sh installs. The software-renderer figure follows as a secondary line.
 #

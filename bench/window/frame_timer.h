@@ -1,9 +1,13 @@
 #pragma once
 // The windowed benchmarks' clock: each frame's CPU time from its start to just
 // before the present, over a fixed number of frames after a warm-up, printed in
-// one line the runner reads.
+// one line the runner reads. It is the calling thread's own CPU time, not the
+// wall clock: Mesa's llvmpipe rasterises the previous frame on threads of its own
+// meanwhile, and on a busy machine other programs take the core too; either would
+// count as the frame's time on a wall clock.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -18,10 +22,8 @@ constexpr float kFrameStep = 1.0f / 60;  // both programs animate on the same fi
 class FrameTimer {
  public:
   FrameTimer() { frames_.reserve(kTimedFrames); }
-  void Start() { start_ = Clock::now(); }
-  void StopBeforePresent() {
-    frames_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
-  }
+  void Start() { start_ = ThreadMilliseconds(); }
+  void StopBeforePresent() { frames_.push_back(ThreadMilliseconds() - start_); }
   // "NAME: cpu per frame before present: median M ms, mean A ms, p90 P ms, max X ms (N frames)"
   void Print(const char* name) const {
     std::vector<double> sorted = frames_;
@@ -36,8 +38,12 @@ class FrameTimer {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point start_;
+  static double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+  double start_ = 0;
   std::vector<double> frames_;
 };
 

@@ -41,6 +41,13 @@ class Ref {
 
   const std::weak_ptr<T>& Weak() const { return target_; }
 
+  // Asks the processor to start loading the target, for a loop over many
+  // references to do while it works on earlier ones. A gone target is harmless:
+  // a prefetch never faults.
+  void Prefetch() const {
+    if (raw_) __builtin_prefetch(raw_);
+  }
+
   // Same target (both unset counts as the same; a gone target compares by identity).
   friend bool operator==(const Ref& a, const Ref& b) {
     return !a.target_.owner_before(b.target_) && !b.target_.owner_before(a.target_);

@@ -100,7 +100,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, const Vec3& positio
   for (auto& [from, to] : made) {
     for (const auto& field : from->Type().Fields()) field.copy(*from, *to, ctx);
   }
-  clone.localPosition_ = position;
+  clone.SetLocalPosition(position);
   if (engine_.GetTrace().Enabled()) engine_.GetTrace().Emit("spawn", {{"object", clone.Name()}});
   EndBatch();
   return clone;
@@ -110,8 +110,8 @@ void Scene::CloneInto(const SceneObject& original, SceneObject& clone, CloneCont
                       std::vector<std::pair<const Component*, Component*>>& made) {
   ctx.Map(&original, &clone);
   clone.active_ = original.active_;
-  clone.localPosition_ = original.localPosition_;
-  clone.localScale_ = original.localScale_;
+  clone.SetLocalPosition(original.localPosition_);
+  clone.SetLocalScale(original.localScale_);
   for (const auto& component : original.components_) {
     auto copy = component->Type().Create();
     copy->enabled_ = component->enabled_;
@@ -365,6 +365,7 @@ void Scene::Teardown(SceneObject& object) {
     auto& siblings = object.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     object.parent_ = nullptr;
+    object.WorldChanged();
   } else {
     RemoveRoot(object);
   }
@@ -388,6 +389,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent) {
     RemoveRoot(object);
   }
   object.parent_ = parent;
+  object.WorldChanged();
   if (parent) {
     parent->children_.push_back(&object);
   } else {

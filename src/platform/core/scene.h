@@ -80,8 +80,15 @@ class Scene {
   // (ComponentType::Drawn), in creation order, enabled or not.
   template <class Fn>
   void ForEachDrawnComponent(Fn&& fn) const {
-    for (std::size_t i = 0; i < drawn_.size(); ++i)
+    // Components and their objects lie scattered in memory: each component is
+    // loaded well ahead, and its object once the component is there.
+    constexpr std::size_t kComponentAhead = 16, kObjectAhead = 8;
+    const std::size_t count = drawn_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kComponentAhead < count && drawn_[i + kComponentAhead]) __builtin_prefetch(drawn_[i + kComponentAhead]);
+      if (i + kObjectAhead < count && drawn_[i + kObjectAhead]) __builtin_prefetch(OwnerOf(*drawn_[i + kObjectAhead]));
       if (drawn_[i]) fn(*drawn_[i]);
+    }
   }
   // Runs an app-wide hook (`hook` names it in the log) on every live component,
   // each guarded like the frame's hooks, so one fault does not keep the rest from it.
@@ -108,6 +115,7 @@ class Scene {
     double dueTime;
   };
 
+  static const SceneObject* OwnerOf(const Component& component);
   void CloneInto(const SceneObject& original, SceneObject& clone, class CloneContext& ctx,
                  std::vector<std::pair<const Component*, Component*>>& made);
   void Register(Component& component);
@@ -152,6 +160,8 @@ class Scene {
 #include "platform/core/scene_object.h"
 
 namespace kc {
+
+inline const SceneObject* Scene::OwnerOf(const Component& component) { return &component.GetObject(); }
 
 template <class T>
 T* Scene::Instantiate(const T& componentOnOriginal, const Vec3& position) {

@@ -5,20 +5,28 @@
 namespace kc {
 
 SceneObject::SceneObject(Scene& scene, std::string name, bool isTemplate)
-    : scene_(&scene), name_(std::move(name)), isTemplate_(isTemplate) {}
+    : isTemplate_(isTemplate), scene_(&scene), name_(std::move(name)) {}
 
 Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
 
-Vec3 SceneObject::WorldScale() const {
-  return parent_ ? parent_->WorldScale().Scaled(localScale_) : localScale_;
+void SceneObject::RefreshWorld() const {
+  // The same arithmetic, in the same order, as composing the chain afresh.
+  const Vec3 parentPosition = parent_->Position();
+  const Vec3 parentScale = parent_->WorldScale();
+  worldPosition_ = parentPosition + parentScale.Scaled(localPosition_);
+  worldScale_ = parentScale.Scaled(localScale_);
+  worldStale_ = false;
 }
 
-Vec3 SceneObject::Position() const {
-  return parent_ ? parent_->Position() + parent_->WorldScale().Scaled(localPosition_) : localPosition_;
+void SceneObject::ChildrenWorldChanged() {
+  // This object's own flag may have been up already (a root's is never cleared),
+  // so its children are looked at in any case; below them a stale part ends the walk.
+  for (auto* child : children_)
+    if (!child->worldStale_) child->WorldChanged();
 }
 
 void SceneObject::SetPosition(const Vec3& world) {
-  localPosition_ = parent_ ? DivideSafe(world - parent_->Position(), parent_->WorldScale()) : world;
+  SetLocalPosition(parent_ ? DivideSafe(world - parent_->Position(), parent_->WorldScale()) : world);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -28,7 +36,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   scene_->Reparent(*this, parent);
   if (keepWorld) {
     SetPosition(worldPosition);
-    localScale_ = parent_ ? DivideSafe(worldScale, parent_->WorldScale()) : worldScale;
+    SetLocalScale(parent_ ? DivideSafe(worldScale, parent_->WorldScale()) : worldScale);
   }
 }
 

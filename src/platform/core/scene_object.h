@@ -30,14 +30,30 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool IsTemplate() const { return isTemplate_; }
   bool IsDestroying() const { return destroying_; }
 
-  // Transform. World values compose the parents' positions and scales.
+  // Transform. World values compose the parents' positions and scales; they are
+  // kept once worked out, until a local value of the object or of a parent
+  // changes or the object moves to another parent.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    WorldChanged();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
-  Vec3 Position() const;
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    WorldChanged();
+  }
+  Vec3 Position() const {
+    if (!parent_) return localPosition_;
+    if (worldStale_) RefreshWorld();
+    return worldPosition_;
+  }
   void SetPosition(const Vec3& world);
-  Vec3 WorldScale() const;
+  Vec3 WorldScale() const {
+    if (!parent_) return localScale_;
+    if (worldStale_) RefreshWorld();
+    return worldScale_;
+  }
 
   // Hierarchy. With keepWorld the object keeps its world position and world scale
   // under the new parent; without, it keeps its local values.
@@ -92,15 +108,30 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     for (auto* child : children_) child->CollectInChildren(found);
   }
 
-  Scene* scene_;
-  std::string name_;
-  bool isTemplate_;
-  bool active_ = true;
-  bool destroying_ = false;
-  bool keepAcrossScenes_ = false;
+  // The kept world values of this object and its descendants no longer hold.
+  void WorldChanged() {
+    worldStale_ = true;
+    if (!children_.empty()) ChildrenWorldChanged();
+  }
+  void ChildrenWorldChanged();
+  void RefreshWorld() const;
+
+  // What a frame reads most comes first, next to the reference count in front.
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::One();
   SceneObject* parent_ = nullptr;
+  // Kept world values of an object with a parent (a root's are its local ones).
+  // Stale on an object means stale on all its descendants, so marking a subtree
+  // stops at a part that already is.
+  mutable Vec3 worldPosition_;
+  mutable Vec3 worldScale_ = Vec3::One();
+  mutable bool worldStale_ = true;
+  bool active_ = true;
+  bool destroying_ = false;
+  bool keepAcrossScenes_ = false;
+  bool isTemplate_;
+  Scene* scene_;
+  std::string name_;
   std::size_t rootIndex_ = 0;  // its place in the scene's roots, while it is one
   std::vector<SceneObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;

@@ -94,7 +94,15 @@ void Physics::Unregister(HitArea& area) {
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
-  for (auto* area : areas_) {
+  // Areas and their objects lie scattered in memory: each area is loaded well
+  // ahead, and its object once the area is there, so the tests rarely wait. A
+  // slot an area has left stays empty until the list is closed up.
+  constexpr std::size_t kAreaAhead = 16, kObjectAhead = 8;
+  const std::size_t count = areas_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAreaAhead < count) __builtin_prefetch(areas_[i + kAreaAhead]);
+    if (i + kObjectAhead < count && areas_[i + kObjectAhead]) __builtin_prefetch(&areas_[i + kObjectAhead]->GetObject());
+    HitArea* area = areas_[i];
     if (!area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking
     // up the hierarchy to see whether the area takes part.

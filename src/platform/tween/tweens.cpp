@@ -8,138 +8,160 @@
 
 namespace kc {
 
-bool Tweens::Tween::SameSettings(const Tween& o) const {
-  return kind == o.kind && object == o.object && options == o.options && to == o.to &&
-         fromGiven == o.fromGiven && (!fromGiven || from == o.from) && std::equal(axes, axes + 3, o.axes) &&
-         path == o.path && valueFrom == o.valueFrom && valueTo == o.valueTo;
+bool Tweens::SameSettings(std::size_t a, std::size_t b) const {
+  const Tween &x = tweens_[a], &y = tweens_[b];
+  const Settings &p = settings_[a], &q = settings_[b];
+  return x.kind == y.kind && x.object == y.object && p.options == q.options && p.to == q.to &&
+         p.fromGiven == q.fromGiven && (!p.fromGiven || p.from == q.from) && std::equal(x.axes, x.axes + 3, y.axes) &&
+         p.path == q.path && p.valueFrom == q.valueFrom && p.valueTo == q.valueTo;
 }
 
 double Tweens::Clock(const Tween& tween) const {
   const Time& t = engine_.GetTime();
-  return tween.options.ignoreTimeScale ? t.realtimeSinceStartup : t.time;
+  return tween.ignoreTimeScale ? t.realtimeSinceStartup : t.time;
 }
 
-Tweens::Tween Tweens::Make(Kind kind, TweenOptions options) {
+void Tweens::Add(Kind kind, SceneObject& object, Settings settings) {
   Tween t;
+  t.id = nextId_++;
+  t.object = Ref<SceneObject>(&object);
   t.kind = kind;
-  t.options = std::move(options);
-  return t;
-}
-
-void Tweens::Add(Tween tween, SceneObject& object) {
-  tween.object = Ref<SceneObject>(&object);
-  tween.createdAt = Clock(tween);
-  tween.sendsUpdates = !tween.options.onUpdate.empty();
-  tweens_.push_back(std::make_unique<Tween>(std::move(tween)));
+  t.delay = settings.options.delay;
+  t.time = settings.options.time;
+  t.ease = settings.options.ease;
+  t.ignoreTimeScale = settings.options.ignoreTimeScale;
+  t.sendsUpdates = !settings.options.onUpdate.empty();
+  t.createdAt = Clock(t);
+  tweens_.push_back(std::move(t));
+  settings_.push_back(std::move(settings));
 }
 
 void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) {
-  Tween t = Make(Kind::Scale, std::move(options));
-  t.to = to;
-  Add(std::move(t), object);
+  Settings s{std::move(options)};
+  s.to = to;
+  Add(Kind::Scale, object, std::move(s));
 }
 
 void Tweens::ScaleFrom(SceneObject& object, const Vec3& from, TweenOptions options) {
-  Tween t = Make(Kind::Scale, std::move(options));
-  t.from = from;
-  t.fromGiven = true;
-  Add(std::move(t), object);
+  Settings s{std::move(options)};
+  s.from = from;
+  s.fromGiven = true;
+  Add(Kind::Scale, object, std::move(s));
 }
 
 void Tweens::MoveTo(SceneObject& object, const Vec3& to, TweenOptions options) {
-  Tween t = Make(Kind::Position, std::move(options));
-  t.to = to;
-  Add(std::move(t), object);
+  Settings s{std::move(options)};
+  s.to = to;
+  Add(Kind::Position, object, std::move(s));
 }
 
 void Tweens::MoveTo(SceneObject& object, Axis axis, float to, TweenOptions options) {
-  Tween t = Make(Kind::Position, std::move(options));
+  Settings s{std::move(options)};
   const int i = static_cast<int>(axis);
-  t.axes[0] = t.axes[1] = t.axes[2] = false;
-  t.axes[i] = true;
-  (i == 0 ? t.to.x : i == 1 ? t.to.y : t.to.z) = to;
-  Add(std::move(t), object);
+  (i == 0 ? s.to.x : i == 1 ? s.to.y : s.to.z) = to;
+  Add(Kind::Position, object, std::move(s));
+  bool* axes = tweens_.back().axes;
+  axes[0] = axes[1] = axes[2] = false;
+  axes[i] = true;
 }
 
 void Tweens::MoveAlongPath(SceneObject& object, std::vector<Vec3> points, TweenOptions options) {
-  Tween t = Make(Kind::Position, std::move(options));
-  t.path = std::move(points);
-  Add(std::move(t), object);
+  Settings s{std::move(options)};
+  s.path = std::move(points);
+  Add(Kind::Position, object, std::move(s));
 }
 
 void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions options) {
-  Tween t = Make(Kind::Value, std::move(options));
-  t.valueFrom = from;
-  t.valueTo = to;
-  Add(std::move(t), object);
+  Settings s{std::move(options)};
+  s.valueFrom = from;
+  s.valueTo = to;
+  Add(Kind::Value, object, std::move(s));
 }
 
 void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
-  for (auto& tween : tweens_) {
-    Tween& t = *tween;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    Tween& t = tweens_[i];
     if (t.finished || t.kind != Kind::Position || t.object.Get() != &object) continue;
-    t.to = t.to + delta;
-    for (Vec3& point : t.path) point = point + delta;
+    Settings& s = settings_[i];
+    s.to = s.to + delta;
+    for (Vec3& point : s.path) point = point + delta;
     t.start = t.start + delta;
     t.end = t.end + delta;
-    for (Vec3& point : t.route) point = point + delta;
+    for (Vec3& point : s.route) point = point + delta;
   }
 }
 
 void Tweens::StopAll(const SceneObject& object) {
-  for (auto& t : tweens_)
-    if (t->object.Get() == &object) Finish(*t);
+  for (Tween& t : tweens_)
+    if (t.object.Get() == &object) Finish(t);
 }
 
 bool Tweens::IsTweening(const SceneObject& object) const {
   return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const auto& t) { return !t->finished && t->object.Get() == &object; });
+                     [&](const Tween& t) { return !t.finished && t.object.Get() == &object; });
 }
 
 std::size_t Tweens::Count() const {
-  return std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished; });
+  return std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.finished; });
 }
 
-bool Tweens::Begin(Tween& tween, SceneObject& object) {
+std::optional<std::size_t> Tweens::IndexOf(const Slot& slot) const {
+  std::size_t index = slot.index;
+  if (index >= tweens_.size() || tweens_[index].id != slot.id) {
+    // Moved by a removal since: ids rise in creation order, which the array keeps.
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), slot.id,
+                               [](const Tween& t, std::uint64_t wanted) { return t.id < wanted; });
+    if (it == tweens_.end() || it->id != slot.id) return std::nullopt;
+    index = static_cast<std::size_t>(it - tweens_.begin());
+  }
+  if (tweens_[index].finished) return std::nullopt;
+  return index;
+}
+
+bool Tweens::Begin(std::size_t index, SceneObject& object) {
+  Tween& tween = tweens_[index];
+  Settings& settings = settings_[index];
   if (tween.kind != Kind::Value) {
-    Tween*& running = running_[&object].Of(tween.kind);
-    // A slot may still name a tween of a gone object whose address was reused;
-    // such a tween has already been marked finished earlier in this pass.
-    if (running && !running->finished) {
-      if (running->SameSettings(tween)) return false;  // already doing exactly this
-      Finish(*running);
+    Slot& running = running_[&object].Of(tween.kind);
+    // A slot stays behind when its tween ends, and a gone object's address may be
+    // reused: only a stored, unfinished tween counts.
+    if (const auto other = IndexOf(running)) {
+      if (SameSettings(*other, index)) return false;  // already doing exactly this
+      Finish(tweens_[*other]);
     }
-    running = &tween;
+    running = {tween.id, index};
     tween.runningKey = &object;
   }
   tween.begun = true;
   switch (tween.kind) {
     case Kind::Scale:
-      if (tween.fromGiven) {
-        tween.start = tween.from;
+      if (settings.fromGiven) {
+        tween.start = settings.from;
         tween.end = object.LocalScale();
-        object.SetLocalScale(tween.from);
+        object.SetLocalScale(settings.from);
       } else {
         tween.start = object.LocalScale();
-        tween.end = tween.to;
+        tween.end = settings.to;
       }
       break;
     case Kind::Position:
       tween.start = object.Position();
-      tween.end = tween.to;
-      if (!tween.path.empty()) {
-        tween.route = tween.path;
-        tween.route.insert(tween.route.begin(), tween.start);
+      tween.end = settings.to;
+      if (!settings.path.empty()) {
+        settings.route = settings.path;
+        settings.route.insert(settings.route.begin(), tween.start);
+        tween.followsRoute = true;
       }
       break;
     case Kind::Value:
       break;
   }
-  Send(object, tween.options.startTarget, tween.options.onStart, 0, false, true);
+  Send(object, settings.options.startTarget, settings.options.onStart, 0, false, true);
   return true;
 }
 
-void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
+void Tweens::Apply(std::size_t index, SceneObject& object, float eased) {
+  const Tween& tween = tweens_[index];
   // Exact at both ends, where "a + (b - a) * 1" can round away from b.
   auto lerp = [eased](float a, float b) { return (1 - eased) * a + eased * b; };
   switch (tween.kind) {
@@ -148,8 +170,8 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
                             lerp(tween.start.z, tween.end.z)});
       break;
     case Kind::Position: {
-      if (!tween.route.empty()) {
-        object.SetPosition(PointOnPath(tween.route, eased));
+      if (tween.followsRoute) {
+        object.SetPosition(PointOnPath(settings_[index].route, eased));
         break;
       }
       if (tween.axes[0] && tween.axes[1] && tween.axes[2]) {
@@ -176,11 +198,12 @@ void Tweens::Apply(Tween& tween, SceneObject& object, float eased) {
       break;
   }
   if (!tween.sendsUpdates) return;
-  const float value = tween.kind == Kind::Value ? lerp(tween.valueFrom, tween.valueTo) : eased;
-  Send(object, tween.options.updateTarget, tween.options.onUpdate, value, true, false);
+  const Settings& settings = settings_[index];
+  const float value = tween.kind == Kind::Value ? lerp(settings.valueFrom, settings.valueTo) : eased;
+  Send(object, settings.options.updateTarget, settings.options.onUpdate, value, true, false);
 }
 
-void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
+void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, std::string message, float value,
                   bool withValue, bool traced) {
   if (message.empty()) return;
   // Unset means the tweened object; a named target that has gone gets nothing.
@@ -193,33 +216,37 @@ void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, const std
 
 void Tweens::Update() {
   // Tweens made by this pass's messages (a completion starting the next tween)
-  // take part in it too, so chains run without a frame's gap. `tween` stays valid
-  // while they are added: records live on the heap and are only freed below.
+  // take part in it too, so chains run without a frame's gap. They are appended,
+  // so the pass goes by index and takes the record afresh after every message.
+  // Objects lie scattered in memory while the records are contiguous: loading the
+  // object of a tween a few places ahead hides most of the wait for it.
+  constexpr std::size_t kAhead = 6;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& tween = *tweens_[i];
-    if (tween.finished) continue;
-    SceneObject* object = tween.object.Get();
+    if (i + kAhead < tweens_.size()) tweens_[i + kAhead].object.Prefetch();
+    if (tweens_[i].finished) continue;
+    SceneObject* object = tweens_[i].object.Get();
     if (!object) {
-      Finish(tween);
+      Finish(tweens_[i]);
       continue;
     }
-    const double now = Clock(tween);
-    const double beginAt = tween.createdAt + tween.options.delay;
-    if (!tween.begun) {
+    const double now = Clock(tweens_[i]);
+    const double beginAt = tweens_[i].createdAt + tweens_[i].delay;
+    if (!tweens_[i].begun) {
       if (now + kTimeSlack < beginAt) continue;
-      if (!Begin(tween, *object)) {
-        Finish(tween);
+      if (!Begin(i, *object)) {
+        Finish(tweens_[i]);
         continue;
       }
-      if (tween.finished) continue;  // its own start message stopped it
+      if (tweens_[i].finished) continue;  // its own start message stopped it
     }
-    const float time = tween.options.time;
+    const float time = tweens_[i].time;
     const bool done = time <= 0 || now + kTimeSlack >= beginAt + time;
     const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
-    Apply(tween, *object, Evaluate(tween.options.ease, progress));
-    if (done && !tween.finished) {
-      Finish(tween);
-      Send(*object, tween.options.completeTarget, tween.options.onComplete, 0, false, true);
+    Apply(i, *object, Evaluate(tweens_[i].ease, progress));
+    if (done && !tweens_[i].finished) {
+      Finish(tweens_[i]);
+      const TweenOptions& options = settings_[i].options;
+      Send(*object, options.completeTarget, options.onComplete, 0, false, true);
     }
   }
   RemoveFinished();
@@ -237,20 +264,24 @@ void Tweens::RemoveFinished() {
   finished_ = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& tween = *tweens_[i];
+    Tween& tween = tweens_[i];
     if (!tween.finished) {
-      if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+      if (kept != i) {
+        tweens_[kept] = std::move(tween);
+        settings_[kept] = std::move(settings_[i]);
+      }
       ++kept;
       continue;
     }
     if (!tween.runningKey) continue;
     auto it = running_.find(tween.runningKey);
     if (it == running_.end()) continue;
-    Tween*& slot = it->second.Of(tween.kind);
-    if (slot == &tween) slot = nullptr;
-    if (!it->second.scale && !it->second.position) running_.erase(it);
+    Slot& slot = it->second.Of(tween.kind);
+    if (slot.id == tween.id) slot = {};
+    if (!it->second.scale.id && !it->second.position.id) running_.erase(it);
   }
   tweens_.resize(kept);
+  settings_.resize(kept);
 }
 
 Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {

@@ -11,7 +11,9 @@
 // running one stops, unless both have exactly the same settings: then the new one
 // is dropped. Value tweens never take over from each other. Messages need no
 // receiver. Ignore-time-scale tweens run on real time.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,44 +74,62 @@ class Tweens {
 
  private:
   enum class Kind { Scale, Position, Value };
+  // What a frame reads of a tween, kept apart from its settings so that a pass
+  // over the tweens walks one contiguous array of small records.
   struct Tween {
-    // What every frame reads comes first, so a pass over the tweens touches
-    // little more than the front of each record.
-    bool begun = false;
-    bool finished = false;
-    Kind kind = Kind::Scale;
-    bool axes[3] = {true, true, true};
-    bool sendsUpdates = false;  // options.onUpdate is set
+    std::uint64_t id = 0;  // rises in creation order, so the array is sorted by it
     Ref<SceneObject> object;
     double createdAt = 0;
+    float delay = 0, time = 0;
     // Fixed when it begins, from where the object stands then.
     Vec3 start, end;
-    std::vector<Vec3> route;  // the path with the starting point in front
-    // The settings as asked for, kept as they are: a new tween is compared with them.
+    Ease ease = Ease::OutExpo;
+    Kind kind = Kind::Scale;
+    bool begun = false;
+    bool finished = false;
+    bool ignoreTimeScale = false;
+    bool sendsUpdates = false;  // options.onUpdate is set
+    bool followsRoute = false;  // a path tween, which moves along Settings::route
+    bool axes[3] = {true, true, true};
+    // Where it stands in running_ once begun (the object may be gone by the time it ends).
+    const SceneObject* runningKey = nullptr;
+  };
+  // The settings as asked for, kept as they are (a new tween is compared with
+  // them), and what only beginning, path tweens and messages need. Same index as
+  // the tween's record.
+  struct Settings {
     TweenOptions options;
     Vec3 to;
     Vec3 from;
     bool fromGiven = false;  // ScaleFrom
     std::vector<Vec3> path;
+    std::vector<Vec3> route;  // the path with the starting point in front, once begun
     float valueFrom = 0, valueTo = 0;
-    // Where it stands in running_ once begun (the object may be gone by the time it ends).
-    const SceneObject* runningKey = nullptr;
-
-    bool SameSettings(const Tween& o) const;
+  };
+  // Names a stored tween: its id, and its index when the slot was filled (the
+  // index moves when finished tweens are removed; the id never does).
+  struct Slot {
+    std::uint64_t id = 0;
+    std::size_t index = 0;
   };
   // The begun, unfinished scale and position tween of one object: beginning one
-  // stops the other of its kind, so there is at most one of each.
+  // stops the other of its kind, so there is at most one of each. A slot whose
+  // tween has finished or been removed counts as none.
   struct Running {
-    Tween* scale = nullptr;
-    Tween* position = nullptr;
-    Tween*& Of(Kind kind) { return kind == Kind::Scale ? scale : position; }
+    Slot scale;
+    Slot position;
+    Slot& Of(Kind kind) { return kind == Kind::Scale ? scale : position; }
   };
 
-  static Tween Make(Kind kind, TweenOptions options);
-  void Add(Tween tween, SceneObject& object);
-  bool Begin(Tween& tween, SceneObject& object);
-  void Apply(Tween& tween, SceneObject& object, float eased);
-  void Send(SceneObject& object, const Ref<SceneObject>& target, const std::string& message, float value,
+  void Add(Kind kind, SceneObject& object, Settings settings);
+  bool SameSettings(std::size_t a, std::size_t b) const;
+  // The index of the slot's tween while it is stored and unfinished.
+  std::optional<std::size_t> IndexOf(const Slot& slot) const;
+  bool Begin(std::size_t index, SceneObject& object);
+  // Sets the eased value and sends the update message, if any.
+  void Apply(std::size_t index, SceneObject& object, float eased);
+  // Messages are copied first: a handler may add tweens, which moves the records.
+  void Send(SceneObject& object, const Ref<SceneObject>& target, std::string message, float value,
             bool withValue, bool traced);
   double Clock(const Tween& tween) const;
   void Finish(Tween& tween);
@@ -118,14 +138,15 @@ class Tweens {
   void RemoveFinished();
 
   Engine& engine_;
-  // Creation order. Each record lives on the heap so that its address stays put
-  // while handlers add tweens during a pass and while finished ones are removed:
-  // running_ points at them, and a pass reads a tween's settings in place.
-  std::vector<std::unique_ptr<Tween>> tweens_;
+  // Creation order, with the same index in both. Handlers may add tweens during a
+  // pass, which may move the records, so a pass holds indices, not references.
+  std::vector<Tween> tweens_;
+  std::vector<Settings> settings_;
+  std::uint64_t nextId_ = 1;
   // Kept up to date as tweens begin and end, so a tween that begins finds the one
   // it takes over from without a scan, and no frame rebuilds it.
   std::unordered_map<const SceneObject*, Running> running_;
-  std::size_t finished_ = 0;  // finished tweens still in tweens_
+  std::size_t finished_ = 0;  // finished tweens still stored
 };
 
 // A point on the Catmull-Rom curve through `points` (ends repeated) at u in [0, 1].

@@ -1,6 +1,8 @@
 // Transforms without rotation (world values composed through the parents,
 // re-parenting with and without keeping the world values) and finding objects and
 // components in the scene.
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -10,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
 
 namespace kc {
@@ -114,6 +117,105 @@ TEST_F(CoreTransform, ParentingUnderYourOwnDescendantIsRefused) {
   EXPECT_EQ(a.Parent(), nullptr);
   EXPECT_THAT(c.Children(), ::testing::IsEmpty());
   EXPECT_EQ(b.Parent(), &a);
+}
+
+// World values are kept once worked out. Each case changes the hierarchy
+// A { B { C } } (and the root D) after every world value has been read, and then
+// every object's world values must be what composing its chain afresh gives.
+Vec3 ComposedPosition(const SceneObject& o);
+Vec3 ComposedScale(const SceneObject& o) {
+  return o.Parent() ? ComposedScale(*o.Parent()).Scaled(o.LocalScale()) : o.LocalScale();
+}
+Vec3 ComposedPosition(const SceneObject& o) {
+  const SceneObject* p = o.Parent();
+  return p ? ComposedPosition(*p) + ComposedScale(*p).Scaled(o.LocalPosition()) : o.LocalPosition();
+}
+
+struct KeptWorldCase {
+  const char* name;
+  std::function<void(SceneObject& a, SceneObject& b, SceneObject& c, SceneObject& d)> change;
+  friend void PrintTo(const KeptWorldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CoreKeptWorld : public CoreTransform, public ::testing::WithParamInterface<KeptWorldCase> {};
+
+TEST_P(CoreKeptWorld, FollowsEveryChangeAboveIt) {
+  SceneObject& a = Make("A", nullptr, {10, 1, 2}, {2, 3, 1});
+  SceneObject& b = Make("B", &a, {1, 1, 0}, {0.5f, 2, 1});
+  SceneObject& c = Make("C", &b, {2, -1, 4}, {4, 1, 2});
+  SceneObject& d = Make("D", nullptr, {-3, 5, 1}, {3, 0.25f, 2});
+  SceneObject* all[] = {&a, &b, &c, &d};
+  for (SceneObject* o : all) (void)o->Position(), (void)o->WorldScale();
+
+  // Twice, so a second change on top of values kept after the first is seen too.
+  for (int round = 0; round < 2; ++round) {
+    GetParam().change(a, b, c, d);
+    for (SceneObject* o : all) {
+      EXPECT_EQ(o->Position(), ComposedPosition(*o)) << o->Name() << ", round " << round;
+      EXPECT_EQ(o->WorldScale(), ComposedScale(*o)) << o->Name() << ", round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CoreKeptWorld,
+    ::testing::Values(
+        KeptWorldCase{"RootMoves", [](auto& a, auto&, auto&, auto&) { a.SetLocalPosition(a.LocalPosition() + Vec3{1, 2, 3}); }},
+        KeptWorldCase{"RootScales", [](auto& a, auto&, auto&, auto&) { a.SetLocalScale(a.LocalScale().Scaled({2, 0.5f, 3})); }},
+        KeptWorldCase{"MiddleMovesInTheWorld", [](auto&, auto& b, auto&, auto&) { b.SetPosition(b.Position() + Vec3{-2, 1, 0}); }},
+        KeptWorldCase{"MiddleScales", [](auto&, auto& b, auto&, auto&) { b.SetLocalScale(b.LocalScale().Scaled({3, 3, 1})); }},
+        // The leaf first, then what is above it: the leaf's kept value is stale again.
+        KeptWorldCase{"LeafThenRootMove",
+                      [](auto& a, auto&, auto& c, auto&) {
+                        c.SetLocalPosition(c.LocalPosition() + Vec3{1, 0, 0});
+                        (void)c.Position();
+                        a.SetLocalPosition(a.LocalPosition() + Vec3{0, 1, 0});
+                      }},
+        KeptWorldCase{"MiddleMovesUnderTheOtherRoot",
+                      [](auto& a, auto& b, auto&, auto& d) { b.SetParent(b.Parent() == &a ? &d : &a, false); }},
+        KeptWorldCase{"MiddleKeepsItsWorldUnderTheOtherRoot",
+                      [](auto& a, auto& b, auto&, auto& d) { b.SetParent(b.Parent() == &a ? &d : &a, true); }},
+        KeptWorldCase{"MiddleBecomesARootThenMoves",
+                      [](auto&, auto& b, auto&, auto&) {
+                        b.SetParent(nullptr, false);
+                        b.SetLocalPosition(b.LocalPosition() + Vec3{5, 0, 0});
+                      }},
+        // A change of the old parent no longer reaches the object.
+        KeptWorldCase{"OldParentMovesAfterTheMove",
+                      [](auto& a, auto& b, auto&, auto& d) {
+                        SceneObject& old = *b.Parent();
+                        b.SetParent(&old == &a ? &d : &a, false);
+                        old.SetLocalPosition(old.LocalPosition() + Vec3{7, 7, 7});
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTransform, KeptWorldValuesOfAClonedHierarchyAreItsOwn) {
+  SceneObject& a = Make("A", nullptr, {1, 2, 0}, {2, 2, 1});
+  SceneObject& b = Make("B", &a, {1, 1, 0});
+  (void)b.Position();
+
+  SceneObject& clone = scene().Instantiate(a, {-5, 0, 0});
+  SceneObject& cloneB = *clone.FindChild("B");
+  a.SetLocalPosition({100, 0, 0});
+
+  EXPECT_EQ(cloneB.Position(), (Vec3{-3, 2, 0}));
+  EXPECT_EQ(b.Position(), (Vec3{102, 2, 0}));
+}
+
+TEST_F(CoreTransform, AChildAndItsParentTweenedInOneFrameEndWhereTheirTweensSend) {
+  SceneObject& parent = Make("Parent", nullptr, {0, 0, 0}, {2, 2, 1});
+  SceneObject& child = Make("Child", &parent, {1, 1, 0});
+  // The parent's tween runs first each frame, then the child's sets its world
+  // position through the parent's new place.
+  engine().GetTweens().MoveTo(parent, {4, 0, 0}, {.time = 0.25f});
+  engine().GetTweens().MoveTo(child, {0, 6, 0}, {.time = 0.25f});
+  Step(5);
+  EXPECT_EQ(child.Position(), ComposedPosition(child));
+
+  StepSeconds(0.5);
+  EXPECT_EQ(parent.Position(), (Vec3{4, 0, 0}));
+  EXPECT_EQ(child.Position(), (Vec3{0, 6, 0}));
+  EXPECT_EQ(child.Position(), ComposedPosition(child));
 }
 
 class CoreFind : public CoreTransform {

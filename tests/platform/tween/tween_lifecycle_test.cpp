@@ -606,5 +606,31 @@ TEST_F(TweenLifecycleTest, ObjectsMadeAfterOthersWereDestroyedRunTheirOwnTweens)
   EXPECT_EQ(last->LocalScale(), (Vec3{2, 2, 2}));
 }
 
+TEST_F(TweenLifecycleTest, TheRunningTweenIsFoundAfterEndedOnesAreClearedAway) {
+  // Short tweens of other objects made first end in frame 1 and are cleared away,
+  // which moves the long tween's record to the front; more tweens made afterwards
+  // take the places it left.
+  auto tweenOthers = [&](int count, float time) {
+    for (int i = 0; i < count; ++i) tweens().ScaleTo(scene().CreateObject("Other"), {3, 3, 3}, {.time = time});
+  };
+  tweenOthers(200, 1.0f / 64);
+  tweens().ScaleTo(object, {2, 2, 2}, Told(2));
+  Step(2);
+  tweenOthers(250, 4);
+  Step(2);
+
+  // Exactly the running one's settings: dropped, so it never begins again.
+  tweens().ScaleTo(object, {2, 2, 2}, Told(2));
+  Step(2);
+  EXPECT_EQ(heard.FramesOf("Began"), std::vector<long>{1});
+
+  // Other settings: it takes over, and the long one never completes.
+  tweens().ScaleTo(object, {4, 4, 4}, Told(0.25f));
+  Step(200);
+  EXPECT_EQ(heard.FramesOf("Began"), (std::vector<long>{1, 7}));
+  EXPECT_EQ(heard.FramesOf("Done"), std::vector<long>{22});
+  EXPECT_EQ(object.LocalScale(), (Vec3{4, 4, 4}));
+}
+
 }  // namespace
 }  // namespace kc

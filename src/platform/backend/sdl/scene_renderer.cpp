@@ -17,12 +17,13 @@ namespace {
 
 Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
-void ApplyTint(SDL_Texture* texture, const Color& color) {
-  SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-  SDL_SetTextureAlphaMod(texture, ToByte(color.a));
-}
-
 }  // namespace
+
+void SceneRenderer::ApplyTint(SDL_Texture* texture, const Color& color) {
+  if (!(color == tint_.color)) tint_ = {color, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  SDL_SetTextureColorMod(texture, tint_.r, tint_.g, tint_.b);
+  SDL_SetTextureAlphaMod(texture, tint_.a);
+}
 
 void SceneRenderer::Render(Engine& engine) {
   stats_ = {};
@@ -43,10 +44,16 @@ void SceneRenderer::Render(Engine& engine) {
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
   Collect(engine, eye.z);
-  for (std::size_t i : order_) {
-    const DrawItem& item = items_[i];
-    if (item.sprite) DrawSprite(engine, *item.sprite, view);
-    if (item.label) DrawLabel(*item.label, view);
+  // The drawing order jumps about in memory; the views a few places ahead are loaded meanwhile.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t n = 0; n < order_.size(); ++n) {
+    if (n + kAhead < order_.size()) {
+      const DrawItem& ahead = items_[order_[n + kAhead]];
+      __builtin_prefetch(ahead.sprite ? static_cast<const void*>(ahead.sprite) : ahead.label);
+    }
+    const DrawItem& item = items_[order_[n]];
+    if (item.sprite) DrawSprite(engine, item, view);
+    if (item.label) DrawLabel(item, view);
   }
 }
 
@@ -84,9 +91,11 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
     if ((!isSprite && &type != &labelType) || !c.IsActiveAndEnabled()) return;
     const auto* sprite = isSprite ? static_cast<const SpriteView*>(&c) : nullptr;
     const auto* label = isSprite ? nullptr : static_cast<const TextLabel*>(&c);
-    const float z = c.GetObject().Position().z;
-    if (z <= cameraZ) return;
-    items_.push_back({z, sprite ? sprite->sortingOrder : label->sortingOrder, sprite, label});
+    const SceneObject& object = c.GetObject();
+    const Vec3 position = object.Position();
+    if (position.z <= cameraZ) return;
+    items_.push_back({position.z, sprite ? sprite->sortingOrder : label->sortingOrder, sprite, label, position,
+                      object.WorldScale()});
   });
   keys_.clear();
   for (const DrawItem& item : items_) keys_.push_back({item.z, item.sortingOrder});
@@ -100,12 +109,12 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   sortedKeys_.swap(keys_);
 }
 
-void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const View& camera) {
+void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View& camera) {
+  const SpriteView& view = *item.sprite;
   if (!view.sprite || view.sprite->pixelsPerUnit <= 0) return;
   const Sprite& sprite = *view.sprite;
-  const SceneObject& object = view.GetObject();
-  const Vec3 position = object.Position();
-  const Vec3 scale = object.WorldScale();
+  const Vec3& position = item.position;
+  const Vec3& scale = item.scale;
   const Vec2 size = sprite.SizeInUnits();
   const float w = size.x * scale.x, h = size.y * scale.y;  // negative when mirrored
   const float left = position.x - sprite.pivot.x * w, bottom = position.y - sprite.pivot.y * h;
@@ -125,12 +134,12 @@ void SceneRenderer::DrawSprite(Engine& engine, const SpriteView& view, const Vie
   ++stats_.sprites;
 }
 
-void SceneRenderer::DrawLabel(const TextLabel& label, const View& camera) {
+void SceneRenderer::DrawLabel(const DrawItem& item, const View& camera) {
+  const TextLabel& label = *item.label;
   if (label.text.empty() || label.color.a <= 0) return;
   const text::TextBlock* block = label.Layout();
   if (!block || block->lines.empty()) return;
-  const SceneObject& object = label.GetObject();
-  const Vec3 scale = object.WorldScale();
+  const Vec3& scale = item.scale;
   const float lineHeight = block->size * std::abs(scale.y) * camera.pixelsPerUnit;
   if (lineHeight < 1) return;
   FontAtlas& atlas = fonts_.Atlas(*block->font, lineHeight);
@@ -140,8 +149,7 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const View& camera) {
   if (quads.empty() || !texture) return;
   // A label squeezed or stretched sideways keeps its line height.
   const float widthFactor = scale.y != 0 ? std::abs(scale.x / scale.y) : 1.0f;
-  const Vec3 position = object.Position();
-  const SDL_FPoint centre = camera.ToPixels(position.x, position.y);
+  const SDL_FPoint centre = camera.ToPixels(item.position.x, item.position.y);
   float minX = centre.x, minY = centre.y, maxX = centre.x, maxY = centre.y;
   for (std::size_t i = 0; i < quads.size(); ++i) {
     SDL_FRect& d = quads[i].dest;

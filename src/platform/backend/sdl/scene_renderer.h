@@ -43,25 +43,36 @@ class SceneRenderer : public FrameRenderer {
     bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
   };
 
+  // What drawing needs of a view, read in one pass over the views in creation
+  // order, so the pass in drawing order goes back to no object.
   struct DrawItem {
     float z;
     int sortingOrder;
     const SpriteView* sprite;  // one of these two
     const TextLabel* label;
+    Vec3 position;  // the object's world position and scale
+    Vec3 scale;
+  };
+  // The texture modulation bytes of the last colour drawn: views mostly share a tint.
+  struct Tint {
+    Color color{-1, -1, -1, -1};
+    Uint8 r = 0, g = 0, b = 0, a = 0;
   };
 
   void Collect(Engine& engine, float cameraZ);
-  void DrawSprite(Engine& engine, const SpriteView& view, const View& camera);
+  void DrawSprite(Engine& engine, const DrawItem& item, const View& camera);
   // A picture not shown this frame is decoded ahead, within the engine's budget
   // for preparing files, rather than all at once in the frame many of them enter
   // the scene (the category board's covers, growing in from nothing).
   void DecodeAhead(Engine& engine, const SpritePtr& sprite);
-  void DrawLabel(const TextLabel& label, const View& camera);
+  void DrawLabel(const DrawItem& item, const View& camera);
+  void ApplyTint(SDL_Texture* texture, const Color& color);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   FontCache fonts_;
   DrawStats stats_;
+  Tint tint_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
   // Sprites already handed to DecodeAhead (held, so no other takes their address).
   std::unordered_map<const Sprite*, SpritePtr> askedAhead_;

@@ -43,9 +43,15 @@ class Ref {
 
   // Asks the processor to start loading the target, for a loop over many
   // references to do while it works on earlier ones. A gone target is harmless:
-  // a prefetch never faults.
+  // a prefetch never faults. A class that says which of its parts a frame reads
+  // (a static Prefetch of an address) has those loaded.
   void Prefetch() const {
-    if (raw_) __builtin_prefetch(raw_);
+    if (!raw_) return;
+    if constexpr (requires(const T* p) { T::Prefetch(p); }) {
+      T::Prefetch(raw_);
+    } else {
+      __builtin_prefetch(raw_);
+    }
   }
 
   // Same target (both unset counts as the same; a gone target compares by identity).

@@ -163,11 +163,15 @@ SceneObject* Scene::Find(const std::string& name) const {
 bool Scene::SendMessage(SceneObject& target, const std::string& name, const MessageArg& arg, Delivery delivery,
                         bool traced) {
   bool answered = false;
-  // A handler may add or remove components of the target; work on a snapshot.
-  auto components = target.components_;
-  for (auto& component : components) {
-    const MessageInfo* info = component->Type().FindMessage(name);
+  // Those the target has now hear it. A handler may add components, which go to
+  // the end of the list (and may move it), so the walk goes by index up to the
+  // count it began with; components leave a list only in the destruction phase,
+  // never during a message. Only an answering component is held while it runs.
+  const std::size_t count = target.components_.size();
+  for (std::size_t i = 0; i < count && i < target.components_.size(); ++i) {
+    const MessageInfo* info = target.components_[i]->Type().FindMessage(name);
     if (!info) continue;
+    const std::shared_ptr<Component> component = target.components_[i];
     answered = true;
     if (info->takesArgument && !HasArg(arg)) {
       engine_.GetLog().Error("Message \"" + name + "\" to \"" + target.Name() + "\" needs an argument");

@@ -86,7 +86,7 @@ class Scene {
     const std::size_t count = drawn_.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (i + kComponentAhead < count && drawn_[i + kComponentAhead]) __builtin_prefetch(drawn_[i + kComponentAhead]);
-      if (i + kObjectAhead < count && drawn_[i + kObjectAhead]) __builtin_prefetch(OwnerOf(*drawn_[i + kObjectAhead]));
+      if (i + kObjectAhead < count && drawn_[i + kObjectAhead]) PrefetchOwnerOf(*drawn_[i + kObjectAhead]);
       if (drawn_[i]) fn(*drawn_[i]);
     }
   }
@@ -115,7 +115,7 @@ class Scene {
     double dueTime;
   };
 
-  static const SceneObject* OwnerOf(const Component& component);
+  static void PrefetchOwnerOf(const Component& component);
   void CloneInto(const SceneObject& original, SceneObject& clone, class CloneContext& ctx,
                  std::vector<std::pair<const Component*, Component*>>& made);
   void Register(Component& component);
@@ -161,7 +161,7 @@ class Scene {
 
 namespace kc {
 
-inline const SceneObject* Scene::OwnerOf(const Component& component) { return &component.GetObject(); }
+inline void Scene::PrefetchOwnerOf(const Component& component) { SceneObject::Prefetch(&component.GetObject()); }
 
 template <class T>
 T* Scene::Instantiate(const T& componentOnOriginal, const Vec3& position) {

@@ -116,25 +116,40 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void ChildrenWorldChanged();
   void RefreshWorld() const;
 
-  // What a frame reads most comes first, next to the reference count in front.
+  // What a frame reads and writes most (a tween setting a value marks the kept
+  // world values stale and looks for children; drawing and hit tests read the
+  // values and the active flag) comes first, next to the reference count in front,
+  // so that it spans as few cache lines as it can (see Prefetch).
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::One();
   SceneObject* parent_ = nullptr;
-  // Kept world values of an object with a parent (a root's are its local ones).
+  std::vector<SceneObject*> children_;
   // Stale on an object means stale on all its descendants, so marking a subtree
   // stops at a part that already is.
-  mutable Vec3 worldPosition_;
-  mutable Vec3 worldScale_ = Vec3::One();
   mutable bool worldStale_ = true;
   bool active_ = true;
   bool destroying_ = false;
   bool keepAcrossScenes_ = false;
   bool isTemplate_;
+  // Kept world values of an object with a parent (a root's are its local ones).
+  mutable Vec3 worldPosition_;
+  mutable Vec3 worldScale_ = Vec3::One();
   Scene* scene_;
   std::string name_;
   std::size_t rootIndex_ = 0;  // its place in the scene's roots, while it is one
-  std::vector<SceneObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
+
+ public:
+  // Asks the processor to start loading what a frame reads and writes of the
+  // object at `object` (which may be gone: a prefetch never faults): the owner's
+  // reference count in front of it, which a Ref reads, up to the kept world values.
+  static void Prefetch(const SceneObject* object) {
+    constexpr std::ptrdiff_t kCountsInFront = 16, kHotBytes = 104, kLine = 64;
+    const char* first = reinterpret_cast<const char*>(object) - kCountsInFront;
+    const char* last = reinterpret_cast<const char*>(object) + kHotBytes - 1;
+    for (const char* at = first; at < last; at += kLine) __builtin_prefetch(at);
+    __builtin_prefetch(last);
+  }
 };
 
 }  // namespace kc

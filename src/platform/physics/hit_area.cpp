@@ -101,7 +101,7 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   const std::size_t count = areas_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAreaAhead < count) __builtin_prefetch(areas_[i + kAreaAhead]);
-    if (i + kObjectAhead < count && areas_[i + kObjectAhead]) __builtin_prefetch(&areas_[i + kObjectAhead]->GetObject());
+    if (i + kObjectAhead < count && areas_[i + kObjectAhead]) SceneObject::Prefetch(&areas_[i + kObjectAhead]->GetObject());
     HitArea* area = areas_[i];
     if (!area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking

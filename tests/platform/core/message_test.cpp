@@ -57,6 +57,7 @@ class Echo : public Component {
   static void Describe(TypeBuilder<Echo>& t) {
     t.Message("Ping", &Echo::Ping);
     t.Message("Fail", &Echo::Ping);
+    t.Message("Grow", &Echo::Ping);
   }
   int pings = 0;
   void Ping() { ++pings; }
@@ -233,6 +234,21 @@ TEST_F(CoreMessage, ComponentAddedByAHandlerHearsOnlyLaterMessages) {
   scene().SendMessage(target, "Ping");
   EXPECT_THAT(grower.heard, ElementsAre("Grow", "Ping"));
   EXPECT_THAT(added.heard, ElementsAre("Ping"));
+}
+
+TEST_F(CoreMessage, ComponentsAfterAGrowingHandlerStillHearItOnce) {
+  // The list is full when the first handler adds to it, so it moves mid-delivery.
+  SceneObject& target = scene().CreateObject("Target");
+  Receiver& grower = *target.AddComponent<Receiver>();
+  Echo& echo = *target.AddComponent<Echo>();
+  ASSERT_EQ(target.Components().capacity(), target.Components().size());
+
+  EXPECT_TRUE(scene().SendMessage(target, "Grow"));
+
+  EXPECT_THAT(grower.heard, ElementsAre("Grow"));
+  EXPECT_EQ(echo.pings, 1);
+  ASSERT_EQ(target.Components().size(), 3u);
+  EXPECT_THAT(static_cast<Receiver&>(*target.Components()[2]).heard, IsEmpty());
 }
 
 }  // namespace

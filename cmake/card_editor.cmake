@@ -2,16 +2,8 @@
 # card_editor_* helpers): a game component that stores cards through the own-deck
 # code, so it is built wherever that code is.
 if(NOT TARGET kc_own_decks)
-  if(TARGET kidcards_tests)
-    get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
-    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/corner/(card_editor|scr_CardEditor)")
-    set_property(TARGET kidcards_tests PROPERTY SOURCES ${KC_TEST_SOURCES_NOW})
-  endif()
-  if(TARGET kidcards_bench)
-    get_target_property(KC_BENCH_SOURCES_NOW kidcards_bench SOURCES)
-    list(FILTER KC_BENCH_SOURCES_NOW EXCLUDE REGEX "bench/card_editor_bench\\.cpp$")
-    set_property(TARGET kidcards_bench PROPERTY SOURCES ${KC_BENCH_SOURCES_NOW})
-  endif()
+  kc_leave_out_sources(kidcards_tests "tests/corner/(card_editor|scr_CardEditor)")
+  kc_leave_out_sources(kidcards_bench "bench/card_editor_bench\\.cpp$")
   return()
 endif()
 

@@ -2,6 +2,16 @@
 # (src/own_decks/), the kidcards-deck tool, and the grown-ups' corner of the game
 # (src/corner/), where they are made on the device. The game reads own decks without
 # any of this; a build without it has no corner and shows no button for it.
+# Takes out of `target`, where it exists, the sources matching `regex`: the tests
+# and benchmarks of code a build leaves out.
+function(kc_leave_out_sources target regex)
+  if(TARGET ${target})
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources EXCLUDE REGEX "${regex}")
+    set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+  endif()
+endfunction()
+
 option(KC_BUILD_DECK_TOOL "Build kidcards-deck, the tool that makes own decks" ON)
 if(EMSCRIPTEN)
   include(cmake/web/own_decks.cmake)
@@ -9,16 +19,8 @@ if(EMSCRIPTEN)
   return()
 endif()
 if(NOT KC_BUILD_DECK_TOOL)
-  if(TARGET kidcards_tests)
-    get_target_property(KC_TEST_SOURCES_NOW kidcards_tests SOURCES)
-    list(FILTER KC_TEST_SOURCES_NOW EXCLUDE REGEX "tests/(own_decks|deck_tool|corner)/")
-    set_property(TARGET kidcards_tests PROPERTY SOURCES ${KC_TEST_SOURCES_NOW})
-  endif()
-  if(TARGET kidcards_bench)
-    get_target_property(KC_BENCH_SOURCES_NOW kidcards_bench SOURCES)
-    list(FILTER KC_BENCH_SOURCES_NOW EXCLUDE REGEX "bench/deck_import_bench\\.cpp$")
-    set_property(TARGET kidcards_bench PROPERTY SOURCES ${KC_BENCH_SOURCES_NOW})
-  endif()
+  kc_leave_out_sources(kidcards_tests "tests/(own_decks|deck_tool|corner)/")
+  kc_leave_out_sources(kidcards_bench "bench/deck_import_bench\\.cpp$")
   return()
 endif()
 

@@ -34,6 +34,28 @@ Scene::~Scene() {
   objects_.clear();
 }
 
+ObjectHandle Scene::TakePlace(SceneObject& object) {
+  std::uint32_t at;
+  if (freePlaces_.empty()) {
+    at = static_cast<std::uint32_t>(places_.size());
+    places_.push_back({nullptr, 0});
+  } else {
+    at = freePlaces_.back();
+    freePlaces_.pop_back();
+  }
+  ObjectPlace& place = places_[at];
+  place.object = &object;
+  ++place.generation;
+  return {at, place.generation};
+}
+
+void Scene::ReleasePlace(const ObjectHandle& handle) {
+  ObjectPlace& place = places_[handle.place];
+  place.object = nullptr;
+  ++place.generation;
+  freePlaces_.push_back(handle.place);
+}
+
 SceneObject& Scene::CreateObject(std::string name) {
   auto object = std::make_shared<SceneObject>(*this, std::move(name), false);
   SceneObject* raw = object.get();

@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/message.h"
+#include "platform/core/object_handle.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -94,7 +95,18 @@ class Scene {
   // each guarded like the frame's hooks, so one fault does not keep the rest from it.
   void CallOnEveryComponent(const char* hook, const std::function<void(Component&)>& call);
 
+  // The live object a handle names, or null once it is gone. One read from a
+  // compact table: a system that keeps many objects and reads them every frame
+  // (the tweens) asks here rather than at each object or its owner's count.
+  SceneObject* Resolve(const ObjectHandle& handle) const {
+    if (handle.place >= places_.size()) return nullptr;
+    const ObjectPlace& place = places_[handle.place];
+    return place.generation == handle.generation ? place.object : nullptr;
+  }
+
   // Used by SceneObject and Component.
+  ObjectHandle TakePlace(SceneObject& object);
+  void ReleasePlace(const ObjectHandle& handle);
   void Attach(SceneObject& object, std::shared_ptr<Component> component);
   void StartRoutine(Component& owner, const std::string& name, Routine routine);
   void StopRoutines(const Component& owner, const std::string* name);
@@ -115,6 +127,11 @@ class Scene {
     double dueTime;
   };
 
+  struct ObjectPlace {
+    SceneObject* object = nullptr;
+    std::uint32_t generation = 0;
+  };
+
   static void PrefetchOwnerOf(const Component& component);
   void CloneInto(const SceneObject& original, SceneObject& clone, class CloneContext& ctx,
                  std::vector<std::pair<const Component*, Component*>>& made);
@@ -128,6 +145,9 @@ class Scene {
   void CompactComponents();
 
   Engine& engine_;
+  // Before the objects, which give their places back as they go.
+  std::vector<ObjectPlace> places_;
+  std::vector<std::uint32_t> freePlaces_;
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
   void AddRoot(SceneObject& object);
   void RemoveRoot(SceneObject& object);

@@ -5,7 +5,10 @@
 namespace kc {
 
 SceneObject::SceneObject(Scene& scene, std::string name, bool isTemplate)
-    : isTemplate_(isTemplate), scene_(&scene), name_(std::move(name)) {}
+    : isTemplate_(isTemplate), scene_(&scene), handle_(scene.TakePlace(*this)), name_(std::move(name)) {}
+
+// The place goes when the object does, at the moment a Ref to it stops finding it.
+SceneObject::~SceneObject() { scene_->ReleasePlace(handle_); }
 
 Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 #include "platform/core/ref.h"
 
 namespace kc {
@@ -18,12 +19,15 @@ class Scene;
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
   SceneObject(Scene& scene, std::string name, bool isTemplate);
+  ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   Scene& GetScene() const { return *scene_; }
+  // Names this object while it lives, and nothing once it is gone (Scene::Resolve).
+  ObjectHandle Handle() const { return handle_; }
   Engine& GetEngine() const;
 
   // A stored template: never ticks, never found by scene searches, only cloned.
@@ -135,6 +139,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   mutable Vec3 worldPosition_;
   mutable Vec3 worldScale_ = Vec3::One();
   Scene* scene_;
+  ObjectHandle handle_;
   std::string name_;
   std::size_t rootIndex_ = 0;  // its place in the scene's roots, while it is one
   std::vector<std::shared_ptr<Component>> components_;

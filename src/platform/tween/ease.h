@@ -1,12 +1,13 @@
 #pragma once
 // Ease curves by their usual names (easeOutBack, easeInSine, ...), evaluated with
 // tweeny's easing equations.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace kc {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
   Linear,
   InQuad, OutQuad, InOutQuad,
   InCubic, OutCubic, InOutCubic,

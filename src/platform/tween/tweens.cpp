@@ -8,12 +8,11 @@
 
 namespace kc {
 
-bool Tweens::SameSettings(std::size_t a, std::size_t b) const {
-  const Tween &x = tweens_[a], &y = tweens_[b];
-  const Settings &p = settings_[a], &q = settings_[b];
+bool Tweens::SameSettings(const Tween& x, const Tween& y) const {
+  const Settings &p = settings_[x.settings], &q = settings_[y.settings];
   return x.kind == y.kind && x.object == y.object && p.options == q.options && p.to == q.to &&
-         p.fromGiven == q.fromGiven && (!p.fromGiven || p.from == q.from) && std::equal(x.axes, x.axes + 3, y.axes) &&
-         p.path == q.path && p.valueFrom == q.valueFrom && p.valueTo == q.valueTo;
+         p.fromGiven == q.fromGiven && (!p.fromGiven || p.from == q.from) && x.axes == y.axes && p.path == q.path &&
+         p.valueFrom == q.valueFrom && p.valueTo == q.valueTo;
 }
 
 double Tweens::Clock(const Tween& tween) const {
@@ -24,16 +23,22 @@ double Tweens::Clock(const Tween& tween) const {
 void Tweens::Add(Kind kind, SceneObject& object, Settings settings) {
   Tween t;
   t.id = nextId_++;
-  t.object = Ref<SceneObject>(&object);
+  t.object = object.Handle();
   t.kind = kind;
-  t.delay = settings.options.delay;
   t.time = settings.options.time;
   t.ease = settings.options.ease;
   t.ignoreTimeScale = settings.options.ignoreTimeScale;
   t.sendsUpdates = !settings.options.onUpdate.empty();
-  t.createdAt = Clock(t);
-  tweens_.push_back(std::move(t));
-  settings_.push_back(std::move(settings));
+  t.beginAt = Clock(t) + settings.options.delay;
+  if (freeSettings_.empty()) {
+    t.settings = static_cast<std::uint32_t>(settings_.size());
+    settings_.push_back(std::move(settings));
+  } else {
+    t.settings = freeSettings_.back();
+    freeSettings_.pop_back();
+    settings_[t.settings] = std::move(settings);
+  }
+  tweens_.push_back(t);
 }
 
 void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) {
@@ -60,9 +65,7 @@ void Tweens::MoveTo(SceneObject& object, Axis axis, float to, TweenOptions optio
   const int i = static_cast<int>(axis);
   (i == 0 ? s.to.x : i == 1 ? s.to.y : s.to.z) = to;
   Add(Kind::Position, object, std::move(s));
-  bool* axes = tweens_.back().axes;
-  axes[0] = axes[1] = axes[2] = false;
-  axes[i] = true;
+  tweens_.back().axes = static_cast<std::uint8_t>(1u << i);
 }
 
 void Tweens::MoveAlongPath(SceneObject& object, std::vector<Vec3> points, TweenOptions options) {
@@ -79,10 +82,10 @@ void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions opt
 }
 
 void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& t = tweens_[i];
-    if (t.finished || t.kind != Kind::Position || t.object.Get() != &object) continue;
-    Settings& s = settings_[i];
+  const ObjectHandle handle = object.Handle();
+  for (Tween& t : tweens_) {
+    if (t.finished || t.kind != Kind::Position || t.object != handle) continue;
+    Settings& s = settings_[t.settings];
     s.to = s.to + delta;
     for (Vec3& point : s.path) point = point + delta;
     t.start = t.start + delta;
@@ -92,13 +95,14 @@ void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
 }
 
 void Tweens::StopAll(const SceneObject& object) {
+  const ObjectHandle handle = object.Handle();
   for (Tween& t : tweens_)
-    if (t.object.Get() == &object) Finish(t);
+    if (t.object == handle) Finish(t);
 }
 
 bool Tweens::IsTweening(const SceneObject& object) const {
-  return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const Tween& t) { return !t.finished && t.object.Get() == &object; });
+  const ObjectHandle handle = object.Handle();
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.finished && t.object == handle; });
 }
 
 std::size_t Tweens::Count() const {
@@ -118,19 +122,25 @@ std::optional<std::size_t> Tweens::IndexOf(const Slot& slot) const {
   return index;
 }
 
+Tweens::Running& Tweens::RunningOf(const ObjectHandle& object) {
+  if (object.place >= running_.size()) running_.resize(object.place + 1);
+  Running& running = running_[object.place];
+  // What a gone object of the same place left behind is not this object's.
+  if (running.generation != object.generation) running = {object.generation, {}, {}};
+  return running;
+}
+
 bool Tweens::Begin(std::size_t index, SceneObject& object) {
   Tween& tween = tweens_[index];
-  Settings& settings = settings_[index];
+  Settings& settings = settings_[tween.settings];
   if (tween.kind != Kind::Value) {
-    Slot& running = running_[&object].Of(tween.kind);
-    // A slot stays behind when its tween ends, and a gone object's address may be
-    // reused: only a stored, unfinished tween counts.
+    Slot& running = RunningOf(tween.object).Of(tween.kind);
+    // A slot stays behind when its tween ends: only a stored, unfinished tween counts.
     if (const auto other = IndexOf(running)) {
-      if (SameSettings(*other, index)) return false;  // already doing exactly this
+      if (SameSettings(tweens_[*other], tween)) return false;  // already doing exactly this
       Finish(tweens_[*other]);
     }
     running = {tween.id, index};
-    tween.runningKey = &object;
   }
   tween.begun = true;
   switch (tween.kind) {
@@ -171,10 +181,10 @@ void Tweens::Apply(std::size_t index, SceneObject& object, float eased) {
       break;
     case Kind::Position: {
       if (tween.followsRoute) {
-        object.SetPosition(PointOnPath(settings_[index].route, eased));
+        object.SetPosition(PointOnPath(settings_[tween.settings].route, eased));
         break;
       }
-      if (tween.axes[0] && tween.axes[1] && tween.axes[2]) {
+      if (tween.axes == kAllAxes) {
         object.SetPosition({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
                             lerp(tween.start.z, tween.end.z)});
         break;
@@ -183,14 +193,15 @@ void Tweens::Apply(std::size_t index, SceneObject& object, float eased) {
       // transform and back would round them a little every frame.
       const Vec3 before = object.LocalPosition();
       Vec3 p = object.Position();
-      if (tween.axes[0]) p.x = lerp(tween.start.x, tween.end.x);
-      if (tween.axes[1]) p.y = lerp(tween.start.y, tween.end.y);
-      if (tween.axes[2]) p.z = lerp(tween.start.z, tween.end.z);
+      const bool x = tween.axes & 1, y = tween.axes & 2, z = tween.axes & 4;
+      if (x) p.x = lerp(tween.start.x, tween.end.x);
+      if (y) p.y = lerp(tween.start.y, tween.end.y);
+      if (z) p.z = lerp(tween.start.z, tween.end.z);
       object.SetPosition(p);
       Vec3 local = object.LocalPosition();
-      if (!tween.axes[0]) local.x = before.x;
-      if (!tween.axes[1]) local.y = before.y;
-      if (!tween.axes[2]) local.z = before.z;
+      if (!x) local.x = before.x;
+      if (!y) local.y = before.y;
+      if (!z) local.z = before.z;
       object.SetLocalPosition(local);
       break;
     }
@@ -198,7 +209,7 @@ void Tweens::Apply(std::size_t index, SceneObject& object, float eased) {
       break;
   }
   if (!tween.sendsUpdates) return;
-  const Settings& settings = settings_[index];
+  const Settings& settings = settings_[tween.settings];
   const float value = tween.kind == Kind::Value ? lerp(settings.valueFrom, settings.valueTo) : eased;
   Send(object, settings.options.updateTarget, settings.options.onUpdate, value, true, false);
 }
@@ -221,16 +232,18 @@ void Tweens::Update() {
   // Objects lie scattered in memory while the records are contiguous: loading the
   // object of a tween a few places ahead hides most of the wait for it.
   constexpr std::size_t kAhead = 6;
+  const Scene& scene = engine_.GetScene();
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    if (i + kAhead < tweens_.size()) tweens_[i + kAhead].object.Prefetch();
+    if (i + kAhead < tweens_.size())
+      if (const SceneObject* ahead = scene.Resolve(tweens_[i + kAhead].object)) SceneObject::Prefetch(ahead);
     if (tweens_[i].finished) continue;
-    SceneObject* object = tweens_[i].object.Get();
+    SceneObject* object = scene.Resolve(tweens_[i].object);
     if (!object) {
       Finish(tweens_[i]);
       continue;
     }
     const double now = Clock(tweens_[i]);
-    const double beginAt = tweens_[i].createdAt + tweens_[i].delay;
+    const double beginAt = tweens_[i].beginAt;
     if (!tweens_[i].begun) {
       if (now + kTimeSlack < beginAt) continue;
       if (!Begin(i, *object)) {
@@ -245,7 +258,7 @@ void Tweens::Update() {
     Apply(i, *object, Evaluate(tweens_[i].ease, progress));
     if (done && !tweens_[i].finished) {
       Finish(tweens_[i]);
-      const TweenOptions& options = settings_[i].options;
+      const TweenOptions& options = settings_[tweens_[i].settings].options;
       Send(*object, options.completeTarget, options.onComplete, 0, false, true);
     }
   }
@@ -260,28 +273,21 @@ void Tweens::Finish(Tween& tween) {
 
 void Tweens::RemoveFinished() {
   constexpr std::size_t kFewest = 64;
-  if (finished_ < kFewest || finished_ * 2 < tweens_.size()) return;
+  if (finished_ < kFewest || finished_ * 4 < tweens_.size()) return;
   finished_ = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& tween = tweens_[i];
-    if (!tween.finished) {
-      if (kept != i) {
-        tweens_[kept] = std::move(tween);
-        settings_[kept] = std::move(settings_[i]);
-      }
-      ++kept;
+    const Tween& tween = tweens_[i];
+    if (tween.finished) {
+      // Emptied now, so its strings and points are not held until the place is used again.
+      settings_[tween.settings] = Settings{};
+      freeSettings_.push_back(tween.settings);
       continue;
     }
-    if (!tween.runningKey) continue;
-    auto it = running_.find(tween.runningKey);
-    if (it == running_.end()) continue;
-    Slot& slot = it->second.Of(tween.kind);
-    if (slot.id == tween.id) slot = {};
-    if (!it->second.scale.id && !it->second.position.id) running_.erase(it);
+    if (kept != i) tweens_[kept] = tween;
+    ++kept;
   }
   tweens_.resize(kept);
-  settings_.resize(kept);
 }
 
 Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {

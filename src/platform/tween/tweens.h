@@ -15,10 +15,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 #include "platform/core/ref.h"
 #include "platform/tween/ease.h"
 
@@ -73,14 +73,19 @@ class Tweens {
   void Update();
 
  private:
-  enum class Kind { Scale, Position, Value };
-  // What a frame reads of a tween, kept apart from its settings so that a pass
-  // over the tweens walks one contiguous array of small records.
+  enum class Kind : std::uint8_t { Scale, Position, Value };
+  static constexpr std::uint8_t kAllAxes = 0b111;
+  // What a frame reads of a tween: one cache line, in one contiguous array, so a
+  // pass over the tweens reads little memory. The object is named by its handle,
+  // which tells whether it lives from the scene's compact table, not from the
+  // object. The settings lie apart (Settings), read only when a tween begins, ends,
+  // follows a path or sends updates.
   struct Tween {
     std::uint64_t id = 0;  // rises in creation order, so the array is sorted by it
-    Ref<SceneObject> object;
-    double createdAt = 0;
-    float delay = 0, time = 0;
+    ObjectHandle object;
+    double beginAt = 0;  // when it was made plus its delay, on its clock
+    float time = 0;
+    std::uint32_t settings = 0;  // its place in settings_
     // Fixed when it begins, from where the object stands then.
     Vec3 start, end;
     Ease ease = Ease::OutExpo;
@@ -90,13 +95,12 @@ class Tweens {
     bool ignoreTimeScale = false;
     bool sendsUpdates = false;  // options.onUpdate is set
     bool followsRoute = false;  // a path tween, which moves along Settings::route
-    bool axes[3] = {true, true, true};
-    // Where it stands in running_ once begun (the object may be gone by the time it ends).
-    const SceneObject* runningKey = nullptr;
+    std::uint8_t axes = kAllAxes;  // bit i: axis i of the position moves
   };
+  static_assert(sizeof(Tween) <= 64, "a tween's frame record fits one cache line");
   // The settings as asked for, kept as they are (a new tween is compared with
-  // them), and what only beginning, path tweens and messages need. Same index as
-  // the tween's record.
+  // them), and what only beginning, path tweens and messages need. They stay in
+  // their place while the tween is stored; a removed tween's place is used again.
   struct Settings {
     TweenOptions options;
     Vec3 to;
@@ -116,15 +120,17 @@ class Tweens {
   // stops the other of its kind, so there is at most one of each. A slot whose
   // tween has finished or been removed counts as none.
   struct Running {
+    std::uint32_t generation = 0;  // of the object place it belongs to
     Slot scale;
     Slot position;
     Slot& Of(Kind kind) { return kind == Kind::Scale ? scale : position; }
   };
 
   void Add(Kind kind, SceneObject& object, Settings settings);
-  bool SameSettings(std::size_t a, std::size_t b) const;
+  bool SameSettings(const Tween& a, const Tween& b) const;
   // The index of the slot's tween while it is stored and unfinished.
   std::optional<std::size_t> IndexOf(const Slot& slot) const;
+  Running& RunningOf(const ObjectHandle& object);
   bool Begin(std::size_t index, SceneObject& object);
   // Sets the eased value and sends the update message, if any.
   void Apply(std::size_t index, SceneObject& object, float eased);
@@ -133,19 +139,20 @@ class Tweens {
             bool withValue, bool traced);
   double Clock(const Tween& tween) const;
   void Finish(Tween& tween);
-  // Drops finished tweens, keeping the order of the rest and running_ right, once
-  // they are as many as the rest (so each frame does not walk them all again).
+  // Drops finished tweens, keeping the order of the rest, once they are a quarter
+  // of the array (so each frame does not walk them all again).
   void RemoveFinished();
 
   Engine& engine_;
-  // Creation order, with the same index in both. Handlers may add tweens during a
-  // pass, which may move the records, so a pass holds indices, not references.
+  // Creation order. Handlers may add tweens during a pass, which may move the
+  // records, so a pass holds indices, not references.
   std::vector<Tween> tweens_;
   std::vector<Settings> settings_;
+  std::vector<std::uint32_t> freeSettings_;
   std::uint64_t nextId_ = 1;
-  // Kept up to date as tweens begin and end, so a tween that begins finds the one
-  // it takes over from without a scan, and no frame rebuilds it.
-  std::unordered_map<const SceneObject*, Running> running_;
+  // By object place, kept up to date as tweens begin, so a tween that begins
+  // finds the one it takes over from without a scan, and no frame rebuilds it.
+  std::vector<Running> running_;
   std::size_t finished_ = 0;  // finished tweens still stored
 };
 

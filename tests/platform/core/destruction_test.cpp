@@ -308,5 +308,24 @@ TEST_F(CoreDestroy, TemplatesCannotBeDestroyed) {
   EXPECT_THAT(EventsNamed("destroy"), IsEmpty());
 }
 
+TEST_F(CoreDestroy, AHandleNamesItsObjectUntilItIsGoneAndNeverTheOneInItsPlace) {
+  SceneObject& first = scene().CreateObject("First");
+  const ObjectHandle handle = first.Handle();
+  EXPECT_EQ(scene().Resolve(handle), &first);
+  EXPECT_EQ(scene().Resolve(ObjectHandle{}), nullptr);
+
+  scene().Destroy(first);
+  EXPECT_EQ(scene().Resolve(handle), &first) << "destruction waits for the end of the frame";
+  Step();
+  EXPECT_EQ(scene().Resolve(handle), nullptr);
+
+  // The freed place goes to the next object made, under a new generation.
+  SceneObject& next = scene().CreateObject("Next");
+  EXPECT_EQ(next.Handle().place, handle.place);
+  EXPECT_NE(next.Handle(), handle);
+  EXPECT_EQ(scene().Resolve(handle), nullptr);
+  EXPECT_EQ(scene().Resolve(next.Handle()), &next);
+}
+
 }  // namespace
 }  // namespace kc

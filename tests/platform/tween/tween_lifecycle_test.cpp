@@ -606,6 +606,29 @@ TEST_F(TweenLifecycleTest, ObjectsMadeAfterOthersWereDestroyedRunTheirOwnTweens)
   EXPECT_EQ(last->LocalScale(), (Vec3{2, 2, 2}));
 }
 
+TEST_F(TweenLifecycleTest, AGoneObjectsTweensLeaveTheObjectInItsPlaceAlone) {
+  // The gone object's scale and position tweens are still running when the new
+  // object takes its place; the new one's tween has the very same settings.
+  SceneObject& doomed = scene().CreateObject("Doomed");
+  tweens().ScaleTo(doomed, {3, 3, 3}, {.time = 1, .ease = Ease::Linear});
+  tweens().MoveTo(doomed, {5, 5, 5}, {.time = 1, .ease = Ease::Linear});
+  Step(4);
+  const ObjectHandle gone = doomed.Handle();
+  scene().Destroy(doomed);
+  Step();
+  SceneObject& heir = scene().CreateObject("Heir");
+  ASSERT_EQ(heir.Handle().place, gone.place);
+  tweens().ScaleTo(heir, {3, 3, 3}, {.time = 1, .ease = Ease::Linear});
+
+  Step(8);
+
+  EXPECT_EQ(heir.Position(), (Vec3{0, 0, 0}));
+  EXPECT_GT(heir.LocalScale().x, 1);  // its own tween runs: not taken for the gone one's
+  EXPECT_LT(heir.LocalScale().x, 1.5f);
+  Step(64);
+  EXPECT_EQ(heir.LocalScale(), (Vec3{3, 3, 3}));
+}
+
 TEST_F(TweenLifecycleTest, TheRunningTweenIsFoundAfterEndedOnesAreClearedAway) {
   // Short tweens of other objects made first end in frame 1 and are cleared away,
   // which moves the long tween's record to the front; more tweens made afterwards

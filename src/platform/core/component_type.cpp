@@ -10,7 +10,7 @@ const FieldInfo* ComponentType::FindField(const std::string& name) const {
   return nullptr;
 }
 
-const MessageInfo* ComponentType::FindMessage(const std::string& name) const {
+const MessageInfo* ComponentType::FindMessage(const MessageName& name) const {
   auto it = messages_.find(name);
   return it == messages_.end() ? nullptr : &it->second;
 }

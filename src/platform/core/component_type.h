@@ -32,6 +32,27 @@ struct FieldInfo {
   std::function<void(const Component& from, Component& to, CloneContext&)> copy;
 };
 
+// A message's name with its hash worked out once, for looking it up in the class
+// of each component of an object.
+struct MessageName {
+  explicit MessageName(const std::string& name) : text(name), hash(std::hash<std::string>{}(name)) {}
+  const std::string& text;
+  std::size_t hash;
+};
+
+struct MessageNameHash {
+  using is_transparent = void;
+  std::size_t operator()(const std::string& name) const { return std::hash<std::string>{}(name); }
+  std::size_t operator()(const MessageName& name) const { return name.hash; }
+};
+
+struct MessageNameEqual {
+  using is_transparent = void;
+  bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+  bool operator()(const MessageName& a, const std::string& b) const { return a.text == b; }
+  bool operator()(const std::string& a, const MessageName& b) const { return a == b.text; }
+};
+
 struct MessageInfo {
   bool takesArgument = false;
   // Returns false when the argument cannot be converted to the parameter's type.
@@ -52,7 +73,7 @@ class ComponentType {
   bool Drawn() const { return drawn_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const FieldInfo* FindField(const std::string& name) const;
-  const MessageInfo* FindMessage(const std::string& name) const;
+  const MessageInfo* FindMessage(const MessageName& name) const;
 
  private:
   template <class T>
@@ -62,7 +83,7 @@ class ComponentType {
   bool ticks_;
   bool drawn_ = false;
   std::vector<FieldInfo> fields_;
-  std::unordered_map<std::string, MessageInfo> messages_;
+  std::unordered_map<std::string, MessageInfo, MessageNameHash, MessageNameEqual> messages_;
 };
 
 // Converts a message argument to a handler's parameter type; ints and floats mix.

@@ -78,6 +78,7 @@ SceneObject& Scene::CreateTemplateObject(std::string name, SceneObject* parent) 
 void Scene::Attach(SceneObject& object, std::shared_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = &object;
+  object.componentTypes_.push_back(&c.Type());
   object.components_.push_back(std::move(component));
   if (object.IsTemplate()) return;
   Register(c);
@@ -189,9 +190,12 @@ bool Scene::SendMessage(SceneObject& target, const std::string& name, const Mess
   // the end of the list (and may move it), so the walk goes by index up to the
   // count it began with; components leave a list only in the destruction phase,
   // never during a message. Only an answering component is held while it runs.
+  // Each component's class is looked up by name, the name hashed once, from the
+  // object's list of classes, so a component that does not answer is not loaded.
+  const MessageName key(name);
   const std::size_t count = target.components_.size();
   for (std::size_t i = 0; i < count && i < target.components_.size(); ++i) {
-    const MessageInfo* info = target.components_[i]->Type().FindMessage(name);
+    const MessageInfo* info = target.componentTypes_[i]->FindMessage(key);
     if (!info) continue;
     const std::shared_ptr<Component> component = target.components_[i];
     answered = true;
@@ -368,8 +372,12 @@ void Scene::ForgetComponent(Component& c) {
 void Scene::RemoveComponent(Component& c) {
   Guarded(engine_, c, "OnDestroy", [&] { c.OnDestroy(); });
   ForgetComponent(c);
-  auto& list = c.owner_->components_;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
+  SceneObject& owner = *c.owner_;
+  auto& list = owner.components_;
+  const auto at = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (at == list.end()) return;
+  owner.componentTypes_.erase(owner.componentTypes_.begin() + (at - list.begin()));
+  list.erase(at);
 }
 
 void Scene::Teardown(SceneObject& object) {

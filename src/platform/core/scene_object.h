@@ -143,6 +143,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::string name_;
   std::size_t rootIndex_ = 0;  // its place in the scene's roots, while it is one
   std::vector<std::shared_ptr<Component>> components_;
+  // Each one's class, in the same order.
+  std::vector<const ComponentType*> componentTypes_;
 
  public:
   // Asks the processor to start loading what a frame reads and writes of the

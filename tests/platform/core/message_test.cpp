@@ -251,5 +251,24 @@ TEST_F(CoreMessage, ComponentsAfterAGrowingHandlerStillHearItOnce) {
   EXPECT_THAT(static_cast<Receiver&>(*target.Components()[2]).heard, IsEmpty());
 }
 
+TEST_F(CoreMessage, AfterAComponentIsDestroyedTheRestAnswerAsTheirOwnClass) {
+  // Deaf leaves from the middle; Receiver and Echo, either side of it, answer
+  // "SetScore" differently: Echo does not know it, Receiver needs its argument.
+  SceneObject& target = scene().CreateObject("Target");
+  Echo& before = *target.AddComponent<Echo>();
+  Deaf& leaving = *target.AddComponent<Deaf>();
+  Receiver& after = *target.AddComponent<Receiver>();
+  scene().Destroy(leaving);
+  Step();
+  ASSERT_EQ(target.Components().size(), 2u);
+
+  EXPECT_TRUE(scene().SendMessage(target, "SetScore", 7));
+  EXPECT_TRUE(scene().SendMessage(target, "Ping"));
+
+  EXPECT_THAT(after.heard, ElementsAre("SetScore 7", "Ping"));
+  EXPECT_EQ(before.pings, 1);
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace kc

@@ -21,7 +21,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
   Engine engine(config);
   const int objects = static_cast<int>(state.range(0));
   bench::BuildBusyScene(engine, nullptr, objects);
-  engine.Step(1.0f / 60);  // start-up steps and the first tweens
+  // Start-up steps, then a second of frames: every tween has completed and
+  // restarted at least once, so the timed frames are the steady state.
+  for (int frame = 0; frame < 60; ++frame) engine.Step(1.0f / 60);
   for (auto _ : state) engine.Step(1.0f / 60);
   state.counters["objects"] = objects;
   state.counters["per_object"] =

@@ -20,65 +20,64 @@ double Tweens::Clock(const Tween& tween) const {
   return tween.ignoreTimeScale ? t.realtimeSinceStartup : t.time;
 }
 
-void Tweens::Add(Kind kind, SceneObject& object, Settings settings) {
+Tweens::Settings& Tweens::Add(Kind kind, SceneObject& object, TweenOptions&& options) {
   Tween t;
   t.id = nextId_++;
   t.object = object.Handle();
   t.kind = kind;
-  t.time = settings.options.time;
-  t.ease = settings.options.ease;
-  t.ignoreTimeScale = settings.options.ignoreTimeScale;
-  t.sendsUpdates = !settings.options.onUpdate.empty();
-  t.beginAt = Clock(t) + settings.options.delay;
+  t.time = options.time;
+  t.ease = options.ease;
+  t.ignoreTimeScale = options.ignoreTimeScale;
+  t.sendsUpdates = !options.onUpdate.empty();
+  t.beginAt = Clock(t) + options.delay;
   if (freeSettings_.empty()) {
     t.settings = static_cast<std::uint32_t>(settings_.size());
-    settings_.push_back(std::move(settings));
+    settings_.emplace_back();
   } else {
     t.settings = freeSettings_.back();
     freeSettings_.pop_back();
-    settings_[t.settings] = std::move(settings);
   }
   tweens_.push_back(t);
+  // A place used before keeps its lists' room, which the next path may use.
+  Settings& s = settings_[t.settings];
+  s.options = std::move(options);
+  s.to = s.from = {};
+  s.fromGiven = false;
+  s.path.clear();
+  s.route.clear();
+  s.valueFrom = s.valueTo = 0;
+  return s;
 }
 
 void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) {
-  Settings s{std::move(options)};
-  s.to = to;
-  Add(Kind::Scale, object, std::move(s));
+  Add(Kind::Scale, object, std::move(options)).to = to;
 }
 
 void Tweens::ScaleFrom(SceneObject& object, const Vec3& from, TweenOptions options) {
-  Settings s{std::move(options)};
+  Settings& s = Add(Kind::Scale, object, std::move(options));
   s.from = from;
   s.fromGiven = true;
-  Add(Kind::Scale, object, std::move(s));
 }
 
 void Tweens::MoveTo(SceneObject& object, const Vec3& to, TweenOptions options) {
-  Settings s{std::move(options)};
-  s.to = to;
-  Add(Kind::Position, object, std::move(s));
+  Add(Kind::Position, object, std::move(options)).to = to;
 }
 
 void Tweens::MoveTo(SceneObject& object, Axis axis, float to, TweenOptions options) {
-  Settings s{std::move(options)};
+  Settings& s = Add(Kind::Position, object, std::move(options));
   const int i = static_cast<int>(axis);
   (i == 0 ? s.to.x : i == 1 ? s.to.y : s.to.z) = to;
-  Add(Kind::Position, object, std::move(s));
   tweens_.back().axes = static_cast<std::uint8_t>(1u << i);
 }
 
 void Tweens::MoveAlongPath(SceneObject& object, std::vector<Vec3> points, TweenOptions options) {
-  Settings s{std::move(options)};
-  s.path = std::move(points);
-  Add(Kind::Position, object, std::move(s));
+  Add(Kind::Position, object, std::move(options)).path = std::move(points);
 }
 
 void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions options) {
-  Settings s{std::move(options)};
+  Settings& s = Add(Kind::Value, object, std::move(options));
   s.valueFrom = from;
   s.valueTo = to;
-  Add(Kind::Value, object, std::move(s));
 }
 
 void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
@@ -279,8 +278,6 @@ void Tweens::RemoveFinished() {
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     const Tween& tween = tweens_[i];
     if (tween.finished) {
-      // Emptied now, so its strings and points are not held until the place is used again.
-      settings_[tween.settings] = Settings{};
       freeSettings_.push_back(tween.settings);
       continue;
     }

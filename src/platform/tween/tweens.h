@@ -100,7 +100,8 @@ class Tweens {
   static_assert(sizeof(Tween) <= 64, "a tween's frame record fits one cache line");
   // The settings as asked for, kept as they are (a new tween is compared with
   // them), and what only beginning, path tweens and messages need. They stay in
-  // their place while the tween is stored; a removed tween's place is used again.
+  // their place while the tween is stored; a removed tween's place is used again
+  // (and holds its old values until then).
   struct Settings {
     TweenOptions options;
     Vec3 to;
@@ -126,7 +127,9 @@ class Tweens {
     Slot& Of(Kind kind) { return kind == Kind::Scale ? scale : position; }
   };
 
-  void Add(Kind kind, SceneObject& object, Settings settings);
+  // Stores a new tween and returns its settings, holding `options` and otherwise
+  // as a new Settings, for the caller to fill in.
+  Settings& Add(Kind kind, SceneObject& object, TweenOptions&& options);
   bool SameSettings(const Tween& a, const Tween& b) const;
   // The index of the slot's tween while it is stored and unfinished.
   std::optional<std::size_t> IndexOf(const Slot& slot) const;

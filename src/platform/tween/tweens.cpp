@@ -169,8 +169,7 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
   return true;
 }
 
-void Tweens::Apply(std::size_t index, SceneObject& object, float eased) {
-  const Tween& tween = tweens_[index];
+void Tweens::SetValue(const Tween& tween, SceneObject& object, float eased) {
   // Exact at both ends, where "a + (b - a) * 1" can round away from b.
   auto lerp = [eased](float a, float b) { return (1 - eased) * a + eased * b; };
   switch (tween.kind) {
@@ -207,9 +206,11 @@ void Tweens::Apply(std::size_t index, SceneObject& object, float eased) {
     case Kind::Value:
       break;
   }
-  if (!tween.sendsUpdates) return;
+}
+
+void Tweens::SendUpdate(const Tween& tween, SceneObject& object, float eased) {
   const Settings& settings = settings_[tween.settings];
-  const float value = tween.kind == Kind::Value ? lerp(settings.valueFrom, settings.valueTo) : eased;
+  const float value = tween.kind == Kind::Value ? (1 - eased) * settings.valueFrom + eased * settings.valueTo : eased;
   Send(object, settings.options.updateTarget, settings.options.onUpdate, value, true, false);
 }
 
@@ -227,38 +228,55 @@ void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, std::stri
 void Tweens::Update() {
   // Tweens made by this pass's messages (a completion starting the next tween)
   // take part in it too, so chains run without a frame's gap. They are appended,
-  // so the pass goes by index and takes the record afresh after every message.
+  // which may move the records: the pass goes by index, and after anything that
+  // may send a message it takes the array's place and length afresh. Between
+  // those it keeps them at hand, so a tween that only moves on costs few steps.
   // Objects lie scattered in memory while the records are contiguous: loading the
   // object of a tween a few places ahead hides most of the wait for it.
   constexpr std::size_t kAhead = 6;
   const Scene& scene = engine_.GetScene();
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    if (i + kAhead < tweens_.size())
-      if (const SceneObject* ahead = scene.Resolve(tweens_[i + kAhead].object)) SceneObject::Prefetch(ahead);
-    if (tweens_[i].finished) continue;
-    SceneObject* object = scene.Resolve(tweens_[i].object);
+  Tween* records = tweens_.data();
+  std::size_t count = tweens_.size();
+  auto messageSent = [&] {
+    records = tweens_.data();
+    count = tweens_.size();
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count)
+      if (const SceneObject* ahead = scene.Resolve(records[i + kAhead].object)) SceneObject::Prefetch(ahead);
+    if (records[i].finished) continue;
+    SceneObject* object = scene.Resolve(records[i].object);
     if (!object) {
-      Finish(tweens_[i]);
+      Finish(records[i]);
       continue;
     }
-    const double now = Clock(tweens_[i]);
-    const double beginAt = tweens_[i].beginAt;
-    if (!tweens_[i].begun) {
-      if (now + kTimeSlack < beginAt) continue;
-      if (!Begin(i, *object)) {
-        Finish(tweens_[i]);
+    const double now = Clock(records[i]);
+    if (!records[i].begun) {
+      if (now + kTimeSlack < records[i].beginAt) continue;
+      const bool begun = Begin(i, *object);
+      messageSent();
+      if (!begun) {
+        Finish(records[i]);
         continue;
       }
-      if (tweens_[i].finished) continue;  // its own start message stopped it
+      if (records[i].finished) continue;  // its own start message stopped it
     }
-    const float time = tweens_[i].time;
+    const Tween& tween = records[i];
+    const double beginAt = tween.beginAt;
+    const float time = tween.time;
     const bool done = time <= 0 || now + kTimeSlack >= beginAt + time;
     const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
-    Apply(i, *object, Evaluate(tweens_[i].ease, progress));
-    if (done && !tweens_[i].finished) {
-      Finish(tweens_[i]);
-      const TweenOptions& options = settings_[tweens_[i].settings].options;
+    const float eased = Evaluate(tween.ease, progress);
+    SetValue(tween, *object, eased);
+    if (tween.sendsUpdates) {
+      SendUpdate(tween, *object, eased);
+      messageSent();
+    }
+    if (done && !records[i].finished) {
+      Finish(records[i]);
+      const TweenOptions& options = settings_[records[i].settings].options;
       Send(*object, options.completeTarget, options.onComplete, 0, false, true);
+      messageSent();
     }
   }
   RemoveFinished();

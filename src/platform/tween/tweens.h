@@ -135,8 +135,10 @@ class Tweens {
   std::optional<std::size_t> IndexOf(const Slot& slot) const;
   Running& RunningOf(const ObjectHandle& object);
   bool Begin(std::size_t index, SceneObject& object);
-  // Sets the eased value and sends the update message, if any.
-  void Apply(std::size_t index, SceneObject& object, float eased);
+  // Sets the eased value on the object (sends nothing).
+  void SetValue(const Tween& tween, SceneObject& object, float eased);
+  // The update message with the tween's value.
+  void SendUpdate(const Tween& tween, SceneObject& object, float eased);
   // Messages are copied first: a handler may add tweens, which moves the records.
   void Send(SceneObject& object, const Ref<SceneObject>& target, std::string message, float value,
             bool withValue, bool traced);

@@ -43,14 +43,18 @@ class SceneRenderer : public FrameRenderer {
     bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
   };
 
-  // What drawing needs of a view, read in one pass over the views in creation
-  // order, so the pass in drawing order goes back to no object.
+  // What drawing needs of a view, copied in one pass over the views in creation
+  // order, so the pass in drawing order (which jumps about) reads only this list
+  // and goes back to no sprite view. A label's text and layout are read from the
+  // label itself.
   struct DrawItem {
     float z;
     int sortingOrder;
-    const SpriteView* sprite;  // one of these two
+    const SpriteView* spriteView;  // one of these two
     const TextLabel* label;
-    Vec3 position;  // the object's world position and scale
+    const Sprite* picture;  // the sprite view's picture, null when it has none
+    Color color;            // the sprite view's tint
+    Vec3 position;          // the object's world position and scale
     Vec3 scale;
   };
   // The texture modulation bytes of the last colour drawn: views mostly share a tint.
@@ -64,7 +68,7 @@ class SceneRenderer : public FrameRenderer {
   // A picture not shown this frame is decoded ahead, within the engine's budget
   // for preparing files, rather than all at once in the frame many of them enter
   // the scene (the category board's covers, growing in from nothing).
-  void DecodeAhead(Engine& engine, const SpritePtr& sprite);
+  void DecodeAhead(Engine& engine, const DrawItem& item);
   void DrawLabel(const DrawItem& item, const View& camera);
   void ApplyTint(SDL_Texture* texture, const Color& color);
 
@@ -75,7 +79,10 @@ class SceneRenderer : public FrameRenderer {
   Tint tint_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
   // Sprites already handed to DecodeAhead (held, so no other takes their address).
+  // Views out of sight are asked about every frame and often share a picture: the
+  // last one asked is checked before the map.
   std::unordered_map<const Sprite*, SpritePtr> askedAhead_;
+  const Sprite* lastAskedAhead_ = nullptr;
   // The drawing order (places in items_) depends only on the depths and sorting
   // orders in creation order; while those stay as they were, so does the order,
   // and it is not sorted again.

@@ -83,9 +83,27 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
   const ComponentType& labelType = TextLabel::StaticType();
+  // The walk loads each component's first bytes ahead; what a view adds to them
+  // lies further on, and is loaded ahead from where it lay the frame before (the
+  // list of drawn components mostly stays as it was; an address gone stale only
+  // loads something useless, as a prefetch never faults).
+  constexpr std::size_t kFieldsAhead = 8;
+  fieldsBefore_.swap(fieldsNow_);
+  fieldsNow_.clear();
   engine.GetScene().ForEachDrawnComponent([&](Component& c) {
+    if (const std::size_t ahead = fieldsNow_.size() + kFieldsAhead; ahead < fieldsBefore_.size()) {
+      __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].first));
+      __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].last));
+    }
     const ComponentType& type = c.Type();
     const bool isSprite = &type == &spriteType;
+    if (isSprite) {
+      const auto& view = static_cast<const SpriteView&>(c);
+      fieldsNow_.push_back({reinterpret_cast<std::uintptr_t>(&view.sprite),
+                            reinterpret_cast<std::uintptr_t>(&view.sortingOrder)});
+    } else {
+      fieldsNow_.push_back({});  // a label's fields are read where they are
+    }
     if ((!isSprite && &type != &labelType) || !c.IsActiveAndEnabled()) return;
     const SceneObject& object = c.GetObject();
     const Vec3 position = object.Position();

@@ -44,7 +44,7 @@ void SceneRenderer::Render(Engine& engine) {
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
   Collect(engine, eye.z);
-  for (const std::size_t at : order_) {
+  for (const std::size_t at : order_.Update(keys_)) {
     const DrawItem& item = items_[at];
     if (item.spriteView) DrawSprite(engine, item, view);
     if (item.label) DrawLabel(item, view);
@@ -75,7 +75,7 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   if (!full.empty()) textures_.Prepare(full);
 }
 
-// Everything that may show, and the order to draw it in. What lies behind the camera (or in
+// Everything that may show, with the keys that order it. What lies behind the camera (or in
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
@@ -119,14 +119,6 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   });
   keys_.clear();
   for (const DrawItem& item : items_) keys_.push_back({item.z, item.sortingOrder});
-  if (keys_ == sortedKeys_) return;
-  order_.resize(items_.size());
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    if (keys_[a].z != keys_[b].z) return keys_[a].z > keys_[b].z;
-    return keys_[a].sortingOrder < keys_[b].sortingOrder;
-  });
-  sortedKeys_.swap(keys_);
 }
 
 void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View& camera) {

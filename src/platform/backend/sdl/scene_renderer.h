@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/draw_order.h"
 #include "platform/backend/sdl/font_cache.h"
 #include "platform/backend/sdl/frame_image.h"
 #include "platform/backend/sdl/texture_cache.h"
@@ -91,16 +92,8 @@ class SceneRenderer : public FrameRenderer {
   // last one asked is checked before the map.
   std::unordered_map<const Sprite*, SpritePtr> askedAhead_;
   const Sprite* lastAskedAhead_ = nullptr;
-  // The drawing order (places in items_) depends only on the depths and sorting
-  // orders in creation order; while those stay as they were, so does the order,
-  // and it is not sorted again.
-  struct SortKey {
-    float z;
-    int sortingOrder;
-    friend bool operator==(const SortKey&, const SortKey&) = default;
-  };
-  std::vector<SortKey> keys_, sortedKeys_;
-  std::vector<std::size_t> order_;
+  std::vector<DrawOrder::Key> keys_;  // this frame's, in creation order
+  DrawOrder order_;
 };
 
 }  // namespace kc::sdl

@@ -30,8 +30,7 @@ Vec3 BoxHitArea::WorldCenter() const {
   return o.Position() + o.WorldScale().Scaled(center);
 }
 
-std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
-  const SceneObject& object = GetObject();
+std::optional<float> BoxHitArea::IntersectOn(const SceneObject& object, const Ray& ray) const {
   const Vec3 worldScale = object.WorldScale();
   const Vec3 c = object.Position() + worldScale.Scaled(center);
   const Vec3 s = worldScale.Scaled(size);
@@ -78,37 +77,50 @@ std::optional<float> SphereHitArea::Intersect(const Ray& ray) const {
 
 void Physics::Register(HitArea& area) {
   area.physicsIndex_ = areas_.size();
-  areas_.push_back(&area);
+  // Only the exact class: one derived from the box may test differently.
+  areas_.push_back({&area, &area.GetObject(), &area.Type() == &BoxHitArea::StaticType()});
 }
 
 void Physics::Unregister(HitArea& area) {
   const std::size_t at = area.physicsIndex_;
-  if (at >= areas_.size() || areas_[at] != &area) return;
-  areas_[at] = nullptr;
+  if (at >= areas_.size() || areas_[at].area != &area) return;
+  areas_[at].area = nullptr;
   area.physicsIndex_ = SIZE_MAX;
   if (++empty_ * 2 < areas_.size()) return;
-  areas_.erase(std::remove(areas_.begin(), areas_.end(), nullptr), areas_.end());
-  for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i]->physicsIndex_ = i;
+  areas_.erase(std::remove_if(areas_.begin(), areas_.end(), [](const Entry& e) { return !e.area; }), areas_.end());
+  for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i].area->physicsIndex_ = i;
   empty_ = 0;
 }
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
-  // Areas and their objects lie scattered in memory: each area is loaded well
-  // ahead, and its object once the area is there, so the tests rarely wait. A
-  // slot an area has left stays empty until the list is closed up.
-  constexpr std::size_t kAreaAhead = 16, kObjectAhead = 8;
+  // Areas and their objects lie scattered in memory: both are loaded a few
+  // places ahead, so the tests rarely wait. A slot an area has left stays empty
+  // until the list is closed up.
+  constexpr std::size_t kAhead = 8;
   const std::size_t count = areas_.size();
+  const Entry* entries = areas_.data();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAreaAhead < count) __builtin_prefetch(areas_[i + kAreaAhead]);
-    if (i + kObjectAhead < count && areas_[i + kObjectAhead]) SceneObject::Prefetch(&areas_[i + kObjectAhead]->GetObject());
-    HitArea* area = areas_[i];
-    if (!area) continue;
+    if (i + kAhead < count && entries[i + kAhead].area) {
+      const Entry& ahead = entries[i + kAhead];
+      SceneObject::Prefetch(ahead.object);
+      if (ahead.box) {
+        // A box's test reads only its centre and size; the rest of it only on a hit.
+        const auto& box = *static_cast<const BoxHitArea*>(ahead.area);
+        __builtin_prefetch(&box.center);
+        __builtin_prefetch(&box.size + 1);
+      } else {
+        __builtin_prefetch(ahead.area);
+      }
+    }
+    const Entry& entry = entries[i];
+    if (!entry.area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking
     // up the hierarchy to see whether the area takes part.
-    auto distance = area->Intersect(ray);
-    if (!distance || (best && *distance >= best->distance) || !area->IsActiveAndEnabled()) continue;
-    best = RayHit{area, *distance};
+    const auto distance = entry.box ? static_cast<const BoxHitArea*>(entry.area)->IntersectOn(*entry.object, ray)
+                                    : entry.area->Intersect(ray);
+    if (!distance || (best && *distance >= best->distance) || !entry.area->IsActiveAndEnabled()) continue;
+    best = RayHit{entry.area, *distance};
   }
   return best;
 }

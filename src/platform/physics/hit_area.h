@@ -35,8 +35,13 @@ class BoxHitArea : public HitArea {
   Vec3 center;
   Vec3 size = Vec3::One();
 
-  std::optional<float> Intersect(const Ray& ray) const override;
+  std::optional<float> Intersect(const Ray& ray) const override { return IntersectOn(GetObject(), ray); }
   Vec3 WorldCenter() const override;
+
+ private:
+  friend class Physics;
+  // The test itself, with the area's object already at hand.
+  std::optional<float> IntersectOn(const SceneObject& object, const Ray& ray) const;
 };
 
 class SphereHitArea : public HitArea {
@@ -66,7 +71,15 @@ class Physics {
   std::optional<RayHit> RayCast(const Ray& ray) const;
 
  private:
-  std::vector<HitArea*> areas_;  // in the order they were made; null where one left
+  // A registered area with what the cast reads first: its object, so that is
+  // loaded without waiting for the area, and whether it is a plain box, tested
+  // without a virtual call.
+  struct Entry {
+    HitArea* area;  // null where one left
+    const SceneObject* object;
+    bool box;
+  };
+  std::vector<Entry> areas_;  // in the order they were made
   std::size_t empty_ = 0;
 };
 

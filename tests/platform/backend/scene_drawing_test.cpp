@@ -250,6 +250,31 @@ TEST_F(SceneDrawingTest, TintAndAlphaBlendOverWhatIsBehind) {
   EXPECT_NEAR(p.b, 76, 3);
 }
 
+// What a view shows is read afresh each frame, and pictures are found by the
+// sprite's identity: a view handed another picture or tint, between views that
+// keep theirs, shows it in the next frame.
+TEST_F(SceneDrawingTest, AViewsNewPictureAndTintShowInTheNextFrame) {
+  SpriteView& left = AddSprite("red", {-3, 0, 0});
+  SpriteView& middle = AddSprite("red", {0, 0, 0});
+  SpriteView& right = AddSprite("blue", {3, 0, 0});
+  ASSERT_EQ(AtWorld(Draw(), 0, 0), kRed);
+
+  middle.sprite = right.sprite;
+  left.color = {0, 1, 0, 1};  // red tinted green is black
+  FrameImage image = Draw();
+  EXPECT_EQ(AtWorld(image, -3, 0), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(AtWorld(image, 0, 0), kBlue);
+  EXPECT_EQ(AtWorld(image, 3, 0), kBlue);
+
+  middle.sprite = std::make_shared<Sprite>(Sprite{"pictures/green.png", 10, 10, kPixelsPerUnit});
+  left.color = {1, 1, 1, 1};
+  image = Draw();
+  EXPECT_EQ(AtWorld(image, -3, 0), kRed);
+  EXPECT_EQ(AtWorld(image, 0, 0), kGreen);
+  EXPECT_EQ(AtWorld(image, 3, 0), kBlue);
+  EXPECT_EQ(canvas.LastFrame().sprites, 3);
+}
+
 struct HiddenCase {
   const char* name;
   void (*hide)(SpriteView&);

@@ -115,5 +115,24 @@ TEST_F(DecodeAheadTest, AMissingPictureIsReportedInTheFrameItsSpriteEntersOnce) 
   EXPECT_EQ(Warnings(), 2u);
 }
 
+// Views out of sight often share a picture, and one may be handed another while
+// it waits: every picture among them is decoded ahead, whatever the order they
+// are met in.
+TEST_F(DecodeAheadTest, EveryPictureOfViewsOutOfSightIsDecodedAheadHoweverTheyShareThem) {
+  for (const char* name : {"bee", "cat", "dog"}) WritePicture(name, 4);
+  std::vector<SceneObject*> views;
+  for (const char* name : {"bee", "bee", "cat", "bee"}) views.push_back(&AddView(name, 0));
+  auto dog = std::make_shared<Sprite>(Sprite{"pictures/dog.png", 4, 2, 1});
+  Step(3);
+  views[1]->GetComponent<SpriteView>()->SetSprite(dog);  // between two views of the bee
+  Step(3);
+  for (const char* name : {"bee", "cat", "dog"}) fs::remove(FullPath(name));
+
+  for (SceneObject* view : views) view->SetLocalScale({1, 1, 1});
+  Step();
+  EXPECT_EQ(drawing_.LastFrame().sprites, 4);
+  EXPECT_EQ(Warnings(), 0u);
+}
+
 }  // namespace
 }  // namespace kc::sdl

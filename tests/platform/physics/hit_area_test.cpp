@@ -170,6 +170,45 @@ TEST_F(HitAreaTest, AtEqualDistanceTheFirstMadeStillWinsAsManyAreasLeaveAndJoin)
   EXPECT_FALSE(physics().RayCast(RayAt(0, 0)));
 }
 
+// Boxes and spheres in one list, each tested by its own shape, and the cast's
+// distance exactly the area's own, before and after the list closes up. On the
+// axis x = 0.45, y = 0.45 the sphere of radius 0.5 is missed while its box
+// would be hit.
+TEST_F(HitAreaTest, BoxesAndSpheresAmongEachOtherAreEachTestedByTheirOwnShape) {
+  std::vector<HitArea*> areas;
+  for (int i = 0; i < 12; ++i) {
+    SceneObject& o = scene().CreateObject("Area" + std::to_string(i));
+    o.SetPosition({static_cast<float>(i) * 3, 0, static_cast<float>(i) * 0.37f});
+    o.SetLocalScale({1.2f, 1.2f, 0.8f});
+    if (i % 2 == 0) {
+      areas.push_back(o.AddComponent<BoxHitArea>());
+    } else {
+      auto* sphere = o.AddComponent<SphereHitArea>();
+      sphere->radius = 0.5f / 1.2f;  // 0.5 in the world
+      areas.push_back(sphere);
+    }
+  }
+  auto check = [&](std::size_t from) {
+    for (std::size_t i = from; i < areas.size(); ++i) {
+      SCOPED_TRACE(areas[i]->GetObject().Name());
+      const float x = static_cast<float>(i) * 3;
+      for (const Ray& ray : {RayAt(x, 0), RayAt(x + 0.1f, 0.2f), RayAt(x + 0.45f, 0.3f), RayAt(x + 0.45f, 0.45f)}) {
+        const auto own = areas[i]->Intersect(ray);
+        const auto hit = physics().RayCast(ray);
+        ASSERT_EQ(hit.has_value(), own.has_value());
+        if (!own) continue;
+        EXPECT_EQ(hit->area, areas[i]);
+        EXPECT_EQ(hit->distance, *own);
+      }
+      EXPECT_EQ(HitAt(x + 0.45f, 0.45f) != nullptr, i % 2 == 0) << "a box's corner, outside a sphere";
+    }
+  };
+  check(0);
+  for (std::size_t i = 0; i < 7; ++i) scene().Destroy(areas[i]->GetObject());
+  Step();  // past half: the list closes up
+  check(7);
+}
+
 TEST_F(HitAreaTest, DisabledAndInactiveAreasAreNotHit) {
   BoxHitArea& back = AddBox("Back", {0, 0, 5});
   BoxHitArea& disabled = AddBox("Disabled", {0, 0, 0});

@@ -44,21 +44,19 @@ void SceneRenderer::Render(Engine& engine) {
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
   Collect(engine, eye.z);
-  // The drawing order jumps about in memory; the views a few places ahead are loaded meanwhile.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t n = 0; n < order_.size(); ++n) {
-    if (n + kAhead < order_.size()) {
-      const DrawItem& ahead = items_[order_[n + kAhead]];
-      __builtin_prefetch(ahead.sprite ? static_cast<const void*>(ahead.sprite) : ahead.label);
-    }
-    const DrawItem& item = items_[order_[n]];
-    if (item.sprite) DrawSprite(engine, item, view);
+  for (const std::size_t at : order_.Update(keys_)) {
+    const DrawItem& item = items_[at];
+    if (item.spriteView) DrawSprite(engine, item, view);
     if (item.label) DrawLabel(item, view);
   }
 }
 
-void SceneRenderer::DecodeAhead(Engine& engine, const SpritePtr& sprite) {
-  if (!askedAhead_.emplace(sprite.get(), sprite).second) return;
+void SceneRenderer::DecodeAhead(Engine& engine, const DrawItem& item) {
+  if (item.picture == lastAskedAhead_) return;
+  lastAskedAhead_ = item.picture;
+  if (askedAhead_.count(item.picture)) return;
+  const SpritePtr& sprite = item.spriteView->sprite;  // the same picture: no game code runs while drawing
+  askedAhead_.emplace(sprite.get(), sprite);
   Assets& assets = engine.GetAssets();
   if (textures_.Has(sprite, assets)) return;
   // A missing picture is reported in the frame its sprite enters the scene, as
@@ -77,7 +75,7 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   if (!full.empty()) textures_.Prepare(full);
 }
 
-// Everything that may show, and the order to draw it in. What lies behind the camera (or in
+// Everything that may show, with the keys that order it. What lies behind the camera (or in
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
@@ -85,34 +83,47 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
   const ComponentType& labelType = TextLabel::StaticType();
+  // The walk loads each component's first bytes ahead; what a view adds to them
+  // lies further on, and is loaded ahead from where it lay the frame before (the
+  // list of drawn components mostly stays as it was; an address gone stale only
+  // loads something useless, as a prefetch never faults).
+  constexpr std::size_t kFieldsAhead = 8;
+  fieldsBefore_.swap(fieldsNow_);
+  fieldsNow_.clear();
   engine.GetScene().ForEachDrawnComponent([&](Component& c) {
+    if (const std::size_t ahead = fieldsNow_.size() + kFieldsAhead; ahead < fieldsBefore_.size()) {
+      __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].first));
+      __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].last));
+    }
     const ComponentType& type = c.Type();
     const bool isSprite = &type == &spriteType;
+    if (isSprite) {
+      const auto& view = static_cast<const SpriteView&>(c);
+      fieldsNow_.push_back({reinterpret_cast<std::uintptr_t>(&view.sprite),
+                            reinterpret_cast<std::uintptr_t>(&view.sortingOrder)});
+    } else {
+      fieldsNow_.push_back({});  // a label's fields are read where they are
+    }
     if ((!isSprite && &type != &labelType) || !c.IsActiveAndEnabled()) return;
-    const auto* sprite = isSprite ? static_cast<const SpriteView*>(&c) : nullptr;
-    const auto* label = isSprite ? nullptr : static_cast<const TextLabel*>(&c);
     const SceneObject& object = c.GetObject();
     const Vec3 position = object.Position();
     if (position.z <= cameraZ) return;
-    items_.push_back({position.z, sprite ? sprite->sortingOrder : label->sortingOrder, sprite, label, position,
-                      object.WorldScale()});
+    if (isSprite) {
+      const auto& sprite = static_cast<const SpriteView&>(c);
+      items_.push_back({position.z, sprite.sortingOrder, &sprite, nullptr, sprite.sprite.get(), sprite.color, position,
+                        object.WorldScale()});
+    } else {
+      const auto& label = static_cast<const TextLabel&>(c);
+      items_.push_back({position.z, label.sortingOrder, nullptr, &label, nullptr, {}, position, object.WorldScale()});
+    }
   });
   keys_.clear();
   for (const DrawItem& item : items_) keys_.push_back({item.z, item.sortingOrder});
-  if (keys_ == sortedKeys_) return;
-  order_.resize(items_.size());
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    if (keys_[a].z != keys_[b].z) return keys_[a].z > keys_[b].z;
-    return keys_[a].sortingOrder < keys_[b].sortingOrder;
-  });
-  sortedKeys_.swap(keys_);
 }
 
 void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View& camera) {
-  const SpriteView& view = *item.sprite;
-  if (!view.sprite || view.sprite->pixelsPerUnit <= 0) return;
-  const Sprite& sprite = *view.sprite;
+  if (!item.picture || item.picture->pixelsPerUnit <= 0) return;
+  const Sprite& sprite = *item.picture;
   const Vec3& position = item.position;
   const Vec3& scale = item.scale;
   const Vec2 size = sprite.SizeInUnits();
@@ -120,16 +131,17 @@ void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View&
   const float left = position.x - sprite.pivot.x * w, bottom = position.y - sprite.pivot.y * h;
   const SDL_FPoint topLeft = camera.ToPixels(std::min(left, left + w), std::max(bottom, bottom + h));
   const SDL_FRect rect{topLeft.x, topLeft.y, std::abs(w) * camera.pixelsPerUnit, std::abs(h) * camera.pixelsPerUnit};
-  if (w == 0 || h == 0 || view.color.a <= 0 || !camera.Shows(rect)) {
+  if (w == 0 || h == 0 || item.color.a <= 0 || !camera.Shows(rect)) {
     // Decoded before it slides, grows or fades into view, not in that frame.
-    DecodeAhead(engine, view.sprite);
+    DecodeAhead(engine, item);
     return;
   }
-  SDL_Texture* texture = textures_.Get(view.sprite, engine.GetAssets(), engine.GetLog());
+  SDL_Texture* texture = textures_.Known(&sprite);
+  if (!texture) texture = textures_.Get(item.spriteView->sprite, engine.GetAssets(), engine.GetLog());
   if (!texture) return;
 
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  ApplyTint(texture, view.color);
+  ApplyTint(texture, item.color);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   ++stats_.sprites;
 }

@@ -3,9 +3,11 @@
 // background, then every visible sprite view and text label, farther ones first
 // (larger z is farther; equal depths by sortingOrder, then in creation order).
 // Pictures and glyphs are cached, so a frame that shows nothing new loads nothing.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/draw_order.h"
 #include "platform/backend/sdl/font_cache.h"
 #include "platform/backend/sdl/frame_image.h"
 #include "platform/backend/sdl/texture_cache.h"
@@ -43,14 +45,18 @@ class SceneRenderer : public FrameRenderer {
     bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
   };
 
-  // What drawing needs of a view, read in one pass over the views in creation
-  // order, so the pass in drawing order goes back to no object.
+  // What drawing needs of a view, copied in one pass over the views in creation
+  // order, so the pass in drawing order (which jumps about) reads only this list
+  // and goes back to no sprite view. A label's text and layout are read from the
+  // label itself.
   struct DrawItem {
     float z;
     int sortingOrder;
-    const SpriteView* sprite;  // one of these two
+    const SpriteView* spriteView;  // one of these two
     const TextLabel* label;
-    Vec3 position;  // the object's world position and scale
+    const Sprite* picture;  // the sprite view's picture, null when it has none
+    Color color;            // the sprite view's tint
+    Vec3 position;          // the object's world position and scale
     Vec3 scale;
   };
   // The texture modulation bytes of the last colour drawn: views mostly share a tint.
@@ -64,7 +70,7 @@ class SceneRenderer : public FrameRenderer {
   // A picture not shown this frame is decoded ahead, within the engine's budget
   // for preparing files, rather than all at once in the frame many of them enter
   // the scene (the category board's covers, growing in from nothing).
-  void DecodeAhead(Engine& engine, const SpritePtr& sprite);
+  void DecodeAhead(Engine& engine, const DrawItem& item);
   void DrawLabel(const DrawItem& item, const View& camera);
   void ApplyTint(SDL_Texture* texture, const Color& color);
 
@@ -74,18 +80,20 @@ class SceneRenderer : public FrameRenderer {
   DrawStats stats_;
   Tint tint_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
-  // Sprites already handed to DecodeAhead (held, so no other takes their address).
-  std::unordered_map<const Sprite*, SpritePtr> askedAhead_;
-  // The drawing order (places in items_) depends only on the depths and sorting
-  // orders in creation order; while those stay as they were, so does the order,
-  // and it is not sorted again.
-  struct SortKey {
-    float z;
-    int sortingOrder;
-    friend bool operator==(const SortKey&, const SortKey&) = default;
+  // Where each drawn component's fields read here lay (the first and the last of
+  // a sprite view's picture, tint and sorting order), this frame and the one before,
+  // in the walk's order.
+  struct FieldSpan {
+    std::uintptr_t first = 0, last = 0;
   };
-  std::vector<SortKey> keys_, sortedKeys_;
-  std::vector<std::size_t> order_;
+  std::vector<FieldSpan> fieldsNow_, fieldsBefore_;
+  // Sprites already handed to DecodeAhead (held, so no other takes their address).
+  // Views out of sight are asked about every frame and often share a picture: the
+  // last one asked is checked before the map.
+  std::unordered_map<const Sprite*, SpritePtr> askedAhead_;
+  const Sprite* lastAskedAhead_ = nullptr;
+  std::vector<DrawOrder::Key> keys_;  // this frame's, in creation order
+  DrawOrder order_;
 };
 
 }  // namespace kc::sdl

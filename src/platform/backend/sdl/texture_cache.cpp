@@ -58,6 +58,15 @@ bool TextureCache::Has(const SpritePtr& sprite, const Assets& assets) {
   return true;
 }
 
+SDL_Texture* TextureCache::Known(const Sprite* sprite) {
+  if (sprite == lastSprite_) return lastTexture_;
+  auto it = bySprite_.find(sprite);
+  if (it == bySprite_.end()) return nullptr;
+  lastSprite_ = sprite;
+  lastTexture_ = it->second.texture;
+  return lastTexture_;
+}
+
 SDL_Texture* TextureCache::Get(const SpritePtr& sprite, const Assets& assets, Log& log) {
   // Views drawn one after another often show the same picture.
   if (sprite.get() == lastSprite_) return lastTexture_;

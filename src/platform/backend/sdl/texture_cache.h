@@ -22,6 +22,9 @@ class TextureCache {
   // The texture of a sprite's picture (under the asset folder of `assets`); null
   // (with one warning naming its path) when it cannot be decoded or uploaded.
   SDL_Texture* Get(const SpritePtr& sprite, const Assets& assets, Log& log);
+  // The texture of a sprite asked for before through Get or Has, without touching
+  // its shared owner; null when it was not, or when its picture failed.
+  SDL_Texture* Known(const Sprite* sprite);
   // Decodes the PNG at `fullPath` ahead of its first use; says nothing when it
   // cannot, leaving that to the use.
   void Prepare(const std::string& fullPath);

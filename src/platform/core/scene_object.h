@@ -122,7 +122,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   // What a frame reads and writes most (a tween setting a value marks the kept
   // world values stale and looks for children; drawing and hit tests read the
-  // values and the active flag) comes first, next to the reference count in front,
+  // values and the active flag) comes first,
   // so that it spans as few cache lines as it can (see Prefetch).
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::One();
@@ -148,11 +148,12 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
  public:
   // Asks the processor to start loading what a frame reads and writes of the
-  // object at `object` (which may be gone: a prefetch never faults): the owner's
-  // reference count in front of it, which a Ref reads, up to the kept world values.
+  // object at `object` (which may be gone: a prefetch never faults), up to the
+  // kept world values. The frame's passes (tweens, drawing, ray cast) read no
+  // reference count, so the owner's counts in front of it are not asked for.
   static void Prefetch(const SceneObject* object) {
-    constexpr std::ptrdiff_t kCountsInFront = 16, kHotBytes = 104, kLine = 64;
-    const char* first = reinterpret_cast<const char*>(object) - kCountsInFront;
+    constexpr std::ptrdiff_t kHotBytes = 104, kLine = 64;
+    const char* first = reinterpret_cast<const char*>(object);
     const char* last = reinterpret_cast<const char*>(object) + kHotBytes - 1;
     for (const char* at = first; at < last; at += kLine) __builtin_prefetch(at);
     __builtin_prefetch(last);

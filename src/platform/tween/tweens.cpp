@@ -171,7 +171,10 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
 
 void Tweens::SetValue(const Tween& tween, SceneObject& object, float eased) {
   // Exact at both ends, where "a + (b - a) * 1" can round away from b.
-  auto lerp = [eased](float a, float b) { return (1 - eased) * a + eased * b; };
+  // Equal ends give that value: the sum's two roundings can miss it by a unit in
+  // the last place, and an axis that does not move would wobble (and views at
+  // one depth would swap their drawing order from frame to frame).
+  auto lerp = [eased](float a, float b) { return a == b ? a : (1 - eased) * a + eased * b; };
   switch (tween.kind) {
     case Kind::Scale:
       object.SetLocalScale({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
@@ -210,7 +213,8 @@ void Tweens::SetValue(const Tween& tween, SceneObject& object, float eased) {
 
 void Tweens::SendUpdate(const Tween& tween, SceneObject& object, float eased) {
   const Settings& settings = settings_[tween.settings];
-  const float value = tween.kind == Kind::Value ? (1 - eased) * settings.valueFrom + eased * settings.valueTo : eased;
+  const float from = settings.valueFrom, to = settings.valueTo;
+  const float value = tween.kind != Kind::Value ? eased : from == to ? from : (1 - eased) * from + eased * to;
   Send(object, settings.options.updateTarget, settings.options.onUpdate, value, true, false);
 }
 

@@ -224,6 +224,33 @@ TEST_F(TweenKindsTest, OptionsNotGivenTakeOneSecondNoDelayAndEaseOutExpo) {
   EXPECT_TRUE(Exactly(object.LocalScale(), {3, 3, 3}));
 }
 
+// The axes whose start and end are the same keep that value exactly in every frame,
+// also through eases that overshoot: a depth that wobbled in its last bit would
+// reorder views of equal depth from frame to frame.
+class TweenStillAxesTest : public test::EngineTest, public ::testing::WithParamInterface<Ease> {};
+
+TEST_P(TweenStillAxesTest, AxesWithEqualEndsStayExactlyPut) {
+  SceneObject& moved = scene().CreateObject("Moved");
+  moved.SetPosition({0.1f, 0, 3});
+  SceneObject& grown = scene().CreateObject("Grown");
+  grown.SetLocalScale({0.7f, 1, 6});
+  engine().GetTweens().MoveTo(moved, {0.1f, 4, 3}, {.time = 1, .ease = GetParam()});
+  engine().GetTweens().ScaleTo(grown, {0.7f, 2, 6}, {.time = 1, .ease = GetParam()});
+
+  for (int frame = 0; frame < 70; ++frame) {
+    Step();
+    ASSERT_EQ(moved.Position().x, 0.1f) << "frame " << frame;
+    ASSERT_EQ(moved.Position().z, 3.0f) << "frame " << frame;
+    ASSERT_EQ(grown.LocalScale().x, 0.7f) << "frame " << frame;
+    ASSERT_EQ(grown.LocalScale().z, 6.0f) << "frame " << frame;
+  }
+  EXPECT_EQ(moved.Position().y, 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Eases, TweenStillAxesTest,
+                         ::testing::Values(Ease::Linear, Ease::InOutSine, Ease::OutBack, Ease::OutElastic),
+                         [](const auto& info) { return std::string(EaseName(info.param)); });
+
 // Landing: start and end values where "from + (to - from) * 1" rounds away from
 // `to` in float arithmetic; the default ease (easeOutExpo) only reaches 1 at the
 // very end.

@@ -6,12 +6,21 @@
 
 namespace kc::sdl {
 
+namespace {
+
+// Farther first, then by sorting order; equal keys are left to creation order.
+bool DrawnFirst(const DrawOrder::Key& a, const DrawOrder::Key& b) {
+  if (a.z != b.z) return a.z > b.z;
+  return a.sortingOrder < b.sortingOrder;
+}
+
+}  // namespace
+
 // A strict order over all the places (creation order breaks every tie), so there
 // is one right answer, whether it is reached by mending or by sorting.
 bool DrawOrder::Before(std::size_t a, std::size_t b) const {
-  if (keys_[a].z != keys_[b].z) return keys_[a].z > keys_[b].z;
-  if (keys_[a].sortingOrder != keys_[b].sortingOrder) return keys_[a].sortingOrder < keys_[b].sortingOrder;
-  return a < b;
+  if (DrawnFirst(keys_[a], keys_[b])) return true;
+  return !DrawnFirst(keys_[b], keys_[a]) && a < b;
 }
 
 bool DrawOrder::Mend() {
@@ -44,10 +53,8 @@ const std::vector<std::size_t>& DrawOrder::Update(std::vector<Key>& keys) {
   if (sameViews && numbers && Mend()) return order_;
   order_.resize(keys_.size());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
-  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    if (keys_[a].z != keys_[b].z) return keys_[a].z > keys_[b].z;
-    return keys_[a].sortingOrder < keys_[b].sortingOrder;
-  });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [this](std::size_t a, std::size_t b) { return DrawnFirst(keys_[a], keys_[b]); });
   return order_;
 }
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "busy_scene.h"
 #include "platform/core/engine.h"
@@ -30,6 +31,32 @@ void BM_HeadlessFrame(benchmark::State& state) {
       benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(bench::kBusyObjects)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The same frame as a window has it: between two frames the present (the
+// driver's work on the game's thread) pushes the game's data out of the core's
+// own caches, here by a pass over more memory than they hold, outside the timing.
+void BM_HeadlessFrameCold(benchmark::State& state) {
+  const auto dataDir = std::filesystem::temp_directory_path() / "kidcards-bench";
+  EngineConfig config;
+  config.dataDir = dataDir.string();
+  config.echoLog = false;
+  Engine engine(config);
+  const int objects = static_cast<int>(state.range(0));
+  bench::BuildBusyScene(engine, nullptr, objects);
+  for (int frame = 0; frame < 60; ++frame) engine.Step(1.0f / 60);
+  std::vector<unsigned char> other(4u << 20);
+  unsigned char sum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t i = 0; i < other.size(); i += 64) sum = static_cast<unsigned char>(sum + ++other[i]);
+    state.ResumeTiming();
+    engine.Step(1.0f / 60);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["per_object"] =
+      benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HeadlessFrameCold)->Arg(bench::kBusyObjects)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/core/message.h"
 #include "platform/core/object_handle.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -86,6 +87,7 @@ class Scene {
     constexpr std::size_t kComponentAhead = 16, kObjectAhead = 8;
     const std::size_t count = drawn_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      PrefetchStream(drawn_.data(), count, i);
       if (i + kComponentAhead < count && drawn_[i + kComponentAhead]) __builtin_prefetch(drawn_[i + kComponentAhead]);
       if (i + kObjectAhead < count && drawn_[i + kObjectAhead]) PrefetchOwnerOf(*drawn_[i + kObjectAhead]);
       if (drawn_[i]) fn(*drawn_[i]);
@@ -102,6 +104,10 @@ class Scene {
     if (handle.place >= places_.size()) return nullptr;
     const ObjectPlace& place = places_[handle.place];
     return place.generation == handle.generation ? place.object : nullptr;
+  }
+  // Loads ahead the table's entry for a handle, for a Resolve a few steps later.
+  void PrefetchPlace(const ObjectHandle& handle) const {
+    if (handle.place < places_.size()) __builtin_prefetch(&places_[handle.place]);
   }
 
   // Used by SceneObject and Component.

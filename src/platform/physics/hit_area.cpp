@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/scene_object.h"
 
 namespace kc {
@@ -101,6 +102,7 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   const std::size_t count = areas_.size();
   const Entry* entries = areas_.data();
   for (std::size_t i = 0; i < count; ++i) {
+    PrefetchStream(entries, count, i);
     if (i + kAhead < count && entries[i + kAhead].area) {
       const Entry& ahead = entries[i + kAhead];
       SceneObject::Prefetch(ahead.object);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/scene_object.h"
 
 namespace kc {
@@ -235,9 +236,10 @@ void Tweens::Update() {
   // which may move the records: the pass goes by index, and after anything that
   // may send a message it takes the array's place and length afresh. Between
   // those it keeps them at hand, so a tween that only moves on costs few steps.
-  // Objects lie scattered in memory while the records are contiguous: loading the
-  // object of a tween a few places ahead hides most of the wait for it.
-  constexpr std::size_t kAhead = 6;
+  // Objects lie scattered in memory while the records are contiguous: the
+  // records are loaded well ahead, the table's entry for a tween's object when
+  // its record is there, and the object itself once the entry is.
+  constexpr std::size_t kPlaceAhead = 12, kAhead = 6;
   const Scene& scene = engine_.GetScene();
   Tween* records = tweens_.data();
   std::size_t count = tweens_.size();
@@ -246,6 +248,8 @@ void Tweens::Update() {
     count = tweens_.size();
   };
   for (std::size_t i = 0; i < count; ++i) {
+    PrefetchStream(records, count, i);
+    if (i + kPlaceAhead < count) scene.PrefetchPlace(records[i + kPlaceAhead].object);
     if (i + kAhead < count)
       if (const SceneObject* ahead = scene.Resolve(records[i + kAhead].object)) SceneObject::Prefetch(ahead);
     if (records[i].finished) continue;

@@ -80,7 +80,7 @@ class Tweens {
   // which tells whether it lives from the scene's compact table, not from the
   // object. The settings lie apart (Settings), read only when a tween begins, ends,
   // follows a path or sends updates.
-  struct Tween {
+  struct alignas(64) Tween {
     std::uint64_t id = 0;  // rises in creation order, so the array is sorted by it
     ObjectHandle object;
     double beginAt = 0;  // when it was made plus its delay, on its clock
@@ -97,7 +97,7 @@ class Tweens {
     bool followsRoute = false;  // a path tween, which moves along Settings::route
     std::uint8_t axes = kAllAxes;  // bit i: axis i of the position moves
   };
-  static_assert(sizeof(Tween) <= 64, "a tween's frame record fits one cache line");
+  static_assert(sizeof(Tween) == 64, "a tween's frame record is one cache line");
   // The settings as asked for, kept as they are (a new tween is compared with
   // them), and what only beginning, path tweens and messages need. They stay in
   // their place while the tween is stored; a removed tween's place is used again

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/assets/assets.h"
+#include "platform/core/prefetch.h"
 #include "platform/backend/sdl/text_layout.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
@@ -44,8 +45,17 @@ void SceneRenderer::Render(Engine& engine) {
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
   Collect(engine, eye.z);
-  for (const std::size_t at : order_.Update(keys_)) {
-    const DrawItem& item = items_[at];
+  // Drawing order jumps about the list (between depths); each item is loaded a
+  // few turns ahead.
+  constexpr std::size_t kItemAhead = 8;
+  const std::vector<std::size_t>& order = order_.Update(keys_);
+  for (std::size_t turn = 0; turn < order.size(); ++turn) {
+    if (turn + kItemAhead < order.size()) {
+      const DrawItem& ahead = items_[order[turn + kItemAhead]];
+      __builtin_prefetch(&ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(&ahead + 1) - 1);
+    }
+    const DrawItem& item = items_[order[turn]];
     if (item.spriteView) DrawSprite(engine, item, view);
     if (item.label) DrawLabel(item, view);
   }
@@ -91,6 +101,10 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   fieldsBefore_.swap(fieldsNow_);
   fieldsNow_.clear();
   engine.GetScene().ForEachDrawnComponent([&](Component& c) {
+    // This frame's lists are written where last frame's lay.
+    PrefetchStream<PrefetchFor::Writing>(items_.data(), items_.capacity(), items_.size());
+    PrefetchStream<PrefetchFor::Writing>(fieldsNow_.data(), fieldsNow_.capacity(), fieldsNow_.size());
+    PrefetchStream(fieldsBefore_.data(), fieldsBefore_.size(), fieldsNow_.size());
     if (const std::size_t ahead = fieldsNow_.size() + kFieldsAhead; ahead < fieldsBefore_.size()) {
       __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].first));
       __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].last));

@@ -100,7 +100,7 @@ void Scene::Register(Component& component) {
   component.drawn_ = component.Type().Drawn();
   if (component.drawn_) {
     component.drawnIndex_ = drawn_.size();
-    drawn_.push_back(&component);
+    drawn_.push_back({&component, &component.Type()});
   }
   pendingStart_.push_back(&component);
 }
@@ -351,8 +351,9 @@ void Scene::CompactComponents() {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->tickIndex_ = i;
   tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), nullptr), tickers_.end());
   for (std::size_t i = 0; i < tickers_.size(); ++i) tickers_[i]->tickerIndex_ = i;
-  drawn_.erase(std::remove(drawn_.begin(), drawn_.end(), nullptr), drawn_.end());
-  for (std::size_t i = 0; i < drawn_.size(); ++i) drawn_[i]->drawnIndex_ = i;
+  drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), [](const DrawnEntry& e) { return !e.component; }),
+               drawn_.end());
+  for (std::size_t i = 0; i < drawn_.size(); ++i) drawn_[i].component->drawnIndex_ = i;
 }
 
 void Scene::ForgetComponent(Component& c) {
@@ -365,7 +366,8 @@ void Scene::ForgetComponent(Component& c) {
     componentsToCompact_ = true;
   }
   if (c.ticks_ && c.tickerIndex_ < tickers_.size() && tickers_[c.tickerIndex_] == &c) tickers_[c.tickerIndex_] = nullptr;
-  if (c.drawn_ && c.drawnIndex_ < drawn_.size() && drawn_[c.drawnIndex_] == &c) drawn_[c.drawnIndex_] = nullptr;
+  if (c.drawn_ && c.drawnIndex_ < drawn_.size() && drawn_[c.drawnIndex_].component == &c)
+    drawn_[c.drawnIndex_].component = nullptr;
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
 }
 

@@ -18,6 +18,7 @@
 namespace kc {
 
 class Component;
+class ComponentType;
 class Engine;
 class SceneObject;
 
@@ -79,18 +80,24 @@ class Scene {
       if (components_[i]) fn(*components_[i]);
   }
   // The same for the live components of the classes that are drawn
-  // (ComponentType::Drawn), in creation order, enabled or not.
+  // (ComponentType::Drawn), in creation order, enabled or not, each with its
+  // class: fn(component, type).
   template <class Fn>
   void ForEachDrawnComponent(Fn&& fn) const {
     // Components and their objects lie scattered in memory: each component is
-    // loaded well ahead, and its object once the component is there.
+    // loaded well ahead, and its object once the component is there. The class
+    // comes from the list, so a component that is not drawn this frame is only
+    // read as far as its flags.
     constexpr std::size_t kComponentAhead = 16, kObjectAhead = 8;
     const std::size_t count = drawn_.size();
+    const DrawnEntry* entries = drawn_.data();
     for (std::size_t i = 0; i < count; ++i) {
-      PrefetchStream(drawn_.data(), count, i);
-      if (i + kComponentAhead < count && drawn_[i + kComponentAhead]) __builtin_prefetch(drawn_[i + kComponentAhead]);
-      if (i + kObjectAhead < count && drawn_[i + kObjectAhead]) PrefetchOwnerOf(*drawn_[i + kObjectAhead]);
-      if (drawn_[i]) fn(*drawn_[i]);
+      PrefetchStream(entries, count, i);
+      if (i + kComponentAhead < count && entries[i + kComponentAhead].component)
+        __builtin_prefetch(entries[i + kComponentAhead].component);
+      if (i + kObjectAhead < count && entries[i + kObjectAhead].component)
+        PrefetchOwnerOf(*entries[i + kObjectAhead].component);
+      if (entries[i].component) fn(*entries[i].component, *entries[i].type);
     }
   }
   // Runs an app-wide hook (`hook` names it in the log) on every live component,
@@ -169,7 +176,11 @@ class Scene {
   // over no others.
   std::vector<Component*> tickers_;
   // Those of components_ whose class is drawn, so the renderer passes over no others.
-  std::vector<Component*> drawn_;
+  struct DrawnEntry {
+    Component* component;  // null where one left
+    const ComponentType* type;
+  };
+  std::vector<DrawnEntry> drawn_;
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<Ref<SceneObject>> destroyObjects_;

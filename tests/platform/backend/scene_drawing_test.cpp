@@ -275,6 +275,29 @@ TEST_F(SceneDrawingTest, AViewsNewPictureAndTintShowInTheNextFrame) {
   EXPECT_EQ(canvas.LastFrame().sprites, 3);
 }
 
+// Views that share one picture are drawn in turn with their tints; a tint set
+// on the picture's texture holds until another is, so a run of equal tints sets
+// it once, and each change (also back to one used before) shows.
+TEST_F(SceneDrawingTest, ViewsSharingAPictureEachShowTheirOwnTint) {
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+  const float xs[] = {-4, -2, 0, 2, 4};
+  std::vector<SpriteView*> views;
+  for (const float x : xs) views.push_back(&AddSprite("white", {x, 0, 0}));
+  for (SpriteView* view : views) view->sprite = views.front()->sprite;
+  const std::vector<std::vector<Color>> frames = {
+      {red, red, blue, red, red}, {red, blue, blue, white, red}, {blue, blue, blue, blue, red}};
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    for (std::size_t i = 0; i < views.size(); ++i) views[i]->color = frames[f][i];
+    const FrameImage image = Draw();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      const Color& c = frames[f][i];
+      const Rgba8 want{static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                       static_cast<std::uint8_t>(c.b * 255), 255};
+      EXPECT_EQ(AtWorld(image, xs[i], 0), want) << "frame " << f << ", view " << i;
+    }
+  }
+}
+
 struct HiddenCase {
   const char* name;
   void (*hide)(SpriteView&);

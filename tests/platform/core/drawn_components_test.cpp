@@ -21,11 +21,12 @@ using ::testing::IsEmpty;
 
 class DrawnComponents : public test::EngineTest {
  protected:
-  // What the list holds, as "object:Type".
+  // What the list holds, as "object:Type", the class as the list gives it.
   std::vector<std::string> Drawn() {
     std::vector<std::string> names;
-    scene().ForEachDrawnComponent(
-        [&](Component& c) { names.push_back(c.GetObject().Name() + ":" + c.Type().Name()); });
+    scene().ForEachDrawnComponent([&](Component& c, const ComponentType& type) {
+      names.push_back(c.GetObject().Name() + ":" + type.Name());
+    });
     return names;
   }
   // The same taken from every component, the way the renderer used to find them.

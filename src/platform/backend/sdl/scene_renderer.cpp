@@ -20,14 +20,19 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 }  // namespace
 
-void SceneRenderer::ApplyTint(SDL_Texture* texture, const Color& color) {
-  if (!(color == tint_.color)) tint_ = {color, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+// `lasting`: the texture lives as long as this renderer (a picture's, never an atlas's).
+void SceneRenderer::ApplyTint(SDL_Texture* texture, const Color& color, bool lasting) {
+  const bool sameColor = color == tint_.color;
+  if (lasting && sameColor && texture == tint_.texture) return;
+  if (!sameColor) tint_ = {color, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   SDL_SetTextureColorMod(texture, tint_.r, tint_.g, tint_.b);
   SDL_SetTextureAlphaMod(texture, tint_.a);
+  tint_.texture = lasting ? texture : nullptr;
 }
 
 void SceneRenderer::Render(Engine& engine) {
   stats_ = {};
+  tint_.texture = nullptr;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const Camera* camera = engine.MainCamera();
@@ -89,6 +94,7 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
 // its plane) is not seen.
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
+  keys_.clear();
   // Only the scene's drawn components are walked. The exact type is compared,
   // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
@@ -100,7 +106,7 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   constexpr std::size_t kFieldsAhead = 8;
   fieldsBefore_.swap(fieldsNow_);
   fieldsNow_.clear();
-  engine.GetScene().ForEachDrawnComponent([&](Component& c) {
+  engine.GetScene().ForEachDrawnComponent([&](Component& c, const ComponentType& type) {
     // This frame's lists are written where last frame's lay.
     PrefetchStream<PrefetchFor::Writing>(items_.data(), items_.capacity(), items_.size());
     PrefetchStream<PrefetchFor::Writing>(fieldsNow_.data(), fieldsNow_.capacity(), fieldsNow_.size());
@@ -109,7 +115,6 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
       __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].first));
       __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].last));
     }
-    const ComponentType& type = c.Type();
     const bool isSprite = &type == &spriteType;
     if (isSprite) {
       const auto& view = static_cast<const SpriteView&>(c);
@@ -124,15 +129,14 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
     if (position.z <= cameraZ) return;
     if (isSprite) {
       const auto& sprite = static_cast<const SpriteView&>(c);
-      items_.push_back({position.z, sprite.sortingOrder, &sprite, nullptr, sprite.sprite.get(), sprite.color, position,
-                        object.WorldScale()});
+      items_.push_back({&sprite, nullptr, sprite.sprite.get(), sprite.color, position, object.WorldScale()});
+      keys_.push_back({position.z, sprite.sortingOrder});
     } else {
       const auto& label = static_cast<const TextLabel&>(c);
-      items_.push_back({position.z, label.sortingOrder, nullptr, &label, nullptr, {}, position, object.WorldScale()});
+      items_.push_back({nullptr, &label, nullptr, {}, position, object.WorldScale()});
+      keys_.push_back({position.z, label.sortingOrder});
     }
   });
-  keys_.clear();
-  for (const DrawItem& item : items_) keys_.push_back({item.z, item.sortingOrder});
 }
 
 void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View& camera) {
@@ -155,7 +159,7 @@ void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View&
   if (!texture) return;
 
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  ApplyTint(texture, item.color);
+  ApplyTint(texture, item.color, true);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   ++stats_.sprites;
 }
@@ -188,7 +192,7 @@ void SceneRenderer::DrawLabel(const DrawItem& item, const View& camera) {
   const SDL_FRect bounds{minX, minY, maxX - minX, maxY - minY};
   if (!camera.Shows(bounds)) return;
 
-  ApplyTint(texture, label.color);
+  ApplyTint(texture, label.color, false);
   for (const GlyphQuad& q : quads) SDL_RenderCopyF(renderer_, texture, &q.source, &q.dest);
   ++stats_.labels;
 }

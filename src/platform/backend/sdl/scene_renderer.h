@@ -47,11 +47,9 @@ class SceneRenderer : public FrameRenderer {
 
   // What drawing needs of a view, copied in one pass over the views in creation
   // order, so the pass in drawing order (which jumps about) reads only this list
-  // and goes back to no sprite view. A label's text and layout are read from the
-  // label itself.
-  struct DrawItem {
-    float z;
-    int sortingOrder;
+  // and goes back to no sprite view: one cache line each. A label's text and
+  // layout are read from the label itself. What orders them is in keys_.
+  struct alignas(64) DrawItem {
     const SpriteView* spriteView;  // one of these two
     const TextLabel* label;
     const Sprite* picture;  // the sprite view's picture, null when it has none
@@ -59,10 +57,15 @@ class SceneRenderer : public FrameRenderer {
     Vec3 position;          // the object's world position and scale
     Vec3 scale;
   };
-  // The texture modulation bytes of the last colour drawn: views mostly share a tint.
+  static_assert(sizeof(DrawItem) == 64, "a draw item is one cache line");
+  // The texture modulation bytes of the last colour drawn: views mostly share a
+  // tint, and mostly a picture too. `texture` is the picture's texture they were
+  // last set on, so drawing it again in that tint sets nothing; a glyph atlas is
+  // never remembered (it may be made anew, at the same address, as it grows).
   struct Tint {
     Color color{-1, -1, -1, -1};
     Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_Texture* texture = nullptr;
   };
 
   void Collect(Engine& engine, float cameraZ);
@@ -72,7 +75,7 @@ class SceneRenderer : public FrameRenderer {
   // the scene (the category board's covers, growing in from nothing).
   void DecodeAhead(Engine& engine, const DrawItem& item);
   void DrawLabel(const DrawItem& item, const View& camera);
-  void ApplyTint(SDL_Texture* texture, const Color& color);
+  void ApplyTint(SDL_Texture* texture, const Color& color, bool lasting);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;

@@ -2,11 +2,13 @@
 # Runs the floor (plain SDL2) and kidcards on the busy workload one after the
 # other in a real 1080x1920 window with SDL's "opengl" renderer and no vsync, and
 # prints each one's median CPU time per frame before present (the drawing thread's
-# own CPU clock) and their ratio.
+# own CPU clock) and their ratio. On a shared machine one pair is at the mercy of
+# the others' load, so the pair is run ROUNDS times (default 3), alternating, and
+# the ratio is the median of the rounds' ratios.
 # Without a display it starts a virtual one (Xvfb; Mesa's llvmpipe draws), which
 # bench/setup.sh installs. The software-renderer figure follows as a secondary line.
 #
-#   bench/run_window_bench.sh [BUILD_DIR] [ASSETS_DIR]   (default: build/release assets)
+#   [ROUNDS=N] bench/run_window_bench.sh [BUILD_DIR] [ASSETS_DIR]   (default: build/release assets)
 set -euo pipefail
 
 build="${1:-build/release}"
@@ -29,15 +31,25 @@ fi
 # Mesa's software rasteriser, without waiting for a vertical blank.
 export LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 SDL_RENDER_VSYNC=0
 
-floor_out="$("$build/kidcards_floor_bench" "$assets")"
-kidcards_out="$("$build/kidcards_window_bench" "$assets")"
-echo "$floor_out"
-echo "$kidcards_out"
-median() { sed -n 's/.*before present: median \([0-9.]*\) ms.*/\1/p' <<<"$1"; }
-floor_ms="$(median "$floor_out")"
-kidcards_ms="$(median "$kidcards_out")"
-awk -v f="$floor_ms" -v k="$kidcards_ms" \
-  'BEGIN { printf "ratio kidcards / plain SDL2: %.2f (median %.4f ms against %.4f ms)\n", k / f, k, f }'
+rounds="${ROUNDS:-3}"
+median() { sed -n "s/^$1: cpu per frame before present: median \([0-9.]*\) ms.*/\1/p" <<<"$2"; }
+pairs=""
+for round in $(seq "$rounds"); do
+  floor_out="$("$build/kidcards_floor_bench" "$assets")"
+  kidcards_out="$("$build/kidcards_window_bench" "$assets")"
+  echo "round $round of $rounds"
+  echo "$floor_out"
+  echo "$kidcards_out"
+  pairs+="$(median "plain SDL2" "$floor_out") $(median kidcards "$kidcards_out")"$'\n'
+done
+awk 'BEGIN { n = 0 }
+     NF == 2 { f[n] = $1; k[n] = $2; r[n] = $2 / $1; n++ }
+     function med(a, m,   i, j, t, b) { for (i = 0; i < m; i++) b[i] = a[i]
+       for (i = 1; i < m; i++) for (j = i; j > 0 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
+       return m % 2 ? b[(m - 1) / 2] : (b[m / 2 - 1] + b[m / 2]) / 2 }
+     END { if (n == 0) { print "run_window_bench: no figures read" > "/dev/stderr"; exit 1 }
+       printf "ratio kidcards / plain SDL2: %.2f (median of %d rounds; medians %.4f ms against %.4f ms)\n",
+              med(r, n), n, med(k, n), med(f, n) }' <<<"$pairs"
 
 if [ -x "$build/kidcards_draw_bench" ]; then
   echo "secondary, SDL's software renderer offscreen: $("$build/kidcards_draw_bench" "$assets" | sed -n 's/^frame time: //p')"

@@ -25,7 +25,7 @@ class DrawnComponents : public test::EngineTest {
   std::vector<std::string> Drawn() {
     std::vector<std::string> names;
     scene().ForEachDrawnComponent(
-        [&](Component& c) { names.push_back(c.GetObject().Name() + ":" + c.Type().Name()); });
+        [&](Component& c, std::uint32_t) { names.push_back(c.GetObject().Name() + ":" + c.Type().Name()); });
     return names;
   }
   // The same taken from every component, the way the renderer used to find them.

@@ -41,19 +41,6 @@ class Ref {
 
   const std::weak_ptr<T>& Weak() const { return target_; }
 
-  // Asks the processor to start loading the target, for a loop over many
-  // references to do while it works on earlier ones. A gone target is harmless:
-  // a prefetch never faults. A class that says which of its parts a frame reads
-  // (a static Prefetch of an address) has those loaded.
-  void Prefetch() const {
-    if (!raw_) return;
-    if constexpr (requires(const T* p) { T::Prefetch(p); }) {
-      T::Prefetch(raw_);
-    } else {
-      __builtin_prefetch(raw_);
-    }
-  }
-
   // Same target (both unset counts as the same; a gone target compares by identity).
   friend bool operator==(const Ref& a, const Ref& b) {
     return !a.target_.owner_before(b.target_) && !b.target_.owner_before(a.target_);

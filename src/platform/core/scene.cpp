@@ -34,26 +34,20 @@ Scene::~Scene() {
   objects_.clear();
 }
 
-ObjectHandle Scene::TakePlace(SceneObject& object) {
-  std::uint32_t at;
-  if (freePlaces_.empty()) {
-    at = static_cast<std::uint32_t>(places_.size());
-    places_.push_back({nullptr, 0});
-  } else {
-    at = freePlaces_.back();
-    freePlaces_.pop_back();
-  }
-  ObjectPlace& place = places_[at];
-  place.object = &object;
-  ++place.generation;
-  return {at, place.generation};
+void Scene::Link(SceneObject& child, SceneObject& parent) {
+  child.parent_ = &parent;
+  parent.children_.push_back(&child);
+  table_.SetParent(child.handle_.place, parent.handle_.place);
+  table_.SetHasChildren(parent.handle_.place, true);
 }
 
-void Scene::ReleasePlace(const ObjectHandle& handle) {
-  ObjectPlace& place = places_[handle.place];
-  place.object = nullptr;
-  ++place.generation;
-  freePlaces_.push_back(handle.place);
+void Scene::Unlink(SceneObject& child) {
+  SceneObject& parent = *child.parent_;
+  auto& siblings = parent.children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &child), siblings.end());
+  table_.SetHasChildren(parent.handle_.place, !siblings.empty());
+  child.parent_ = nullptr;
+  table_.SetParent(child.handle_.place, kNoPlace);
 }
 
 SceneObject& Scene::CreateObject(std::string name) {
@@ -68,10 +62,7 @@ SceneObject& Scene::CreateTemplateObject(std::string name, SceneObject* parent) 
   auto object = std::make_shared<SceneObject>(*this, std::move(name), true);
   SceneObject* raw = object.get();
   objects_[raw] = std::move(object);
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(raw);
-  }
+  if (parent) Link(*raw, *parent);
   return *raw;
 }
 
@@ -100,7 +91,7 @@ void Scene::Register(Component& component) {
   component.drawn_ = component.Type().Drawn();
   if (component.drawn_) {
     component.drawnIndex_ = drawn_.size();
-    drawn_.push_back({&component, &component.Type()});
+    drawn_.push_back({&component, &component.Type(), component.owner_->handle_.place});
   }
   pendingStart_.push_back(&component);
 }
@@ -132,9 +123,9 @@ SceneObject& Scene::Instantiate(const SceneObject& original, const Vec3& positio
 void Scene::CloneInto(const SceneObject& original, SceneObject& clone, CloneContext& ctx,
                       std::vector<std::pair<const Component*, Component*>>& made) {
   ctx.Map(&original, &clone);
-  clone.active_ = original.active_;
-  clone.SetLocalPosition(original.localPosition_);
-  clone.SetLocalScale(original.localScale_);
+  clone.SetActive(original.ActiveSelf());
+  clone.SetLocalPosition(original.LocalPosition());
+  clone.SetLocalScale(original.LocalScale());
   for (const auto& component : original.components_) {
     auto copy = component->Type().Create();
     copy->enabled_ = component->enabled_;
@@ -146,8 +137,7 @@ void Scene::CloneInto(const SceneObject& original, SceneObject& clone, CloneCont
     auto object = std::make_shared<SceneObject>(*this, child->Name(), false);
     SceneObject* raw = object.get();
     objects_[raw] = std::move(object);
-    raw->parent_ = &clone;
-    clone.children_.push_back(raw);
+    Link(*raw, clone);
     CloneInto(*child, *raw, ctx, made);
   }
 }
@@ -176,7 +166,7 @@ SceneObject* Scene::Find(const std::string& name) const {
   while (!stack.empty()) {
     const SceneObject* o = stack.back();
     stack.pop_back();
-    if (!o->active_) continue;
+    if (!o->ActiveSelf()) continue;
     if (o->name_ == name) return const_cast<SceneObject*>(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
@@ -398,9 +388,7 @@ void Scene::Teardown(SceneObject& object) {
   for (auto* o : subtree)
     for (auto& c : o->components_) ForgetComponent(*c);
   if (object.parent_) {
-    auto& siblings = object.parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-    object.parent_ = nullptr;
+    Unlink(object);
     object.WorldChanged();
   } else {
     RemoveRoot(object);
@@ -419,18 +407,13 @@ void Scene::Teardown(SceneObject& object) {
 
 void Scene::Reparent(SceneObject& object, SceneObject* parent) {
   if (object.parent_) {
-    auto& siblings = object.parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    Unlink(object);
   } else {
     RemoveRoot(object);
   }
-  object.parent_ = parent;
+  if (parent) Link(object, *parent);
   object.WorldChanged();
-  if (parent) {
-    parent->children_.push_back(&object);
-  } else {
-    AddRoot(object);
-  }
+  if (!parent) AddRoot(object);
 }
 
 const std::vector<SceneObject*>& Scene::Roots() const {

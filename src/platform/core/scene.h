@@ -11,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/core/message.h"
 #include "platform/core/object_handle.h"
+#include "platform/core/object_table.h"
 #include "platform/core/prefetch.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -81,45 +82,39 @@ class Scene {
   }
   // The same for the live components of the classes that are drawn
   // (ComponentType::Drawn), in creation order, enabled or not, each with its
-  // class: fn(component, type).
+  // class and its object's place in the table (Places()), where the pass reads
+  // the transform: fn(component, type, place).
   template <class Fn>
   void ForEachDrawnComponent(Fn&& fn) const {
-    // Components and their objects lie scattered in memory: each component is
-    // loaded well ahead, and its object once the component is there. The class
-    // comes from the list, so a component that is not drawn this frame is only
-    // read as far as its flags.
-    constexpr std::size_t kComponentAhead = 16, kObjectAhead = 8;
+    // Components lie scattered in memory: each is loaded well ahead, and its
+    // object's transform (a line of the table) a little later. The class comes
+    // from the list, so a component that is not drawn this frame is only read as
+    // far as its flags.
+    constexpr std::size_t kComponentAhead = 16, kPlaceAhead = 8;
     const std::size_t count = drawn_.size();
     const DrawnEntry* entries = drawn_.data();
     for (std::size_t i = 0; i < count; ++i) {
       PrefetchStream(entries, count, i);
       if (i + kComponentAhead < count && entries[i + kComponentAhead].component)
         __builtin_prefetch(entries[i + kComponentAhead].component);
-      if (i + kObjectAhead < count && entries[i + kObjectAhead].component)
-        PrefetchOwnerOf(*entries[i + kObjectAhead].component);
-      if (entries[i].component) fn(*entries[i].component, *entries[i].type);
+      if (i + kPlaceAhead < count && entries[i + kPlaceAhead].component) table_.Prefetch(entries[i + kPlaceAhead].place);
+      if (entries[i].component) fn(*entries[i].component, *entries[i].type, entries[i].place);
     }
   }
   // Runs an app-wide hook (`hook` names it in the log) on every live component,
   // each guarded like the frame's hooks, so one fault does not keep the rest from it.
   void CallOnEveryComponent(const char* hook, const std::function<void(Component&)>& call);
 
-  // The live object a handle names, or null once it is gone. One read from a
-  // compact table: a system that keeps many objects and reads them every frame
-  // (the tweens) asks here rather than at each object or its owner's count.
-  SceneObject* Resolve(const ObjectHandle& handle) const {
-    if (handle.place >= places_.size()) return nullptr;
-    const ObjectPlace& place = places_[handle.place];
-    return place.generation == handle.generation ? place.object : nullptr;
-  }
-  // Loads ahead the table's entry for a handle, for a Resolve a few steps later.
-  void PrefetchPlace(const ObjectHandle& handle) const {
-    if (handle.place < places_.size()) __builtin_prefetch(&places_[handle.place]);
-  }
+  // The live object a handle names, or null once it is gone. A system that keeps
+  // many objects and reads them every frame (the tweens) asks here, or only
+  // whether the handle is live (Places().Live), rather than at each object or its
+  // owner's count.
+  SceneObject* Resolve(const ObjectHandle& handle) const { return table_.Resolve(handle); }
+  // Every object's place, with the transform the frame's passes read and write.
+  ObjectTable& Places() { return table_; }
+  const ObjectTable& Places() const { return table_; }
 
   // Used by SceneObject and Component.
-  ObjectHandle TakePlace(SceneObject& object);
-  void ReleasePlace(const ObjectHandle& handle);
   void Attach(SceneObject& object, std::shared_ptr<Component> component);
   void StartRoutine(Component& owner, const std::string& name, Routine routine);
   void StopRoutines(const Component& owner, const std::string* name);
@@ -140,12 +135,15 @@ class Scene {
     double dueTime;
   };
 
-  struct ObjectPlace {
-    SceneObject* object = nullptr;
-    std::uint32_t generation = 0;
+  struct DrawnEntry {
+    Component* component;  // null where destroyed
+    const ComponentType* type;
+    std::uint32_t place;  // its object's
   };
 
-  static void PrefetchOwnerOf(const Component& component);
+  // Keeps the table's hierarchy links in step with the object's.
+  void Link(SceneObject& child, SceneObject& parent);
+  void Unlink(SceneObject& child);
   void CloneInto(const SceneObject& original, SceneObject& clone, class CloneContext& ctx,
                  std::vector<std::pair<const Component*, Component*>>& made);
   void Register(Component& component);
@@ -159,8 +157,7 @@ class Scene {
 
   Engine& engine_;
   // Before the objects, which give their places back as they go.
-  std::vector<ObjectPlace> places_;
-  std::vector<std::uint32_t> freePlaces_;
+  ObjectTable table_;
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
   void AddRoot(SceneObject& object);
   void RemoveRoot(SceneObject& object);
@@ -176,10 +173,6 @@ class Scene {
   // over no others.
   std::vector<Component*> tickers_;
   // Those of components_ whose class is drawn, so the renderer passes over no others.
-  struct DrawnEntry {
-    Component* component;  // null where one left
-    const ComponentType* type;
-  };
   std::vector<DrawnEntry> drawn_;
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -197,8 +190,6 @@ class Scene {
 #include "platform/core/scene_object.h"
 
 namespace kc {
-
-inline void Scene::PrefetchOwnerOf(const Component& component) { SceneObject::Prefetch(&component.GetObject()); }
 
 template <class T>
 T* Scene::Instantiate(const T& componentOnOriginal, const Vec3& position) {

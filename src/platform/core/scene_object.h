@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_handle.h"
+#include "platform/core/object_table.h"
 #include "platform/core/ref.h"
 
 namespace kc {
@@ -36,28 +37,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   // Transform. World values compose the parents' positions and scales; they are
   // kept once worked out, until a local value of the object or of a parent
-  // changes or the object moves to another parent.
-  Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) {
-    localPosition_ = p;
-    WorldChanged();
-  }
-  Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) {
-    localScale_ = s;
-    WorldChanged();
-  }
-  Vec3 Position() const {
-    if (!parent_) return localPosition_;
-    if (worldStale_) RefreshWorld();
-    return worldPosition_;
-  }
-  void SetPosition(const Vec3& world);
-  Vec3 WorldScale() const {
-    if (!parent_) return localScale_;
-    if (worldStale_) RefreshWorld();
-    return worldScale_;
-  }
+  // changes or the object moves to another parent. All of it lies in the scene's
+  // table of places (ObjectTable), where the frame's passes read it.
+  Vec3 LocalPosition() const { return table_->LocalPosition(handle_.place); }
+  void SetLocalPosition(const Vec3& p) { table_->SetLocalPosition(handle_.place, p); }
+  Vec3 LocalScale() const { return table_->LocalScale(handle_.place); }
+  void SetLocalScale(const Vec3& s) { table_->SetLocalScale(handle_.place, s); }
+  Vec3 Position() const { return table_->Position(handle_.place); }
+  void SetPosition(const Vec3& world) { table_->SetPosition(handle_.place, world); }
+  Vec3 WorldScale() const { return table_->WorldScale(handle_.place); }
 
   // Hierarchy. With keepWorld the object keeps its world position and world scale
   // under the new parent; without, it keeps its local values.
@@ -68,9 +56,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   SceneObject* Root();
   bool IsDescendantOf(const SceneObject& ancestor) const;
 
-  bool ActiveSelf() const { return active_; }
-  void SetActive(bool active) { active_ = active; }
-  bool ActiveInHierarchy() const;
+  bool ActiveSelf() const { return table_->ActiveSelf(handle_.place); }
+  void SetActive(bool active) { table_->SetActive(handle_.place, active); }
+  bool ActiveInHierarchy() const { return table_->ActiveInHierarchy(handle_.place); }
 
   // Survives scene loads (only meaningful on a root object).
   void KeepAcrossScenes() { keepAcrossScenes_ = true; }
@@ -112,52 +100,21 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     for (auto* child : children_) child->CollectInChildren(found);
   }
 
-  // The kept world values of this object and its descendants no longer hold.
-  void WorldChanged() {
-    worldStale_ = true;
-    if (!children_.empty()) ChildrenWorldChanged();
-  }
-  void ChildrenWorldChanged();
-  void RefreshWorld() const;
+  void WorldChanged() { table_->WorldChanged(handle_.place); }
 
-  // What a frame reads and writes most (a tween setting a value marks the kept
-  // world values stale and looks for children; drawing and hit tests read the
-  // values and the active flag) comes first,
-  // so that it spans as few cache lines as it can (see Prefetch).
-  Vec3 localPosition_;
-  Vec3 localScale_ = Vec3::One();
+  ObjectTable* table_;
+  ObjectHandle handle_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
-  // Stale on an object means stale on all its descendants, so marking a subtree
-  // stops at a part that already is.
-  mutable bool worldStale_ = true;
-  bool active_ = true;
   bool destroying_ = false;
   bool keepAcrossScenes_ = false;
   bool isTemplate_;
-  // Kept world values of an object with a parent (a root's are its local ones).
-  mutable Vec3 worldPosition_;
-  mutable Vec3 worldScale_ = Vec3::One();
   Scene* scene_;
-  ObjectHandle handle_;
   std::string name_;
   std::size_t rootIndex_ = 0;  // its place in the scene's roots, while it is one
   std::vector<std::shared_ptr<Component>> components_;
   // Each one's class, in the same order.
   std::vector<const ComponentType*> componentTypes_;
-
- public:
-  // Asks the processor to start loading what a frame reads and writes of the
-  // object at `object` (which may be gone: a prefetch never faults), up to the
-  // kept world values. The frame's passes (tweens, drawing, ray cast) read no
-  // reference count, so the owner's counts in front of it are not asked for.
-  static void Prefetch(const SceneObject* object) {
-    constexpr std::ptrdiff_t kHotBytes = 104, kLine = 64;
-    const char* first = reinterpret_cast<const char*>(object);
-    const char* last = reinterpret_cast<const char*>(object) + kHotBytes - 1;
-    for (const char* at = first; at < last; at += kLine) __builtin_prefetch(at);
-    __builtin_prefetch(last);
-  }
 };
 
 }  // namespace kc

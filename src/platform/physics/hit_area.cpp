@@ -31,9 +31,14 @@ Vec3 BoxHitArea::WorldCenter() const {
   return o.Position() + o.WorldScale().Scaled(center);
 }
 
-std::optional<float> BoxHitArea::IntersectOn(const SceneObject& object, const Ray& ray) const {
-  const Vec3 worldScale = object.WorldScale();
-  const Vec3 c = object.Position() + worldScale.Scaled(center);
+std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
+  const SceneObject& object = GetObject();
+  return IntersectOn(object.GetScene().Places(), object.Handle().place, ray);
+}
+
+std::optional<float> BoxHitArea::IntersectOn(const ObjectTable& table, std::uint32_t place, const Ray& ray) const {
+  const Vec3 worldScale = table.WorldScale(place);
+  const Vec3 c = table.Position(place) + worldScale.Scaled(center);
   const Vec3 s = worldScale.Scaled(size);
   const float lo[3] = {c.x - std::abs(s.x) / 2, c.y - std::abs(s.y) / 2, c.z - std::abs(s.z) / 2};
   const float hi[3] = {c.x + std::abs(s.x) / 2, c.y + std::abs(s.y) / 2, c.z + std::abs(s.z) / 2};
@@ -77,9 +82,11 @@ std::optional<float> SphereHitArea::Intersect(const Ray& ray) const {
 }
 
 void Physics::Register(HitArea& area) {
+  const SceneObject& object = area.GetObject();
+  table_ = &object.GetScene().Places();
   area.physicsIndex_ = areas_.size();
   // Only the exact class: one derived from the box may test differently.
-  areas_.push_back({&area, &area.GetObject(), &area.Type() == &BoxHitArea::StaticType()});
+  areas_.push_back({&area, object.Handle().place, &area.Type() == &BoxHitArea::StaticType()});
 }
 
 void Physics::Unregister(HitArea& area) {
@@ -95,9 +102,9 @@ void Physics::Unregister(HitArea& area) {
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
-  // Areas and their objects lie scattered in memory: both are loaded a few
-  // places ahead, so the tests rarely wait. A slot an area has left stays empty
-  // until the list is closed up.
+  // Areas lie scattered in memory, their objects' transforms in the scene's
+  // table: both are loaded a few places ahead, so the tests rarely wait. A slot
+  // an area has left stays empty until the list is closed up.
   constexpr std::size_t kAhead = 8;
   const std::size_t count = areas_.size();
   const Entry* entries = areas_.data();
@@ -105,7 +112,7 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
     PrefetchStream(entries, count, i);
     if (i + kAhead < count && entries[i + kAhead].area) {
       const Entry& ahead = entries[i + kAhead];
-      SceneObject::Prefetch(ahead.object);
+      table_->Prefetch(ahead.place);
       if (ahead.box) {
         // A box's test reads only its centre and size; the rest of it only on a hit.
         const auto& box = *static_cast<const BoxHitArea*>(ahead.area);
@@ -119,7 +126,7 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
     if (!entry.area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking
     // up the hierarchy to see whether the area takes part.
-    const auto distance = entry.box ? static_cast<const BoxHitArea*>(entry.area)->IntersectOn(*entry.object, ray)
+    const auto distance = entry.box ? static_cast<const BoxHitArea*>(entry.area)->IntersectOn(*table_, entry.place, ray)
                                     : entry.area->Intersect(ray);
     if (!distance || (best && *distance >= best->distance) || !entry.area->IsActiveAndEnabled()) continue;
     best = RayHit{entry.area, *distance};

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
+#include "platform/core/object_table.h"
 #include "platform/render/camera.h"
 
 namespace kc {
@@ -35,13 +36,13 @@ class BoxHitArea : public HitArea {
   Vec3 center;
   Vec3 size = Vec3::One();
 
-  std::optional<float> Intersect(const Ray& ray) const override { return IntersectOn(GetObject(), ray); }
+  std::optional<float> Intersect(const Ray& ray) const override;
   Vec3 WorldCenter() const override;
 
  private:
   friend class Physics;
-  // The test itself, with the area's object already at hand.
-  std::optional<float> IntersectOn(const SceneObject& object, const Ray& ray) const;
+  // The test itself, on the transform at the area's object's place in the table.
+  std::optional<float> IntersectOn(const ObjectTable& table, std::uint32_t place, const Ray& ray) const;
 };
 
 class SphereHitArea : public HitArea {
@@ -71,15 +72,16 @@ class Physics {
   std::optional<RayHit> RayCast(const Ray& ray) const;
 
  private:
-  // A registered area with what the cast reads first: its object, so that is
-  // loaded without waiting for the area, and whether it is a plain box, tested
-  // without a virtual call.
+  // A registered area with what the cast reads first: its object's place in the
+  // scene's table, so the transform is loaded without waiting for the area, and
+  // whether it is a plain box, tested without a virtual call.
   struct Entry {
     HitArea* area;  // null where one left
-    const SceneObject* object;
+    std::uint32_t place;
     bool box;
   };
   std::vector<Entry> areas_;  // in the order they were made
+  const ObjectTable* table_ = nullptr;  // the areas' scene's, known from the first
   std::size_t empty_ = 0;
 };
 

@@ -170,7 +170,7 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
   return true;
 }
 
-void Tweens::SetValue(const Tween& tween, SceneObject& object, float eased) {
+void Tweens::SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
   // Exact at both ends, where "a + (b - a) * 1" can round away from b.
   // Equal ends give that value: the sum's two roundings can miss it by a unit in
   // the last place, and an axis that does not move would wobble (and views at
@@ -178,33 +178,33 @@ void Tweens::SetValue(const Tween& tween, SceneObject& object, float eased) {
   auto lerp = [eased](float a, float b) { return a == b ? a : (1 - eased) * a + eased * b; };
   switch (tween.kind) {
     case Kind::Scale:
-      object.SetLocalScale({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
+      table.SetLocalScale(place, {lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
                             lerp(tween.start.z, tween.end.z)});
       break;
     case Kind::Position: {
       if (tween.followsRoute) {
-        object.SetPosition(PointOnPath(settings_[tween.settings].route, eased));
+        table.SetPosition(place, PointOnPath(settings_[tween.settings].route, eased));
         break;
       }
       if (tween.axes == kAllAxes) {
-        object.SetPosition({lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
+        table.SetPosition(place, {lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
                             lerp(tween.start.z, tween.end.z)});
         break;
       }
       // Only the tweened axes change: taking the others through the parent's
       // transform and back would round them a little every frame.
-      const Vec3 before = object.LocalPosition();
-      Vec3 p = object.Position();
+      const Vec3 before = table.LocalPosition(place);
+      Vec3 p = table.Position(place);
       const bool x = tween.axes & 1, y = tween.axes & 2, z = tween.axes & 4;
       if (x) p.x = lerp(tween.start.x, tween.end.x);
       if (y) p.y = lerp(tween.start.y, tween.end.y);
       if (z) p.z = lerp(tween.start.z, tween.end.z);
-      object.SetPosition(p);
-      Vec3 local = object.LocalPosition();
+      table.SetPosition(place, p);
+      Vec3 local = table.LocalPosition(place);
       if (!x) local.x = before.x;
       if (!y) local.y = before.y;
       if (!z) local.z = before.z;
-      object.SetLocalPosition(local);
+      table.SetLocalPosition(place, local);
       break;
     }
     case Kind::Value:
@@ -236,11 +236,12 @@ void Tweens::Update() {
   // which may move the records: the pass goes by index, and after anything that
   // may send a message it takes the array's place and length afresh. Between
   // those it keeps them at hand, so a tween that only moves on costs few steps.
-  // Objects lie scattered in memory while the records are contiguous: the
-  // records are loaded well ahead, the table's entry for a tween's object when
-  // its record is there, and the object itself once the entry is.
-  constexpr std::size_t kPlaceAhead = 12, kAhead = 6;
-  const Scene& scene = engine_.GetScene();
+  // The records are contiguous, and what the pass reads and writes of a tween's
+  // object is one line of the scene's table: the records are loaded well ahead,
+  // and the table's line for a tween's object a few records ahead. The object
+  // itself is visited only to begin a tween or send it a message.
+  constexpr std::size_t kAhead = 8;
+  ObjectTable& table = engine_.GetScene().Places();
   Tween* records = tweens_.data();
   std::size_t count = tweens_.size();
   auto messageSent = [&] {
@@ -249,19 +250,20 @@ void Tweens::Update() {
   };
   for (std::size_t i = 0; i < count; ++i) {
     PrefetchStream(records, count, i);
-    if (i + kPlaceAhead < count) scene.PrefetchPlace(records[i + kPlaceAhead].object);
-    if (i + kAhead < count)
-      if (const SceneObject* ahead = scene.Resolve(records[i + kAhead].object)) SceneObject::Prefetch(ahead);
+    if (i + kAhead < count) table.Prefetch(records[i + kAhead].object.place);
     if (records[i].finished) continue;
-    SceneObject* object = scene.Resolve(records[i].object);
-    if (!object) {
+    const ObjectHandle handle = records[i].object;
+    if (!table.Live(handle)) {
       Finish(records[i]);
       continue;
     }
+    // Objects are freed only after the frame's passes, so the place keeps naming
+    // this object through the messages below.
+    const std::uint32_t place = handle.place;
     const double now = Clock(records[i]);
     if (!records[i].begun) {
       if (now + kTimeSlack < records[i].beginAt) continue;
-      const bool begun = Begin(i, *object);
+      const bool begun = Begin(i, *table.ObjectAt(place));
       messageSent();
       if (!begun) {
         Finish(records[i]);
@@ -275,15 +277,15 @@ void Tweens::Update() {
     const bool done = time <= 0 || now + kTimeSlack >= beginAt + time;
     const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
     const float eased = Evaluate(tween.ease, progress);
-    SetValue(tween, *object, eased);
+    SetValue(tween, table, place, eased);
     if (tween.sendsUpdates) {
-      SendUpdate(tween, *object, eased);
+      SendUpdate(tween, *table.ObjectAt(place), eased);
       messageSent();
     }
     if (done && !records[i].finished) {
       Finish(records[i]);
       const TweenOptions& options = settings_[records[i].settings].options;
-      Send(*object, options.completeTarget, options.onComplete, 0, false, true);
+      Send(*table.ObjectAt(place), options.completeTarget, options.onComplete, 0, false, true);
       messageSent();
     }
   }

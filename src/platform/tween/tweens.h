@@ -25,6 +25,7 @@
 namespace kc {
 
 class Engine;
+class ObjectTable;
 class SceneObject;
 
 struct TweenOptions {
@@ -136,7 +137,7 @@ class Tweens {
   Running& RunningOf(const ObjectHandle& object);
   bool Begin(std::size_t index, SceneObject& object);
   // Sets the eased value on the object (sends nothing).
-  void SetValue(const Tween& tween, SceneObject& object, float eased);
+  void SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased);
   // The update message with the tween's value.
   void SendUpdate(const Tween& tween, SceneObject& object, float eased);
   // Messages are copied first: a handler may add tweens, which moves the records.

@@ -24,7 +24,7 @@ class DrawnComponents : public test::EngineTest {
   // What the list holds, as "object:Type", the class as the list gives it.
   std::vector<std::string> Drawn() {
     std::vector<std::string> names;
-    scene().ForEachDrawnComponent([&](Component& c, const ComponentType& type) {
+    scene().ForEachDrawnComponent([&](Component& c, const ComponentType& type, std::uint32_t) {
       names.push_back(c.GetObject().Name() + ":" + type.Name());
     });
     return names;

@@ -106,7 +106,9 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   constexpr std::size_t kFieldsAhead = 8;
   fieldsBefore_.swap(fieldsNow_);
   fieldsNow_.clear();
-  engine.GetScene().ForEachDrawnComponent([&](Component& c, const ComponentType& type) {
+  const Scene& scene = engine.GetScene();
+  const ObjectTable& table = scene.Places();
+  scene.ForEachDrawnComponent([&](Component& c, const ComponentType& type, std::uint32_t place) {
     // This frame's lists are written where last frame's lay.
     PrefetchStream<PrefetchFor::Writing>(items_.data(), items_.capacity(), items_.size());
     PrefetchStream<PrefetchFor::Writing>(fieldsNow_.data(), fieldsNow_.capacity(), fieldsNow_.size());
@@ -123,17 +125,17 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
     } else {
       fieldsNow_.push_back({});  // a label's fields are read where they are
     }
-    if ((!isSprite && &type != &labelType) || !c.IsActiveAndEnabled()) return;
-    const SceneObject& object = c.GetObject();
-    const Vec3 position = object.Position();
+    // The object's transform and active flags are read from the table, not the object.
+    if ((!isSprite && &type != &labelType) || !c.IsEnabled() || !table.ActiveInHierarchy(place)) return;
+    const Vec3 position = table.Position(place);
     if (position.z <= cameraZ) return;
     if (isSprite) {
       const auto& sprite = static_cast<const SpriteView&>(c);
-      items_.push_back({&sprite, nullptr, sprite.sprite.get(), sprite.color, position, object.WorldScale()});
+      items_.push_back({&sprite, nullptr, sprite.sprite.get(), sprite.color, position, table.WorldScale(place)});
       keys_.push_back({position.z, sprite.sortingOrder});
     } else {
       const auto& label = static_cast<const TextLabel&>(c);
-      items_.push_back({nullptr, &label, nullptr, {}, position, object.WorldScale()});
+      items_.push_back({nullptr, &label, nullptr, {}, position, table.WorldScale(place)});
       keys_.push_back({position.z, label.sortingOrder});
     }
   });

@@ -1,0 +1,112 @@
+#pragma once
+// The scene's table of object places. A place belongs to one object from when it
+// is made until it is freed; its generation rises then, so a handle to a gone
+// object never names the one that takes the place next. Beside each place lies,
+// in one cache line of a contiguous array, what a frame reads and writes of the
+// object's transform, so the passes over many objects (tweens, drawing, the ray
+// cast) walk the table rather than the objects scattered on the heap.
+//
+// The table grows when objects are made: a reference into it never lives across
+// anything that may make one (a message, Awake, a clone).
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+
+namespace kc {
+
+class SceneObject;
+
+inline constexpr std::uint32_t kNoPlace = UINT32_MAX;
+
+struct alignas(64) ObjectTransform {
+  Vec3 localPosition;
+  Vec3 localScale = Vec3::One();
+  // Kept world values of an object with a parent (a root's are its local ones).
+  Vec3 worldPosition;
+  Vec3 worldScale = Vec3::One();
+  std::uint32_t parent = kNoPlace;
+  // Matches the handle of the place's live object; a freed place's is one ahead.
+  std::uint32_t generation = 0;
+  // Stale on an object means stale on all its descendants, so marking a subtree
+  // stops at a part that already is.
+  bool worldStale = true;
+  bool active = true;
+  bool hasChildren = false;
+};
+static_assert(sizeof(ObjectTransform) == 64 && alignof(ObjectTransform) == 64, "one cache line per object");
+
+class ObjectTable {
+ public:
+  ObjectHandle Take(SceneObject& object);
+  void Release(const ObjectHandle& handle);
+
+  // The live object a handle names, or null once it is gone.
+  SceneObject* Resolve(const ObjectHandle& handle) const {
+    return Live(handle) ? objects_[handle.place] : nullptr;
+  }
+  bool Live(const ObjectHandle& handle) const {
+    return handle.place < transforms_.size() && transforms_[handle.place].generation == handle.generation;
+  }
+  SceneObject* ObjectAt(std::uint32_t place) const { return objects_[place]; }
+  // Loads ahead a place's transform, for a pass to read or write a few steps later
+  // (a place past the end is left alone).
+  void Prefetch(std::uint32_t place) const {
+    if (place < transforms_.size()) __builtin_prefetch(&transforms_[place]);
+  }
+
+  // Transform of the object at `place`; the world values are kept once worked out.
+  const ObjectTransform& At(std::uint32_t place) const { return transforms_[place]; }
+  Vec3 LocalPosition(std::uint32_t place) const { return transforms_[place].localPosition; }
+  void SetLocalPosition(std::uint32_t place, const Vec3& p) {
+    transforms_[place].localPosition = p;
+    WorldChanged(place);
+  }
+  Vec3 LocalScale(std::uint32_t place) const { return transforms_[place].localScale; }
+  void SetLocalScale(std::uint32_t place, const Vec3& s) {
+    transforms_[place].localScale = s;
+    WorldChanged(place);
+  }
+  Vec3 Position(std::uint32_t place) const {
+    const ObjectTransform& t = transforms_[place];
+    if (t.parent == kNoPlace) return t.localPosition;
+    if (t.worldStale) RefreshWorld(place);
+    return transforms_[place].worldPosition;
+  }
+  void SetPosition(std::uint32_t place, const Vec3& world);
+  Vec3 WorldScale(std::uint32_t place) const {
+    const ObjectTransform& t = transforms_[place];
+    if (t.parent == kNoPlace) return t.localScale;
+    if (t.worldStale) RefreshWorld(place);
+    return transforms_[place].worldScale;
+  }
+  bool ActiveSelf(std::uint32_t place) const { return transforms_[place].active; }
+  void SetActive(std::uint32_t place, bool active) { transforms_[place].active = active; }
+  bool ActiveInHierarchy(std::uint32_t place) const {
+    for (std::uint32_t at = place; at != kNoPlace; at = transforms_[at].parent)
+      if (!transforms_[at].active) return false;
+    return true;
+  }
+
+  // Hierarchy links, kept in step with the objects' own by the Scene.
+  void SetParent(std::uint32_t place, std::uint32_t parent) { transforms_[place].parent = parent; }
+  void SetHasChildren(std::uint32_t place, bool hasChildren) { transforms_[place].hasChildren = hasChildren; }
+  // The kept world values of the object and its descendants no longer hold.
+  void WorldChanged(std::uint32_t place) {
+    ObjectTransform& t = transforms_[place];
+    t.worldStale = true;
+    if (t.hasChildren) ChildrenWorldChanged(place);
+  }
+
+ private:
+  void RefreshWorld(std::uint32_t place) const;
+  void ChildrenWorldChanged(std::uint32_t place);
+
+  // The kept world values are a cache that reads fill in.
+  mutable std::vector<ObjectTransform> transforms_;
+  std::vector<SceneObject*> objects_;  // null where free
+  std::vector<std::uint32_t> free_;
+};
+
+}  // namespace kc

@@ -38,19 +38,24 @@ std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
 
 std::optional<float> BoxHitArea::IntersectOn(const ObjectTable& table, std::uint32_t place, const Ray& ray) const {
   const Vec3 worldScale = table.WorldScale(place);
-  const Vec3 c = table.Position(place) + worldScale.Scaled(center);
-  const Vec3 s = worldScale.Scaled(size);
-  const float lo[3] = {c.x - std::abs(s.x) / 2, c.y - std::abs(s.y) / 2, c.z - std::abs(s.z) / 2};
-  const float hi[3] = {c.x + std::abs(s.x) / 2, c.y + std::abs(s.y) / 2, c.z + std::abs(s.z) / 2};
-  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const Vec3 position = table.Position(place);
+  const auto axis = [](const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; };
+  // Axis by axis, so a box the ray passes beside is left after its first axis
+  // without working out the others. Each axis's arithmetic is the same, step by
+  // step, as composing the world box first, so the distances are exactly equal.
   float enter = 0, exit = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 3; ++i) {
-    if (d[i] == 0) {
-      if (o[i] < lo[i] || o[i] > hi[i]) return std::nullopt;
+    const float scale = axis(worldScale, i);
+    const float offset = scale * axis(center, i);
+    const float mid = axis(position, i) + offset;
+    const float half = std::abs(scale * axis(size, i)) / 2;
+    const float lo = mid - half, hi = mid + half;
+    const float o = axis(ray.origin, i), d = axis(ray.direction, i);
+    if (d == 0) {
+      if (o < lo || o > hi) return std::nullopt;
       continue;
     }
-    float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+    float t0 = (lo - o) / d, t1 = (hi - o) / d;
     if (t0 > t1) std::swap(t0, t1);
     enter = std::max(enter, t0);
     exit = std::min(exit, t1);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,62 @@ TEST_F(ScaledBoxTest, FollowsTheParentWhenItMovesAndRescales) {
   EXPECT_EQ(HitAt(1.1f, 0.9f), box);
   EXPECT_EQ(HitAt(2.6f, 0), nullptr);
   EXPECT_EQ(HitAt(5.5f, 1), nullptr);
+}
+
+// The distance a box reports is the slab test of its world box composed first
+// (world centre and size, then the faces), to the last bit, for rays along the
+// camera's axis and slanted ones, boxes hit and missed on each axis.
+TEST_F(HitAreaTest, ABoxsDistanceIsExactlyThatOfItsComposedWorldBox) {
+  SceneObject& parent = scene().CreateObject("Parent");
+  parent.SetPosition({0.3f, -0.7f, 2.1f});
+  parent.SetLocalScale({1.7f, -0.6f, 1.3f});
+  SceneObject& child = scene().CreateObject("Child");
+  child.SetParent(&parent, false);
+  child.SetLocalPosition({0.41f, 1.9f, -0.33f});
+  child.SetLocalScale({-0.9f, 1.1f, 0.7f});
+  BoxHitArea* box = child.AddComponent<BoxHitArea>();
+  box->center = {0.13f, -0.27f, 0.05f};
+  box->size = {1.3f, 0.9f, 2.2f};
+
+  auto composed = [&](const Ray& ray) -> std::optional<float> {
+    const Vec3 ws = child.WorldScale();
+    const Vec3 c = child.Position() + ws.Scaled(box->center);
+    const Vec3 sz = ws.Scaled(box->size);
+    const float lo[3] = {c.x - std::abs(sz.x) / 2, c.y - std::abs(sz.y) / 2, c.z - std::abs(sz.z) / 2};
+    const float hi[3] = {c.x + std::abs(sz.x) / 2, c.y + std::abs(sz.y) / 2, c.z + std::abs(sz.z) / 2};
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    float enter = 0, exit = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+      if (d[i] == 0) {
+        if (o[i] < lo[i] || o[i] > hi[i]) return std::nullopt;
+        continue;
+      }
+      float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      exit = std::min(exit, t1);
+      if (enter > exit) return std::nullopt;
+    }
+    return enter;
+  };
+
+  int hits = 0, misses = 0;
+  const Vec3 directions[] = {{0, 0, 1}, {0.1f, -0.2f, 1}, {-0.37f, 0.05f, 0.9f}, {0.6f, 0.6f, 0.5f}, {0, 1, 0}};
+  for (const Vec3& direction : directions)
+    for (int gx = -12; gx <= 12; ++gx)
+      for (int gy = -12; gy <= 12; ++gy) {
+        const Ray ray{{0.11f * gx + 0.5f, 0.13f * gy - 1.2f, -10}, direction};
+        const std::optional<float> want = composed(ray), got = box->Intersect(ray);
+        ASSERT_EQ(got.has_value(), want.has_value()) << gx << ", " << gy;
+        if (want) {
+          EXPECT_EQ(*got, *want) << gx << ", " << gy;
+        }
+        (want ? hits : misses)++;
+      }
+  // The grid both hits and misses the box, so both ways through the test are taken.
+  EXPECT_GT(hits, 50);
+  EXPECT_GT(misses, 50);
 }
 
 TEST_F(HitAreaTest, SphereRadiusScalesByTheLargestWorldScaleComponent) {

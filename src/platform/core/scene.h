@@ -86,17 +86,21 @@ class Scene {
   // the transform: fn(component, type, place).
   template <class Fn>
   void ForEachDrawnComponent(Fn&& fn) const {
-    // Components lie scattered in memory: each is loaded well ahead, and its
+    // Components lie scattered in memory: each one's first bytes (the base's
+    // flags and a view's own fields after them) are loaded well ahead, and its
     // object's transform (a line of the table) a little later. The class comes
     // from the list, so a component that is not drawn this frame is only read as
     // far as its flags.
-    constexpr std::size_t kComponentAhead = 16, kPlaceAhead = 8;
+    constexpr std::size_t kComponentAhead = 16, kPlaceAhead = 8, kComponentBytes = 128;
     const std::size_t count = drawn_.size();
     const DrawnEntry* entries = drawn_.data();
     for (std::size_t i = 0; i < count; ++i) {
       PrefetchStream(entries, count, i);
-      if (i + kComponentAhead < count && entries[i + kComponentAhead].component)
-        __builtin_prefetch(entries[i + kComponentAhead].component);
+      if (i + kComponentAhead < count && entries[i + kComponentAhead].component) {
+        const char* ahead = reinterpret_cast<const char*>(entries[i + kComponentAhead].component);
+        for (std::size_t at = 0; at < kComponentBytes; at += 64) __builtin_prefetch(ahead + at);
+        __builtin_prefetch(ahead + kComponentBytes - 1);
+      }
       if (i + kPlaceAhead < count && entries[i + kPlaceAhead].component) table_.Prefetch(entries[i + kPlaceAhead].place);
       if (entries[i].component) fn(*entries[i].component, *entries[i].type, entries[i].place);
     }

@@ -99,32 +99,12 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
   const ComponentType& labelType = TextLabel::StaticType();
-  // The walk loads each component's first bytes ahead; what a view adds to them
-  // lies further on, and is loaded ahead from where it lay the frame before (the
-  // list of drawn components mostly stays as it was; an address gone stale only
-  // loads something useless, as a prefetch never faults).
-  constexpr std::size_t kFieldsAhead = 8;
-  fieldsBefore_.swap(fieldsNow_);
-  fieldsNow_.clear();
   const Scene& scene = engine.GetScene();
   const ObjectTable& table = scene.Places();
   scene.ForEachDrawnComponent([&](Component& c, const ComponentType& type, std::uint32_t place) {
     // This frame's lists are written where last frame's lay.
     PrefetchStream<PrefetchFor::Writing>(items_.data(), items_.capacity(), items_.size());
-    PrefetchStream<PrefetchFor::Writing>(fieldsNow_.data(), fieldsNow_.capacity(), fieldsNow_.size());
-    PrefetchStream(fieldsBefore_.data(), fieldsBefore_.size(), fieldsNow_.size());
-    if (const std::size_t ahead = fieldsNow_.size() + kFieldsAhead; ahead < fieldsBefore_.size()) {
-      __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].first));
-      __builtin_prefetch(reinterpret_cast<const void*>(fieldsBefore_[ahead].last));
-    }
     const bool isSprite = &type == &spriteType;
-    if (isSprite) {
-      const auto& view = static_cast<const SpriteView&>(c);
-      fieldsNow_.push_back({reinterpret_cast<std::uintptr_t>(&view.sprite),
-                            reinterpret_cast<std::uintptr_t>(&view.sortingOrder)});
-    } else {
-      fieldsNow_.push_back({});  // a label's fields are read where they are
-    }
     // The object's transform and active flags are read from the table, not the object.
     if ((!isSprite && &type != &labelType) || !c.IsEnabled() || !table.ActiveInHierarchy(place)) return;
     const Vec3 position = table.Position(place);

@@ -83,13 +83,6 @@ class SceneRenderer : public FrameRenderer {
   DrawStats stats_;
   Tint tint_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
-  // Where each drawn component's fields read here lay (the first and the last of
-  // a sprite view's picture, tint and sorting order), this frame and the one before,
-  // in the walk's order.
-  struct FieldSpan {
-    std::uintptr_t first = 0, last = 0;
-  };
-  std::vector<FieldSpan> fieldsNow_, fieldsBefore_;
   // Sprites already handed to DecodeAhead (held, so no other takes their address).
   // Views out of sight are asked about every frame and often share a picture: the
   // last one asked is checked before the map.

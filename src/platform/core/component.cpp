@@ -6,7 +6,10 @@ namespace kc {
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
-void Component::SetEnabled(bool enabled) { enabled_ = enabled; }
+void Component::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (drawn_) owner_->GetScene().DrawnEnabledChanged(*this);
+}
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
 

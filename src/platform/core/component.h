@@ -15,7 +15,10 @@ class ComponentType;
 class Engine;
 class SceneObject;
 
-class Component : public std::enable_shared_from_this<Component> {
+// A component begins on a cache line of its own and the base fills exactly one,
+// so a derived class's own fields start on the next line: the frame's passes
+// (drawing, the ray cast) read that one line of a component and not the base's.
+class alignas(64) Component : public std::enable_shared_from_this<Component> {
  public:
   virtual ~Component() = default;
   Component() = default;
@@ -65,6 +68,7 @@ class Component : public std::enable_shared_from_this<Component> {
   std::size_t tickerIndex_ = 0;  // place in the scene's list of ticking ones
   std::size_t drawnIndex_ = 0;   // place in the scene's list of drawn ones
 };
+static_assert(sizeof(Component) == 64, "the base of a component is one cache line");
 
 // Declares the class's type record; the definition comes from KC_DEFINE_COMPONENT.
 #define KC_COMPONENT(Class)                                   \

@@ -91,7 +91,7 @@ void Scene::Register(Component& component) {
   component.drawn_ = component.Type().Drawn();
   if (component.drawn_) {
     component.drawnIndex_ = drawn_.size();
-    drawn_.push_back({&component, &component.Type(), component.owner_->handle_.place});
+    drawn_.push_back({&component, &component.Type(), component.owner_->handle_.place, component.enabled_});
   }
   pendingStart_.push_back(&component);
 }
@@ -344,6 +344,10 @@ void Scene::CompactComponents() {
   drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), [](const DrawnEntry& e) { return !e.component; }),
                drawn_.end());
   for (std::size_t i = 0; i < drawn_.size(); ++i) drawn_[i].component->drawnIndex_ = i;
+}
+
+void Scene::DrawnEnabledChanged(const Component& c) {
+  if (c.drawnIndex_ < drawn_.size() && drawn_[c.drawnIndex_].component == &c) drawn_[c.drawnIndex_].enabled = c.enabled_;
 }
 
 void Scene::ForgetComponent(Component& c) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/message.h"
 #include "platform/core/object_handle.h"
@@ -80,29 +81,25 @@ class Scene {
     for (std::size_t i = 0; i < components_.size(); ++i)
       if (components_[i]) fn(*components_[i]);
   }
-  // The same for the live components of the classes that are drawn
-  // (ComponentType::Drawn), in creation order, enabled or not, each with its
-  // class and its object's place in the table (Places()), where the pass reads
-  // the transform: fn(component, type, place).
+  // The same for the enabled live components of the classes that are drawn
+  // (ComponentType::Drawn), in creation order, each with its class and its
+  // object's place in the table (Places()), where the pass reads the transform:
+  // fn(component, type, place).
   template <class Fn>
   void ForEachDrawnComponent(Fn&& fn) const {
-    // Components lie scattered in memory: each one's first bytes (the base's
-    // flags and a view's own fields after them) are loaded well ahead, and its
-    // object's transform (a line of the table) a little later. The class comes
-    // from the list, so a component that is not drawn this frame is only read as
-    // far as its flags.
-    constexpr std::size_t kComponentAhead = 16, kPlaceAhead = 8, kComponentBytes = 128;
+    // Components lie scattered in memory: the line after each one's base (a
+    // view's own fields) is loaded well ahead, and its object's transform (a line
+    // of the table) a little later. The class and whether it is enabled come
+    // from the list, so a disabled one is not read at all.
+    constexpr std::size_t kComponentAhead = 16, kPlaceAhead = 8;
     const std::size_t count = drawn_.size();
     const DrawnEntry* entries = drawn_.data();
     for (std::size_t i = 0; i < count; ++i) {
       PrefetchStream(entries, count, i);
-      if (i + kComponentAhead < count && entries[i + kComponentAhead].component) {
-        const char* ahead = reinterpret_cast<const char*>(entries[i + kComponentAhead].component);
-        for (std::size_t at = 0; at < kComponentBytes; at += 64) __builtin_prefetch(ahead + at);
-        __builtin_prefetch(ahead + kComponentBytes - 1);
-      }
-      if (i + kPlaceAhead < count && entries[i + kPlaceAhead].component) table_.Prefetch(entries[i + kPlaceAhead].place);
-      if (entries[i].component) fn(*entries[i].component, *entries[i].type, entries[i].place);
+      if (i + kComponentAhead < count && entries[i + kComponentAhead].Takes())
+        __builtin_prefetch(reinterpret_cast<const char*>(entries[i + kComponentAhead].component) + sizeof(Component));
+      if (i + kPlaceAhead < count && entries[i + kPlaceAhead].Takes()) table_.Prefetch(entries[i + kPlaceAhead].place);
+      if (entries[i].Takes()) fn(*entries[i].component, *entries[i].type, entries[i].place);
     }
   }
   // Runs an app-wide hook (`hook` names it in the log) on every live component,
@@ -123,6 +120,8 @@ class Scene {
   void StartRoutine(Component& owner, const std::string& name, Routine routine);
   void StopRoutines(const Component& owner, const std::string* name);
   bool IsRoutineRunning(const Component& owner, const std::string& name) const;
+  // A drawn component was enabled or disabled (Component::SetEnabled tells).
+  void DrawnEnabledChanged(const Component& component);
   void Reparent(SceneObject& object, SceneObject* parent);
 
  private:
@@ -143,6 +142,8 @@ class Scene {
     Component* component;  // null where destroyed
     const ComponentType* type;
     std::uint32_t place;  // its object's
+    bool enabled;         // the component's own flag, kept in step by DrawnEnabledChanged
+    bool Takes() const { return component && enabled; }
   };
 
   // Keeps the table's hierarchy links in step with the object's.

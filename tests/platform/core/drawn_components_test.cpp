@@ -1,6 +1,8 @@
 // The scene's list of drawn components (sprite views and text labels), which the
-// renderer walks instead of every component: it holds exactly the live ones, in
-// creation order, through makes, clones, disabling and destruction in one frame.
+// renderer walks instead of every component: it gives exactly the live enabled
+// ones, in creation order, through makes, clones, disabling and destruction in one
+// frame. Whether one is enabled is kept in the list itself, so it is checked here
+// against each component's own flag.
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ class DrawnComponents : public test::EngineTest {
   std::vector<std::string> DrawnAmongAll() {
     std::vector<std::string> names;
     scene().ForEachComponent([&](Component& c) {
-      if (c.Type().Drawn()) names.push_back(c.GetObject().Name() + ":" + c.Type().Name());
+      if (c.Type().Drawn() && c.IsEnabled()) names.push_back(c.GetObject().Name() + ":" + c.Type().Name());
     });
     return names;
   }
@@ -67,14 +69,38 @@ TEST_F(DrawnComponents, StaysExactThroughChangesInOneFrame) {
   scene().Instantiate(b, {1, 0, 0}).SetName("b2");
   EXPECT_EQ(Drawn(), DrawnAmongAll());
   Step();
-  EXPECT_THAT(Drawn(), ElementsAre("a:SpriteView", "b:SpriteView", "c:TextLabel", "d:SpriteView", "b2:SpriteView"));
+  EXPECT_THAT(Drawn(), ElementsAre("b:SpriteView", "c:TextLabel", "d:SpriteView", "b2:SpriteView"));
   EXPECT_EQ(Drawn(), DrawnAmongAll());
 
-  // Re-enabled it is the same entry; nothing is added twice.
+  // Re-enabled it comes back in its place; nothing is added twice. A clone of a
+  // disabled view starts disabled, and one disabled and enabled again in the same
+  // frame is given.
   a.GetComponent<SpriteView>()->SetEnabled(true);
   scene().Destroy(b);
+  SceneObject& d = *scene().Find("d");
+  d.GetComponent<SpriteView>()->SetEnabled(false);
+  scene().Instantiate(d, {2, 0, 0}).SetName("d2");
+  c.GetComponent<TextLabel>()->SetEnabled(false);
+  c.GetComponent<TextLabel>()->SetEnabled(true);
+  EXPECT_EQ(Drawn(), DrawnAmongAll());
   Step();
-  EXPECT_THAT(Drawn(), ElementsAre("a:SpriteView", "c:TextLabel", "d:SpriteView", "b2:SpriteView"));
+  EXPECT_THAT(Drawn(), ElementsAre("a:SpriteView", "c:TextLabel", "b2:SpriteView"));
+  EXPECT_EQ(Drawn(), DrawnAmongAll());
+}
+
+TEST_F(DrawnComponents, EnablingTakesEffectThroughACompactedList) {
+  // Destroying most views closes the list up, so the survivors' places in it move;
+  // disabling one afterwards must still reach its own entry.
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 8; ++i) objects.push_back(&WithSprite("v" + std::to_string(i)));
+  Step();
+  for (int i = 0; i < 6; ++i) scene().Destroy(*objects[i]);
+  Step();
+  objects[7]->GetComponent<SpriteView>()->SetEnabled(false);
+  EXPECT_THAT(Drawn(), ElementsAre("v6:SpriteView"));
+  objects[7]->GetComponent<SpriteView>()->SetEnabled(true);
+  objects[6]->GetComponent<SpriteView>()->SetEnabled(false);
+  EXPECT_THAT(Drawn(), ElementsAre("v7:SpriteView"));
   EXPECT_EQ(Drawn(), DrawnAmongAll());
 }
 

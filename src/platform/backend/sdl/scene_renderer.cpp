@@ -95,7 +95,7 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
 void SceneRenderer::Collect(Engine& engine, float cameraZ) {
   items_.clear();
   keys_.clear();
-  // Only the scene's drawn components are walked. The exact type is compared,
+  // Only the scene's enabled drawn components are walked. The exact type is compared,
   // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
   const ComponentType& labelType = TextLabel::StaticType();
@@ -106,7 +106,7 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
     PrefetchStream<PrefetchFor::Writing>(items_.data(), items_.capacity(), items_.size());
     const bool isSprite = &type == &spriteType;
     // The object's transform and active flags are read from the table, not the object.
-    if ((!isSprite && &type != &labelType) || !c.IsEnabled() || !table.ActiveInHierarchy(place)) return;
+    if ((!isSprite && &type != &labelType) || !table.ActiveInHierarchy(place)) return;
     const Vec3 position = table.Position(place);
     if (position.z <= cameraZ) return;
     if (isSprite) {

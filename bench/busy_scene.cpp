@@ -59,7 +59,7 @@ Picker& BuildBusyScene(Engine& engine, SpritePtr picture, int objects) {
     o.SetPosition({static_cast<float>(i % 50) * 0.2f - 5, static_cast<float>(i / 50) * 0.2f - 4,
                    static_cast<float>(i % 7)});
     o.AddComponent<SpriteView>()->SetSprite(picture);
-    o.AddComponent<BoxHitArea>()->size = {0.5f, 0.5f, 0.5f};
+    o.AddComponent<BoxHitArea>()->SetSize({0.5f, 0.5f, 0.5f});
     o.AddComponent<Bouncer>();
   }
   engine.QueuePointerEvent({PointerEvent::Kind::Move, {540, 960}});

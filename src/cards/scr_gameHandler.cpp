@@ -238,8 +238,8 @@ kc::SceneObject* scr_gameHandler::BuildCard(const LevelEntry& card, float startX
     face->SetText(card.reverseCard ? card.FaceName() : kHidden);
 
   auto* hitArea = built.AddComponent<kc::BoxHitArea>();
-  hitArea->center = kCardHitCenter;
-  hitArea->size = kCardHitSize;
+  hitArea->SetCenter(kCardHitCenter);
+  hitArea->SetSize(kCardHitSize);
   auto* button = built.AddComponent<scr_button>();
   button->targetScale = kCardPressScale;
   FitCard(built);

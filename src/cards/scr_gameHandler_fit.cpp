@@ -32,8 +32,8 @@ void AddButtonBox(const kc::SceneObject* object, std::vector<Box>& boxes) {
   const kc::Vec3 parent = object->Parent() ? object->Parent()->WorldScale() : kc::Vec3::One();
   const float sx = std::fabs(rest.x * parent.x), sy = std::fabs(rest.y * parent.y);
   const kc::Vec3 at = object->Position();
-  const kc::Vec2 centre{at.x + area->center.x * rest.x * parent.x, at.y + area->center.y * rest.y * parent.y};
-  const kc::Vec2 half{area->size.x * sx / 2 + kClearance, area->size.y * sy / 2 + kClearance};
+  const kc::Vec2 centre{at.x + area->Center().x * rest.x * parent.x, at.y + area->Center().y * rest.y * parent.y};
+  const kc::Vec2 half{area->Size().x * sx / 2 + kClearance, area->Size().y * sy / 2 + kClearance};
   boxes.push_back({{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}});
 }
 
@@ -51,8 +51,8 @@ float scr_gameHandler::CardFit(const kc::SceneObject& card) const {
   // Across, the card is where it comes to rest: x 0.
   const kc::Vec3 foot{0, card.Position().y, 0};
   for (float scale = 1; scale > kSmallestCardScale; scale -= kScaleStep) {
-    const kc::Vec2 centre{foot.x + area->center.x * scale, foot.y + area->center.y * scale};
-    const kc::Vec2 half{area->size.x * scale / 2, area->size.y * scale / 2};
+    const kc::Vec2 centre{foot.x + area->Center().x * scale, foot.y + area->Center().y * scale};
+    const kc::Vec2 half{area->Size().x * scale / 2, area->Size().y * scale / 2};
     const Box face{{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
     if (std::none_of(corners.begin(), corners.end(), [&](const Box& b) { return b.Overlaps(face); })) return scale;
   }

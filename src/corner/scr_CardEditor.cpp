@@ -138,8 +138,8 @@ void scr_CardEditor::Start() {
     part.local = {local.x, local.y};
     part.button = object->GetComponent<scr_button>() != nullptr;
     if (const auto* hit = object->GetComponent<kc::BoxHitArea>()) {
-      part.tapSize = hit->size;
-      part.tapCenter = hit->center;
+      part.tapSize = hit->Size();
+      part.tapCenter = hit->Center();
     }
     parts_.emplace_back(path, part);
   }
@@ -364,8 +364,8 @@ void scr_CardEditor::Place(const std::string& path, kc::Vec2 at) {
     // The hit area grows for the screen's density from its authored size, not from
     // what the last screen grew it to.
     if (auto* hit = object->GetComponent<kc::BoxHitArea>()) {
-      hit->size = part.tapSize;
-      hit->center = part.tapCenter;
+      hit->SetSize(part.tapSize);
+      hit->SetCenter(part.tapCenter);
     }
     ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? ScreenAnchor::kFingerMillimetres : 0);
     // What hangs from this part goes with it, at its authored place.

@@ -64,8 +64,8 @@ void ScreenAnchor::Place(kc::Vec3 area) {
   area_ = area;
   underCamera_ = camera && object.IsDescendantOf(camera->GetObject());
   if (const auto* hit = object.GetComponent<kc::BoxHitArea>()) {
-    authoredTap_ = hit->size;
-    authoredCenter_ = hit->center;
+    authoredTap_ = hit->Size();
+    authoredCenter_ = hit->Center();
   }
   placed_ = FromReference();
   const kc::Vec2 at = Target();
@@ -108,9 +108,9 @@ void ScreenAnchor::FitTapArea() {
                       sy > 0 ? std::max(authoredTap_.y, smallest / sy) : authoredTap_.y, authoredTap_.z};
   // It grows away from the screen edge it hangs from, so that it stays on the screen.
   const kc::Vec2 away = AwayFromEdge(anchor);
-  area->center = {authoredCenter_.x + away.x * (size.x - authoredTap_.x) / 2,
-                  authoredCenter_.y + away.y * (size.y - authoredTap_.y) / 2, authoredCenter_.z};
-  area->size = size;
+  area->SetCenter({authoredCenter_.x + away.x * (size.x - authoredTap_.x) / 2,
+                  authoredCenter_.y + away.y * (size.y - authoredTap_.y) / 2, authoredCenter_.z});
+  area->SetSize(size);
 }
 
 void ScreenAnchor::OnScreenChanged() {

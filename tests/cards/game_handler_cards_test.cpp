@@ -108,8 +108,8 @@ TEST_F(CardPagingTest, CardIsBuiltFromTheTemplateWithItsPictureTintAndTappableBo
   const auto* box = card.GetComponent<kc::BoxHitArea>();
   ASSERT_NE(box, nullptr);
   // The card's whole face but the strip behind the question label.
-  EXPECT_EQ(box->center, (kc::Vec3{0, 3.2f, 0}));
-  EXPECT_EQ(box->size, (kc::Vec3{4, 5.7f, 1}));
+  EXPECT_EQ(box->Center(), (kc::Vec3{0, 3.2f, 0}));
+  EXPECT_EQ(box->Size(), (kc::Vec3{4, 5.7f, 1}));
   const auto* button = card.GetComponent<scr_button>();
   ASSERT_NE(button, nullptr);
   EXPECT_FLOAT_EQ(button->targetScale, 1.01f);

@@ -470,8 +470,8 @@ class CardEditorScreens : public CardEditorTest, public ::testing::WithParamInte
     const Vec3 scale = object.WorldScale();
     if (object.GetComponent<scr_button>())
       if (const auto* hit = object.GetComponent<BoxHitArea>()) {
-        const float cx = at.x + hit->center.x * scale.x, cy = at.y + hit->center.y * scale.y;
-        const float hw = hit->size.x * scale.x / 2, hh = hit->size.y * scale.y / 2;
+        const float cx = at.x + hit->Center().x * scale.x, cy = at.y + hit->Center().y * scale.y;
+        const float hw = hit->Size().x * scale.x / 2, hh = hit->Size().y * scale.y / 2;
         taps.push_back({path, cx - hw, cy - hh, cx + hw, cy + hh});
       }
     if (const auto* label = object.GetComponent<TextLabel>(); label && label->box.x > 0)

@@ -360,13 +360,13 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
       ASSERT_NE(hit, nullptr) << b->GetObject().Name();
       const kc::Vec3 scale = b->GetObject().WorldScale();
       const kc::Vec3 at = b->GetObject().Position();
-      const float w = hit->size.x * scale.x, h = hit->size.y * scale.y;
+      const float w = hit->Size().x * scale.x, h = hit->Size().y * scale.y;
       if (c.roomForFingers) {
         EXPECT_GE(w * pixelsPerUnit, finger) << b->GetObject().Name();
         EXPECT_GE(h * pixelsPerUnit, finger) << b->GetObject().Name();
       }
       // The whole hit area on the screen: a corner button's grows inwards.
-      const float cx = at.x + hit->center.x * scale.x, cy = at.y + hit->center.y * scale.y;
+      const float cx = at.x + hit->Center().x * scale.x, cy = at.y + hit->Center().y * scale.y;
       EXPECT_GE(cx - w / 2, low.x - 1e-3f) << b->GetObject().Name();
       EXPECT_LE(cx + w / 2, high.x + 1e-3f) << b->GetObject().Name();
       EXPECT_GE(cy - h / 2, low.y - 1e-3f) << b->GetObject().Name();

@@ -42,14 +42,14 @@ class MenuPressSquashTest : public kc::test::EngineTest {
     cameraObject.SetPosition({0, 0, -100});
     camera = cameraObject.AddComponent<kc::Camera>();
     squashObject = &scene().CreateObject("Squash");
-    squashObject->AddComponent<kc::BoxHitArea>()->size = {2, 1, 1};
+    squashObject->AddComponent<kc::BoxHitArea>()->SetSize({2, 1, 1});
     squash = squashObject->AddComponent<scr_menuPressSquash>();
   }
 
   kc::SceneObject& AddBox(const std::string& name, kc::Vec3 position) {
     kc::SceneObject& object = scene().CreateObject(name);
     object.SetPosition(position);
-    object.AddComponent<kc::BoxHitArea>()->size = {2, 2, 1};
+    object.AddComponent<kc::BoxHitArea>()->SetSize({2, 2, 1});
     return object;
   }
 

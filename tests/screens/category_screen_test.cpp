@@ -133,7 +133,7 @@ class CategoryScreenTest : public kc::test::EngineTest {
     scene().CreateObject("musicManager").AddComponent<scr_musicHandler>();
 
     kc::SceneObject& settingsObject = scene().CreateTemplateObject("SettingsButton", nullptr);
-    settingsObject.AddComponent<kc::BoxHitArea>()->size = {0.6f, 0.6f, 1};
+    settingsObject.AddComponent<kc::BoxHitArea>()->SetSize({0.6f, 0.6f, 1});
     settingsObject.AddComponent<scr_button>();
     settingsTemplate = settingsObject.AddComponent<scr_SettingsButton>();
 
@@ -192,7 +192,7 @@ class CategoryScreenTest : public kc::test::EngineTest {
     object.SetLocalPosition(spec.at);
     object.SetLocalScale(kCardRest);
     object.SetActive(spec.active);
-    object.AddComponent<kc::BoxHitArea>()->size = {2, 2, 1};
+    object.AddComponent<kc::BoxHitArea>()->SetSize({2, 2, 1});
     auto* button = object.AddComponent<scr_button>();
     // No press feedback of its own, so its scale shows only the screen's tweens.
     button->targetScale = 1;

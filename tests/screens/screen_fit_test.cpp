@@ -85,8 +85,8 @@ Box WorldBox(const kc::BoxHitArea& area) {
   const SceneObject& object = area.GetObject();
   const Vec3 at = object.Position();
   const Vec3 scale = object.WorldScale();
-  const Vec2 centre{at.x + area.center.x * scale.x, at.y + area.center.y * scale.y};
-  const Vec2 half{std::abs(area.size.x * scale.x) / 2, std::abs(area.size.y * scale.y) / 2};
+  const Vec2 centre{at.x + area.Center().x * scale.x, at.y + area.Center().y * scale.y};
+  const Vec2 half{std::abs(area.Size().x * scale.x) / 2, std::abs(area.Size().y * scale.y) / 2};
   return {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
 }
 

@@ -106,7 +106,7 @@ class StartScreenTest : public kc::test::EngineTest {
 
   scr_screenStart* MakeStartTemplate() {
     kc::SceneObject& buttonObject = scene().CreateTemplateObject("StartButton", nullptr);
-    buttonObject.AddComponent<kc::BoxHitArea>()->size = {2, 1, 1};
+    buttonObject.AddComponent<kc::BoxHitArea>()->SetSize({2, 1, 1});
     auto* button = buttonObject.AddComponent<scr_button>();
     // No press feedback of its own, so the button's scale shows only the screen's tweens.
     button->targetScale = 1;

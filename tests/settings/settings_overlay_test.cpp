@@ -169,7 +169,7 @@ class SettingsOverlayTest : public kc::test::EngineTest {
 
   void MakeSettingsButtonTemplate() {
     kc::SceneObject& object = scene().CreateTemplateObject("SettingsButton", nullptr);
-    object.AddComponent<kc::BoxHitArea>()->size = {0.6f, 0.6f, 1};
+    object.AddComponent<kc::BoxHitArea>()->SetSize({0.6f, 0.6f, 1});
     object.AddComponent<kc::SpriteView>();
     object.AddComponent<scr_button>();
     settingsButtonTemplate = object.AddComponent<scr_SettingsButton>();

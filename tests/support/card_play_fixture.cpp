@@ -69,7 +69,7 @@ void CardPlayTest::BuildScene() {
   SceneObject& settings = scene().CreateObject("SettingsButton");
   settings.SetParent(cameraObject, false);
   settings.SetLocalPosition({0, 4.5f, 5});
-  settings.AddComponent<BoxHitArea>()->size = {0.5f, 0.5f, 1};
+  settings.AddComponent<BoxHitArea>()->SetSize({0.5f, 0.5f, 1});
   settingsTouch = settings.AddComponent<scr_button>();
   settingsButton = settings.AddComponent<scr_SettingsButton>();
   settingsButton->voiceSettings = Clip("voice settings", 0.5f);
@@ -77,7 +77,7 @@ void CardPlayTest::BuildScene() {
 
 scr_button* CardPlayTest::ButtonTemplate(const std::string& name, const Vec3& hitSize) {
   SceneObject& object = scene().CreateTemplateObject(name, nullptr);
-  object.AddComponent<BoxHitArea>()->size = hitSize;
+  object.AddComponent<BoxHitArea>()->SetSize(hitSize);
   auto* view = object.AddComponent<SpriteView>();
   auto* button = object.AddComponent<scr_button>();
   button->upSprite = MakeSprite(name + " up.png");
@@ -122,7 +122,7 @@ void CardPlayTest::BuildTemplates() {
 
   SceneObject& label = scene().CreateTemplateObject("QuestionText", nullptr);
   labelTemplate = label.AddComponent<TextLabel>();
-  label.AddComponent<BoxHitArea>()->size = {4, 0.8f, 1};
+  label.AddComponent<BoxHitArea>()->SetSize({4, 0.8f, 1});
   label.AddComponent<scr_button>();
   scene().CreateTemplateObject("QuestionBackground", &label).AddComponent<SpriteView>();
 

@@ -83,7 +83,7 @@ class ButtonTest : public kc::test::EngineTest {
   scr_button& MakeButton(const std::string& name, kc::Vec3 position, kc::Vec3 size = {2, 1, 1}) {
     kc::SceneObject& object = scene().CreateObject(name);
     object.SetPosition(position);
-    object.AddComponent<kc::BoxHitArea>()->size = size;
+    object.AddComponent<kc::BoxHitArea>()->SetSize(size);
     object.AddComponent<kc::SpriteView>()->sprite = up;
     auto* b = object.AddComponent<scr_button>();
     b->upSprite = up;
@@ -399,7 +399,7 @@ TEST_F(ButtonTest, ShowUpAndShowDownNeedBothTheViewAndTheSprite) {
 TEST_F(ButtonTest, WithoutASpriteViewTheSwapsAreSkipped) {
   kc::SceneObject& bare = scene().CreateObject("Bare");
   bare.SetPosition({0, -3, 0});
-  bare.AddComponent<kc::BoxHitArea>()->size = {2, 1, 1};
+  bare.AddComponent<kc::BoxHitArea>()->SetSize({2, 1, 1});
   auto* plain = bare.AddComponent<scr_button>();
   plain->upSprite = up;
   plain->downSprite = down;
@@ -433,7 +433,7 @@ TEST_F(ButtonTest, ChangeSpriteStoresBothAndShowsTheOneForTheCurrentState) {
 TEST_F(ButtonTest, FindsTheFirstSpriteViewAmongItsActiveDescendants) {
   kc::SceneObject& parent = scene().CreateObject("Parent");
   parent.SetPosition({0, -3, 0});
-  parent.AddComponent<kc::BoxHitArea>()->size = {2, 1, 1};
+  parent.AddComponent<kc::BoxHitArea>()->SetSize({2, 1, 1});
   kc::SceneObject& hidden = scene().CreateObject("Hidden");
   hidden.SetParent(&parent, false);
   hidden.SetActive(false);

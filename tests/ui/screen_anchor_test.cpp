@@ -102,33 +102,33 @@ TEST_F(ScreenAnchorTest, AnAnchorWrittenInContentPinsForItsOwnAreaWhereverTheCam
 
 TEST_F(ScreenAnchorTest, TapAreaGrowsToAFingersWidthButNeverBelowItsAuthoredSize) {
   auto* area = button->AddComponent<BoxHitArea>();
-  area->size = {0.5f, 2, 1};
+  area->SetSize({0.5f, 2, 1});
   button->AddComponent<scr_button>()->defaultScale = {2, 2, 1};
   ScreenAnchor::Pin(*button, AnchorPoint::MiddleCenter, {0, 0}, ScreenAnchor::kFingerMillimetres);
   // 160 dpi: 9 mm is 56.7 pixels, 0.34 world units at 12 units over 2000 pixels;
   // at the resting scale of 2 that is 0.17 of the box's own units.
-  EXPECT_FLOAT_EQ(area->size.x, 0.5f);
-  EXPECT_FLOAT_EQ(area->size.y, 2);
+  EXPECT_FLOAT_EQ(area->Size().x, 0.5f);
+  EXPECT_FLOAT_EQ(area->Size().y, 2);
 
   engine().SetScreen(Sized(1000, 2000, 640));  // four times as dense: 1.36 units
   const float finger = 9 / 25.4f * 640 * 12 / 2000;
-  EXPECT_GE(area->size.x * 2, finger);
-  EXPECT_NEAR(area->size.x * 2, finger, 0.01f);
-  EXPECT_FLOAT_EQ(area->size.y, 2) << "already wide enough that way";
+  EXPECT_GE(area->Size().x * 2, finger);
+  EXPECT_NEAR(area->Size().x * 2, finger, 0.01f);
+  EXPECT_FLOAT_EQ(area->Size().y, 2) << "already wide enough that way";
 
   engine().SetScreen(Sized(1000, 2000, 160));
-  EXPECT_FLOAT_EQ(area->size.x, 0.5f) << "back to the authored size";
+  EXPECT_FLOAT_EQ(area->Size().x, 0.5f) << "back to the authored size";
 }
 
 TEST_F(ScreenAnchorTest, TapAreaInACornerGrowsAwayFromItsEdges) {
   auto* area = button->AddComponent<BoxHitArea>();
-  area->center = {-0.5f, -0.5f, 0};
-  area->size = {0.5f, 0.5f, 1};
+  area->SetCenter({-0.5f, -0.5f, 0});
+  area->SetSize({0.5f, 0.5f, 1});
   ScreenAnchor::Pin(*button, AnchorPoint::UpperRight, {0, 0}, ScreenAnchor::kFingerMillimetres);
   engine().SetScreen(Sized(1000, 2000, 640));
-  EXPECT_GT(area->size.x, 1);
-  EXPECT_FLOAT_EQ(area->center.x + area->size.x / 2, -0.25f) << "the right edge stays";
-  EXPECT_FLOAT_EQ(area->center.y + area->size.y / 2, -0.25f) << "the top edge stays";
+  EXPECT_GT(area->Size().x, 1);
+  EXPECT_FLOAT_EQ(area->Center().x + area->Size().x / 2, -0.25f) << "the right edge stays";
+  EXPECT_FLOAT_EQ(area->Center().y + area->Size().y / 2, -0.25f) << "the top edge stays";
 }
 
 // The screen-change hook: once per real change, never for the same screen again.

@@ -35,7 +35,7 @@ class TextFieldTest : public kc::test::EngineTest {
     cameraObject.SetPosition({0, 0, -10});
     camera = cameraObject.AddComponent<kc::Camera>();
     kc::SceneObject& object = scene().CreateObject("NameField");
-    object.AddComponent<kc::BoxHitArea>()->size = {3, 1, 1};
+    object.AddComponent<kc::BoxHitArea>()->SetSize({3, 1, 1});
     label = object.AddComponent<kc::TextLabel>();
     object.AddComponent<scr_button>();
     field = object.AddComponent<scr_TextField>();

@@ -179,7 +179,7 @@ Component* ContentLoader::AddComponent(SceneObject& object, const nlohmann::json
     Problem(Where(), "unknown component type \"" + typeName + "\"");
     return nullptr;
   }
-  auto component = type->Create();
+  auto component = type->Create(engine_.GetScene().PoolFor(*type));
   Component* c = component.get();
   engine_.GetScene().Attach(object, std::move(component));
   return c;

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/message.h"
 
@@ -63,11 +64,13 @@ class ComponentType {
  public:
   // `ticks`: the class has a frame tick of its own; components without one are
   // passed over by the frame's tick phase.
-  ComponentType(std::string name, std::function<std::shared_ptr<Component>()> create, bool ticks = true)
+  ComponentType(std::string name, std::function<std::shared_ptr<Component>(std::shared_ptr<BlockPool>)> create,
+                bool ticks = true)
       : name_(std::move(name)), create_(std::move(create)), ticks_(ticks) {}
 
   const std::string& Name() const { return name_; }
-  std::shared_ptr<Component> Create() const { return create_(); }
+  // A new component of this class, in a block of `pool` (the scene's for the class).
+  std::shared_ptr<Component> Create(std::shared_ptr<BlockPool> pool) const { return create_(std::move(pool)); }
   bool Ticks() const { return ticks_; }
   // The renderer draws components of this class; the scene keeps a list of them.
   bool Drawn() const { return drawn_; }
@@ -79,7 +82,7 @@ class ComponentType {
   template <class T>
   friend class TypeBuilder;
   std::string name_;
-  std::function<std::shared_ptr<Component>()> create_;
+  std::function<std::shared_ptr<Component>(std::shared_ptr<BlockPool>)> create_;
   bool ticks_;
   bool drawn_ = false;
   std::vector<FieldInfo> fields_;
@@ -160,7 +163,8 @@ class TypeBuilder {
 #define KC_DEFINE_COMPONENT(Class)                                                        \
   const ::kc::ComponentType& Class::StaticType() {                                        \
     static const ::kc::ComponentType type = [] {                                          \
-      ::kc::ComponentType t(#Class, [] { return std::make_shared<Class>(); },             \
+      ::kc::ComponentType t(#Class, [](std::shared_ptr<::kc::BlockPool> pool) -> std::shared_ptr<::kc::Component> { \
+                              return std::allocate_shared<Class>(::kc::PoolAllocator<Class>(std::move(pool))); }, \
                             /* ticks unless `&Class::Update` is Component's own */        \
                             !std::is_same_v<decltype(&Class::Update), void (::kc::Component::*)()>); \
       ::kc::TypeBuilder<Class> builder(t);                                                \

@@ -127,7 +127,7 @@ void Scene::CloneInto(const SceneObject& original, SceneObject& clone, CloneCont
   clone.SetLocalPosition(original.LocalPosition());
   clone.SetLocalScale(original.LocalScale());
   for (const auto& component : original.components_) {
-    auto copy = component->Type().Create();
+    auto copy = component->Type().Create(PoolFor(component->Type()));
     copy->enabled_ = component->enabled_;
     Component* raw = copy.get();
     Attach(clone, std::move(copy));
@@ -344,6 +344,12 @@ void Scene::CompactComponents() {
   drawn_.erase(std::remove_if(drawn_.begin(), drawn_.end(), [](const DrawnEntry& e) { return !e.component; }),
                drawn_.end());
   for (std::size_t i = 0; i < drawn_.size(); ++i) drawn_[i].component->drawnIndex_ = i;
+}
+
+const std::shared_ptr<BlockPool>& Scene::PoolFor(const ComponentType& type) {
+  std::shared_ptr<BlockPool>& pool = pools_[&type];
+  if (!pool) pool = std::make_shared<BlockPool>();
+  return pool;
 }
 
 void Scene::DrawnEnabledChanged(const Component& c) {

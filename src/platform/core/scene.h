@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/message.h"
@@ -120,6 +121,8 @@ class Scene {
   void StartRoutine(Component& owner, const std::string& name, Routine routine);
   void StopRoutines(const Component& owner, const std::string* name);
   bool IsRoutineRunning(const Component& owner, const std::string& name) const;
+  // Where the scene's components of a class are made (see BlockPool).
+  const std::shared_ptr<BlockPool>& PoolFor(const ComponentType& type);
   // A drawn component was enabled or disabled (Component::SetEnabled tells).
   void DrawnEnabledChanged(const Component& component);
   void Reparent(SceneObject& object, SceneObject* parent);
@@ -163,6 +166,7 @@ class Scene {
   Engine& engine_;
   // Before the objects, which give their places back as they go.
   ObjectTable table_;
+  std::unordered_map<const ComponentType*, std::shared_ptr<BlockPool>> pools_;
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
   void AddRoot(SceneObject& object);
   void RemoveRoot(SceneObject& object);

@@ -124,7 +124,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 namespace kc {
 template <class T>
 T* SceneObject::AddComponent() {
-  auto component = std::make_shared<T>();
+  auto component = std::allocate_shared<T>(PoolAllocator<T>(scene_->PoolFor(T::StaticType())));
   T* raw = component.get();
   scene_->Attach(*this, std::move(component));
   return raw;

@@ -10,33 +10,11 @@
 
 namespace kc {
 
-KC_DEFINE_COMPONENT(BoxHitArea)
-KC_DEFINE_COMPONENT(SphereHitArea)
+namespace {
 
-void BoxHitArea::Describe(TypeBuilder<BoxHitArea>& t) {
-  t.Field("center", &BoxHitArea::center);
-  t.Field("size", &BoxHitArea::size);
-}
-
-void SphereHitArea::Describe(TypeBuilder<SphereHitArea>& t) {
-  t.Field("center", &SphereHitArea::center);
-  t.Field("radius", &SphereHitArea::radius);
-}
-
-void HitArea::Awake() { GetEngine().GetPhysics().Register(*this); }
-void HitArea::OnDestroy() { GetEngine().GetPhysics().Unregister(*this); }
-
-Vec3 BoxHitArea::WorldCenter() const {
-  const SceneObject& o = GetObject();
-  return o.Position() + o.WorldScale().Scaled(center);
-}
-
-std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
-  const SceneObject& object = GetObject();
-  return IntersectOn(object.GetScene().Places(), object.Handle().place, ray);
-}
-
-std::optional<float> BoxHitArea::IntersectOn(const ObjectTable& table, std::uint32_t place, const Ray& ray) const {
+// A box's test on the transform at its object's place in the table.
+std::optional<float> IntersectBox(const ObjectTable& table, std::uint32_t place, const Vec3& center, const Vec3& size,
+                                  const Ray& ray) {
   const Vec3 worldScale = table.WorldScale(place);
   const Vec3 position = table.Position(place);
   const auto axis = [](const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; };
@@ -62,6 +40,46 @@ std::optional<float> BoxHitArea::IntersectOn(const ObjectTable& table, std::uint
     if (enter > exit) return std::nullopt;
   }
   return enter;
+}
+
+}  // namespace
+
+KC_DEFINE_COMPONENT(BoxHitArea)
+KC_DEFINE_COMPONENT(SphereHitArea)
+
+// Loaded and copied fields are written before Awake, which registers the box
+// with what they hold; afterwards only the setters change them.
+void BoxHitArea::Describe(TypeBuilder<BoxHitArea>& t) {
+  t.Field("center", &BoxHitArea::center_);
+  t.Field("size", &BoxHitArea::size_);
+}
+
+void BoxHitArea::SetCenter(const Vec3& center) {
+  center_ = center;
+  if (Registered()) GetEngine().GetPhysics().BoxChanged(*this);
+}
+
+void BoxHitArea::SetSize(const Vec3& size) {
+  size_ = size;
+  if (Registered()) GetEngine().GetPhysics().BoxChanged(*this);
+}
+
+void SphereHitArea::Describe(TypeBuilder<SphereHitArea>& t) {
+  t.Field("center", &SphereHitArea::center);
+  t.Field("radius", &SphereHitArea::radius);
+}
+
+void HitArea::Awake() { GetEngine().GetPhysics().Register(*this); }
+void HitArea::OnDestroy() { GetEngine().GetPhysics().Unregister(*this); }
+
+Vec3 BoxHitArea::WorldCenter() const {
+  const SceneObject& o = GetObject();
+  return o.Position() + o.WorldScale().Scaled(center_);
+}
+
+std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
+  const SceneObject& object = GetObject();
+  return IntersectBox(object.GetScene().Places(), object.Handle().place, center_, size_, ray);
 }
 
 Vec3 SphereHitArea::WorldCenter() const {
@@ -91,7 +109,20 @@ void Physics::Register(HitArea& area) {
   table_ = &object.GetScene().Places();
   area.physicsIndex_ = areas_.size();
   // Only the exact class: one derived from the box may test differently.
-  areas_.push_back({&area, object.Handle().place, &area.Type() == &BoxHitArea::StaticType()});
+  const bool box = &area.Type() == &BoxHitArea::StaticType();
+  Entry entry{&area, object.Handle().place, box, {}, {}};
+  if (box) {
+    entry.center = static_cast<const BoxHitArea&>(area).Center();
+    entry.size = static_cast<const BoxHitArea&>(area).Size();
+  }
+  areas_.push_back(entry);
+}
+
+void Physics::BoxChanged(const BoxHitArea& box) {
+  const std::size_t at = box.physicsIndex_;
+  if (at >= areas_.size() || areas_[at].area != &box) return;
+  areas_[at].center = box.Center();
+  areas_[at].size = box.Size();
 }
 
 void Physics::Unregister(HitArea& area) {
@@ -107,9 +138,10 @@ void Physics::Unregister(HitArea& area) {
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
-  // Areas lie scattered in memory, their objects' transforms in the scene's
-  // table: both are loaded a few places ahead, so the tests rarely wait. A slot
-  // an area has left stays empty until the list is closed up.
+  // The objects' transforms lie in the scene's table, loaded a few places ahead,
+  // so the tests rarely wait; a box is tested from the list alone, any other area
+  // (scattered in memory) is loaded ahead too. A slot an area has left stays
+  // empty until the list is closed up.
   constexpr std::size_t kAhead = 8;
   const std::size_t count = areas_.size();
   const Entry* entries = areas_.data();
@@ -118,20 +150,13 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
     if (i + kAhead < count && entries[i + kAhead].area) {
       const Entry& ahead = entries[i + kAhead];
       table_->Prefetch(ahead.place);
-      if (ahead.box) {
-        // A box's test reads only its centre and size; the rest of it only on a hit.
-        const auto& box = *static_cast<const BoxHitArea*>(ahead.area);
-        __builtin_prefetch(&box.center);
-        __builtin_prefetch(&box.size + 1);
-      } else {
-        __builtin_prefetch(ahead.area);
-      }
+      if (!ahead.box) __builtin_prefetch(ahead.area);
     }
     const Entry& entry = entries[i];
     if (!entry.area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking
     // up the hierarchy to see whether the area takes part.
-    const auto distance = entry.box ? static_cast<const BoxHitArea*>(entry.area)->IntersectOn(*table_, entry.place, ray)
+    const auto distance = entry.box ? IntersectBox(*table_, entry.place, entry.center, entry.size, ray)
                                     : entry.area->Intersect(ray);
     if (!distance || (best && *distance >= best->distance) || !entry.area->IsActiveAndEnabled()) continue;
     best = RayHit{entry.area, *distance};

@@ -24,25 +24,31 @@ class HitArea : public Component {
   void Awake() override;
   void OnDestroy() override;
 
+ protected:
+  bool Registered() const { return physicsIndex_ != SIZE_MAX; }
+
  private:
   friend class Physics;
   std::size_t physicsIndex_ = SIZE_MAX;  // its place among the registered areas
 };
 
+// A box's centre and size are set through its setters, so the ray cast's own copy
+// of them (read in one stream with the other areas') stays in step.
 class BoxHitArea : public HitArea {
   KC_COMPONENT(BoxHitArea)
  public:
   static void Describe(TypeBuilder<BoxHitArea>& t);
-  Vec3 center;
-  Vec3 size = Vec3::One();
+  const Vec3& Center() const { return center_; }
+  const Vec3& Size() const { return size_; }
+  void SetCenter(const Vec3& center);
+  void SetSize(const Vec3& size);
 
   std::optional<float> Intersect(const Ray& ray) const override;
   Vec3 WorldCenter() const override;
 
  private:
-  friend class Physics;
-  // The test itself, on the transform at the area's object's place in the table.
-  std::optional<float> IntersectOn(const ObjectTable& table, std::uint32_t place, const Ray& ray) const;
+  Vec3 center_;
+  Vec3 size_ = Vec3::One();
 };
 
 class SphereHitArea : public HitArea {
@@ -65,6 +71,8 @@ struct RayHit {
 class Physics {
  public:
   void Register(HitArea& area);
+  // A registered box's centre or size changed.
+  void BoxChanged(const BoxHitArea& box);
   // Constant time, so tearing down a scene of many areas stays linear: the area's
   // place is emptied, and the list closes up once half of it is empty.
   void Unregister(HitArea& area);
@@ -72,13 +80,15 @@ class Physics {
   std::optional<RayHit> RayCast(const Ray& ray) const;
 
  private:
-  // A registered area with what the cast reads first: its object's place in the
-  // scene's table, so the transform is loaded without waiting for the area, and
-  // whether it is a plain box, tested without a virtual call.
+  // A registered area with what the cast reads of it: its object's place in the
+  // scene's table, so the transform is loaded without waiting for the area, and,
+  // for a plain box, its centre and size, so it is tested without reading the
+  // area at all (the area itself only on a hit).
   struct Entry {
     HitArea* area;  // null where one left
     std::uint32_t place;
     bool box;
+    Vec3 center, size;  // a box's
   };
   std::vector<Entry> areas_;  // in the order they were made
   const ObjectTable* table_ = nullptr;  // the areas' scene's, known from the first

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -25,7 +27,7 @@ class HitAreaTest : public test::EngineTest {
     SceneObject& o = scene().CreateObject(name);
     o.SetPosition(position);
     BoxHitArea* box = o.AddComponent<BoxHitArea>();
-    box->size = size;
+    box->SetSize(size);
     return *box;
   }
 
@@ -50,8 +52,8 @@ class ScaledBoxTest : public HitAreaTest {
     child.SetLocalPosition({1, 0, 0});
     child.SetLocalScale({1.5f, 1, 1});
     box = child.AddComponent<BoxHitArea>();
-    box->center = {0.5f, 0, 0};
-    box->size = {1, 2, 1};
+    box->SetCenter({0.5f, 0, 0});
+    box->SetSize({1, 2, 1});
   }
   BoxHitArea* box = nullptr;
 };
@@ -95,13 +97,13 @@ TEST_F(HitAreaTest, ABoxsDistanceIsExactlyThatOfItsComposedWorldBox) {
   child.SetLocalPosition({0.41f, 1.9f, -0.33f});
   child.SetLocalScale({-0.9f, 1.1f, 0.7f});
   BoxHitArea* box = child.AddComponent<BoxHitArea>();
-  box->center = {0.13f, -0.27f, 0.05f};
-  box->size = {1.3f, 0.9f, 2.2f};
+  box->SetCenter({0.13f, -0.27f, 0.05f});
+  box->SetSize({1.3f, 0.9f, 2.2f});
 
   auto composed = [&](const Ray& ray) -> std::optional<float> {
     const Vec3 ws = child.WorldScale();
-    const Vec3 c = child.Position() + ws.Scaled(box->center);
-    const Vec3 sz = ws.Scaled(box->size);
+    const Vec3 c = child.Position() + ws.Scaled(box->Center());
+    const Vec3 sz = ws.Scaled(box->Size());
     const float lo[3] = {c.x - std::abs(sz.x) / 2, c.y - std::abs(sz.y) / 2, c.z - std::abs(sz.z) / 2};
     const float hi[3] = {c.x + std::abs(sz.x) / 2, c.y + std::abs(sz.y) / 2, c.z + std::abs(sz.z) / 2};
     const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
@@ -318,6 +320,70 @@ TEST_F(HitAreaTest, AClonesAreaIsHitWhereTheCloneIsPlaced) {
   SceneObject& clone = scene().Instantiate(original.GetObject(), {10, 0, 0});
   EXPECT_EQ(HitAt(10, 0), clone.GetComponent<BoxHitArea>());
   EXPECT_EQ(HitAt(0, 0), &original);
+}
+
+// The ray cast tests a box from its own copy of the box's centre and size: the
+// copy must hold what the box holds however it got there.
+TEST_F(HitAreaTest, TheCastFollowsABoxsCentreAndSizeHoweverTheyAreSet) {
+  struct Case {
+    const char* how;
+    float x, y;   // where the ray goes
+    bool hits;
+  };
+  // One box at the origin, made 1 wide, then moved 3 right and made 4 tall by its setters.
+  BoxHitArea& box = AddBox("Box", {0, 0, 0});
+  box.SetCenter({3, 0, 0});
+  box.SetSize({1, 4, 1});
+  for (const Case& c : {Case{"the new centre", 3, 0, true}, Case{"the new height", 3, 1.9f, true},
+                        Case{"the old place", 0, 0, false}, Case{"beyond the new width", 3.6f, 0, false}})
+    EXPECT_EQ(HitAt(c.x, c.y) == &box, c.hits) << c.how;
+
+  // A clone starts with the original's values; changing one leaves the other.
+  SceneObject& cloneObject = scene().Instantiate(box.GetObject(), {0, 10, 0});
+  auto& clone = *cloneObject.GetComponent<BoxHitArea>();
+  EXPECT_EQ(HitAt(3, 10), &clone);
+  clone.SetCenter({-3, 0, 0});
+  EXPECT_EQ(HitAt(-3, 10), &clone);
+  EXPECT_EQ(HitAt(3, 0), &box);
+
+  // Most areas leave and the list closes up, so the survivor's place in it moves:
+  // its setter must still reach its own entry, and no other.
+  std::vector<SceneObject*> leaving;
+  for (int i = 0; i < 8; ++i) leaving.push_back(&AddBox("Leaving", {100.0f + i, 0, 0}).GetObject());
+  BoxHitArea& survivor = AddBox("Survivor", {0, -10, 0});
+  for (SceneObject* o : leaving) scene().Destroy(*o);
+  scene().Destroy(cloneObject);
+  Step();
+  survivor.SetSize({6, 1, 1});
+  EXPECT_EQ(HitAt(2.9f, -10), &survivor);
+  EXPECT_EQ(HitAt(3, 0), &box);
+  EXPECT_FALSE(physics().RayCast(RayAt(-3, 10)));
+}
+
+// A scene file with one box whose centre and size are not the defaults.
+struct BoxSceneFolder {
+  test::TempDir folder;
+  BoxSceneFolder() {
+    std::filesystem::create_directories(folder.Path() / "scenes");
+    std::ofstream(folder.Path() / "scenes/boxes.json") << R"({"objects": [{"name": "Box", "position": [1, 0, 0],
+        "components": [{"type": "BoxHitArea", "center": [2, 0, 0], "size": [1, 3, 1]}]}]})";
+  }
+};
+
+// The folder comes first so it exists before the engine is made on it.
+class HitAreaFromFileTest : protected BoxSceneFolder, public test::EngineTest {
+ protected:
+  HitAreaFromFileTest() : BoxSceneFolder(), EngineTest(folder.Path().string()) {}
+};
+
+// A box loaded from a scene file is registered with the centre and size the file gives.
+TEST_F(HitAreaFromFileTest, ALoadedBoxIsHitWhereTheFilePutsIt) {
+  engine().LoadScene("boxes");
+  Step(2);
+  const auto hit = engine().GetPhysics().RayCast(RayAt(3, 1.4f));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->area->GetObject(), scene().Find("Box"));
+  EXPECT_FALSE(engine().GetPhysics().RayCast(RayAt(1, 0))) << "the object's own place is outside the box";
 }
 
 TEST_F(HitAreaTest, ARayFromTheMainCameraThroughThePointerFindsTheAreaUnderIt) {

@@ -16,8 +16,8 @@ class Engine;
 class SceneObject;
 
 // A component begins on a cache line of its own and the base fills exactly one,
-// so a derived class's own fields start on the next line: the frame's passes
-// (drawing, the ray cast) read that one line of a component and not the base's.
+// so a derived class's own fields start on the next line: drawing reads that one
+// line of each view and not the base's.
 class alignas(64) Component : public std::enable_shared_from_this<Component> {
  public:
   virtual ~Component() = default;

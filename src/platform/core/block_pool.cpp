@@ -55,7 +55,7 @@ void* BlockPool::Take(std::size_t size, std::size_t align) {
     Unpoison(block, size_);
     return block;
   }
-  if (slab_ < slabs_.size() && cut_ == kBlocksPerSlab) {
+  if (cut_ == kBlocksPerSlab) {
     ++slab_;
     cut_ = 0;
   }
@@ -63,7 +63,6 @@ void* BlockPool::Take(std::size_t size, std::size_t align) {
     const std::align_val_t alignment{align_};
     slabs_.emplace_back(static_cast<std::byte*>(::operator new(size_ * kBlocksPerSlab, alignment)),
                         SlabDelete{alignment});
-    cut_ = 0;
   }
   std::byte* block = slabs_[slab_].get() + cut_ * size_;
   ++cut_;

@@ -37,8 +37,9 @@ void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 }  // namespace
 
 BlockPool::~BlockPool() {
-  // No block is out by now (the last one out kept the pool); the slabs go back whole.
-  for (const Slab& slab : slabs_) Unpoison(slab.get(), size_ * kBlocksPerSlab);
+  // No block is out by now (the last one out kept the pool); the slabs go back whole,
+  // with the arena.
+  for (std::byte* slab : slabs_) Unpoison(slab, size_ * kBlocksPerSlab);
 }
 
 void* BlockPool::Take(std::size_t size, std::size_t align) {
@@ -60,11 +61,9 @@ void* BlockPool::Take(std::size_t size, std::size_t align) {
     cut_ = 0;
   }
   if (slab_ == slabs_.size()) {
-    const std::align_val_t alignment{align_};
-    slabs_.emplace_back(static_cast<std::byte*>(::operator new(size_ * kBlocksPerSlab, alignment)),
-                        SlabDelete{alignment});
+    slabs_.push_back(static_cast<std::byte*>(arena_->Take(size_ * kBlocksPerSlab, align_)));
   }
-  std::byte* block = slabs_[slab_].get() + cut_ * size_;
+  std::byte* block = slabs_[slab_] + cut_ * size_;
   ++cut_;
   Unpoison(block, size_);
   return block;

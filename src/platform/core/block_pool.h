@@ -10,11 +10,14 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/slab_arena.h"
+
 namespace kc {
 
 class BlockPool {
  public:
-  BlockPool() = default;
+  // The pool keeps `arena` as long as it lives: its slabs lie there.
+  explicit BlockPool(std::shared_ptr<SlabArena> arena) : arena_(std::move(arena)) {}
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
   ~BlockPool();
@@ -26,14 +29,9 @@ class BlockPool {
   std::size_t Live() const { return live_; }
 
  private:
-  struct SlabDelete {
-    std::align_val_t align;
-    void operator()(std::byte* p) const { ::operator delete(p, align); }
-  };
-  using Slab = std::unique_ptr<std::byte, SlabDelete>;
-
+  std::shared_ptr<SlabArena> arena_;
   std::size_t size_ = 0, align_ = 0;
-  std::vector<Slab> slabs_;
+  std::vector<std::byte*> slabs_;
   std::size_t slab_ = 0;      // the slab blocks are being cut from
   std::size_t cut_ = 0;       // blocks cut from it so far
   std::vector<void*> given_;  // given back, the latest last

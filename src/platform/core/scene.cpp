@@ -348,7 +348,7 @@ void Scene::CompactComponents() {
 
 const std::shared_ptr<BlockPool>& Scene::PoolFor(const ComponentType& type) {
   std::shared_ptr<BlockPool>& pool = pools_[&type];
-  if (!pool) pool = std::make_shared<BlockPool>();
+  if (!pool) pool = std::make_shared<BlockPool>(arena_);
   return pool;
 }
 

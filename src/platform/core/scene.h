@@ -166,6 +166,8 @@ class Scene {
   Engine& engine_;
   // Before the objects, which give their places back as they go.
   ObjectTable table_;
+  // Where every pool's slabs lie (see SlabArena).
+  std::shared_ptr<SlabArena> arena_ = std::make_shared<SlabArena>();
   std::unordered_map<const ComponentType*, std::shared_ptr<BlockPool>> pools_;
   std::unordered_map<SceneObject*, std::shared_ptr<SceneObject>> objects_;
   void AddRoot(SceneObject& object);

@@ -16,6 +16,7 @@
 #include "platform/physics/hit_area.h"
 #include "platform/render/sprite_view.h"
 #include "support/engine_fixture.h"
+#include "support/memory_map.h"
 
 namespace kc {
 namespace {
@@ -54,6 +55,19 @@ TEST_F(BlockPoolTest, AClasssComponentsLieSideBySideEachOnItsOwnLine) {
   EXPECT_GE(oneBlock, 190) << "the boxes made between them lie elsewhere";
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+TEST_F(BlockPoolTest, EveryClassOfASceneLiesInMemoryOfferedForHugePages) {
+  if (!test::KernelHasHugePages()) GTEST_SKIP() << "this kernel has no transparent huge pages";
+  SceneObject& o = scene().CreateObject("item");
+  const auto* view = o.AddComponent<SpriteView>();
+  const auto* box = o.AddComponent<BoxHitArea>();
+  EXPECT_EQ(Address(view) / SlabArena::kChunkBytes, Address(box) / SlabArena::kChunkBytes) << "in one chunk";
+  for (const void* component : {static_cast<const void*>(view), static_cast<const void*>(box)}) {
+    EXPECT_NE(test::MappingFlags(component).find(" hg "), std::string::npos) << test::MappingFlags(component);
+  }
+}
+#endif
+
 TEST_F(BlockPoolTest, BlocksGivenBackAreUsedAgainAndAnEmptiedPoolStartsOver) {
   std::vector<SpriteView*> views = MakeViews(4);
   const std::vector<std::uintptr_t> first{Address(views[0]), Address(views[1]), Address(views[2]), Address(views[3])};
@@ -79,7 +93,7 @@ TEST_F(BlockPoolTest, AWeakReferenceMayOutliveTheScene) {
 }
 
 TEST(BlockPool, ServesOneSizeOfBlock) {
-  auto pool = std::make_shared<BlockPool>();
+  auto pool = std::make_shared<BlockPool>(std::make_shared<SlabArena>());
   void* a = pool->Take(96, 64);
   EXPECT_EQ(Address(a) % 64, 0u);
   void* b = pool->Take(96, 64);

@@ -48,9 +48,9 @@ void ObjectTable::ChildrenWorldChanged(std::uint32_t place) {
   }
 }
 
-void ObjectTable::SetPosition(std::uint32_t place, const Vec3& world) {
+void ObjectTable::SetChildPosition(std::uint32_t place, const Vec3& world) {
   const std::uint32_t parent = transforms_[place].parent;
-  SetLocalPosition(place, parent != kNoPlace ? DivideSafe(world - Position(parent), WorldScale(parent)) : world);
+  SetLocalPosition(place, DivideSafe(world - Position(parent), WorldScale(parent)));
 }
 
 }  // namespace kc

@@ -74,7 +74,14 @@ class ObjectTable {
     if (t.worldStale) RefreshWorld(place);
     return transforms_[place].worldPosition;
   }
-  void SetPosition(std::uint32_t place, const Vec3& world);
+  void SetPosition(std::uint32_t place, const Vec3& world) {
+    // A root's world position is its local one; most tweened objects are roots.
+    if (transforms_[place].parent == kNoPlace) {
+      SetLocalPosition(place, world);
+    } else {
+      SetChildPosition(place, world);
+    }
+  }
   Vec3 WorldScale(std::uint32_t place) const {
     const ObjectTransform& t = transforms_[place];
     if (t.parent == kNoPlace) return t.localScale;
@@ -101,6 +108,7 @@ class ObjectTable {
 
  private:
   void RefreshWorld(std::uint32_t place) const;
+  void SetChildPosition(std::uint32_t place, const Vec3& world);
   void ChildrenWorldChanged(std::uint32_t place);
 
   // The kept world values are a cache that reads fill in.

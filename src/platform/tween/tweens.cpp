@@ -170,46 +170,54 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
   return true;
 }
 
-void Tweens::SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
-  // Exact at both ends, where "a + (b - a) * 1" can round away from b.
-  // Equal ends give that value: the sum's two roundings can miss it by a unit in
-  // the last place, and an axis that does not move would wobble (and views at
-  // one depth would swap their drawing order from frame to frame).
-  auto lerp = [eased](float a, float b) { return a == b ? a : (1 - eased) * a + eased * b; };
-  switch (tween.kind) {
-    case Kind::Scale:
-      table.SetLocalScale(place, {lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
-                            lerp(tween.start.z, tween.end.z)});
-      break;
-    case Kind::Position: {
-      if (tween.followsRoute) {
-        table.SetPosition(place, PointOnPath(settings_[tween.settings].route, eased));
-        break;
-      }
-      if (tween.axes == kAllAxes) {
-        table.SetPosition(place, {lerp(tween.start.x, tween.end.x), lerp(tween.start.y, tween.end.y),
-                            lerp(tween.start.z, tween.end.z)});
-        break;
-      }
-      // Only the tweened axes change: taking the others through the parent's
-      // transform and back would round them a little every frame.
-      const Vec3 before = table.LocalPosition(place);
-      Vec3 p = table.Position(place);
-      const bool x = tween.axes & 1, y = tween.axes & 2, z = tween.axes & 4;
-      if (x) p.x = lerp(tween.start.x, tween.end.x);
-      if (y) p.y = lerp(tween.start.y, tween.end.y);
-      if (z) p.z = lerp(tween.start.z, tween.end.z);
-      table.SetPosition(place, p);
-      Vec3 local = table.LocalPosition(place);
-      if (!x) local.x = before.x;
-      if (!y) local.y = before.y;
-      if (!z) local.z = before.z;
-      table.SetLocalPosition(place, local);
-      break;
-    }
-    case Kind::Value:
-      break;
+namespace {
+
+// Exact at both ends, where "a + (b - a) * 1" can round away from b.
+// Equal ends give that value: the sum's two roundings can miss it by a unit in
+// the last place, and an axis that does not move would wobble (and views at
+// one depth would swap their drawing order from frame to frame).
+float Lerp(float a, float b, float eased) { return a == b ? a : (1 - eased) * a + eased * b; }
+
+Vec3 Lerp(const Vec3& a, const Vec3& b, float eased) {
+  return {Lerp(a.x, b.x, eased), Lerp(a.y, b.y, eased), Lerp(a.z, b.z, eased)};
+}
+
+}  // namespace
+
+// Inline in the pass: a scale or a whole position is what nearly every tween sets.
+inline void Tweens::SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
+  if (tween.kind == Kind::Value) return;
+  if (tween.kind == Kind::Position && (tween.followsRoute || tween.axes != kAllAxes)) {
+    SetPartOfPosition(tween, table, place, eased);
+    return;
   }
+  const Vec3 value = Lerp(tween.start, tween.end, eased);
+  if (tween.kind == Kind::Scale) {
+    table.SetLocalScale(place, value);
+  } else {
+    table.SetPosition(place, value);
+  }
+}
+
+void Tweens::SetPartOfPosition(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
+  if (tween.followsRoute) {
+    table.SetPosition(place, PointOnPath(settings_[tween.settings].route, eased));
+    return;
+  }
+  // Only the tweened axes change: taking the others through the parent's
+  // transform and back would round them a little every frame.
+  const Vec3 before = table.LocalPosition(place);
+  Vec3 p = table.Position(place);
+  const bool x = tween.axes & 1, y = tween.axes & 2, z = tween.axes & 4;
+  if (x) p.x = Lerp(tween.start.x, tween.end.x, eased);
+  if (y) p.y = Lerp(tween.start.y, tween.end.y, eased);
+  if (z) p.z = Lerp(tween.start.z, tween.end.z, eased);
+  table.SetPosition(place, p);
+  Vec3 local = table.LocalPosition(place);
+  if (!x) local.x = before.x;
+  if (!y) local.y = before.y;
+  if (!z) local.z = before.z;
+  table.SetLocalPosition(place, local);
 }
 
 void Tweens::SendUpdate(const Tween& tween, SceneObject& object, float eased) {

@@ -138,6 +138,8 @@ class Tweens {
   bool Begin(std::size_t index, SceneObject& object);
   // Sets the eased value on the object (sends nothing).
   void SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased);
+  // A position tween of some axes, or along a path.
+  void SetPartOfPosition(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased);
   // The update message with the tween's value.
   void SendUpdate(const Tween& tween, SceneObject& object, float eased);
   // Messages are copied first: a handler may add tweens, which moves the records.

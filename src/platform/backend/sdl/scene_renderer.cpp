@@ -20,14 +20,20 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 }  // namespace
 
+SceneRenderer::TintBytes SceneRenderer::BytesOf(const Color& color) {
+  if (!(color == lastColor_)) {
+    lastColor_ = color;
+    lastBytes_ = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  }
+  return lastBytes_;
+}
+
 // `lasting`: the texture lives as long as this renderer (a picture's, never an atlas's).
-void SceneRenderer::ApplyTint(SDL_Texture* texture, const Color& color, bool lasting) {
-  const bool sameColor = color == tint_.color;
-  if (lasting && sameColor && texture == tint_.texture) return;
-  if (!sameColor) tint_ = {color, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-  SDL_SetTextureColorMod(texture, tint_.r, tint_.g, tint_.b);
-  SDL_SetTextureAlphaMod(texture, tint_.a);
-  tint_.texture = lasting ? texture : nullptr;
+void SceneRenderer::ApplyTint(SDL_Texture* texture, const TintBytes& tint, bool lasting) {
+  if (lasting && tint == tint_.bytes && texture == tint_.texture) return;
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  tint_ = {tint, lasting ? texture : nullptr};
 }
 
 void SceneRenderer::Render(Engine& engine) {
@@ -49,28 +55,26 @@ void SceneRenderer::Render(Engine& engine) {
   view.height = static_cast<float>(height);
   view.pixelsPerUnit = view.height / (2 * camera->orthographicSize);
 
-  Collect(engine, eye.z);
+  Collect(engine, view, eye.z);
   // Drawing order jumps about the list (between depths); each item is loaded a
   // few turns ahead.
   constexpr std::size_t kItemAhead = 8;
   const std::vector<std::size_t>& order = order_.Update(keys_);
   for (std::size_t turn = 0; turn < order.size(); ++turn) {
-    if (turn + kItemAhead < order.size()) {
-      const DrawItem& ahead = items_[order[turn + kItemAhead]];
-      __builtin_prefetch(&ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(&ahead + 1) - 1);
-    }
+    if (turn + kItemAhead < order.size()) __builtin_prefetch(&items_[order[turn + kItemAhead]]);
     const DrawItem& item = items_[order[turn]];
-    if (item.spriteView) DrawSprite(engine, item, view);
-    if (item.label) DrawLabel(item, view);
+    if (item.texture) {
+      DrawSprite(item);
+    } else {
+      DrawLabel(labels_[item.flipOrLabel], view);
+    }
   }
 }
 
-void SceneRenderer::DecodeAhead(Engine& engine, const DrawItem& item) {
-  if (item.picture == lastAskedAhead_) return;
-  lastAskedAhead_ = item.picture;
-  if (askedAhead_.count(item.picture)) return;
-  const SpritePtr& sprite = item.spriteView->sprite;  // the same picture: no game code runs while drawing
+void SceneRenderer::DecodeAhead(Engine& engine, const SpritePtr& sprite) {
+  if (sprite.get() == lastAskedAhead_) return;
+  lastAskedAhead_ = sprite.get();
+  if (askedAhead_.count(sprite.get())) return;
   askedAhead_.emplace(sprite.get(), sprite);
   Assets& assets = engine.GetAssets();
   if (textures_.Has(sprite, assets)) return;
@@ -90,10 +94,11 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   if (!full.empty()) textures_.Prepare(full);
 }
 
-// Everything that may show, with the keys that order it. What lies behind the camera (or in
+// Everything that shows, with the keys that order it. What lies behind the camera (or in
 // its plane) is not seen.
-void SceneRenderer::Collect(Engine& engine, float cameraZ) {
+void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
   items_.clear();
+  labels_.clear();
   keys_.clear();
   // Only the scene's enabled drawn components are walked. The exact type is compared,
   // which is cheaper than a cast: no class derives from either view.
@@ -111,42 +116,49 @@ void SceneRenderer::Collect(Engine& engine, float cameraZ) {
     if (position.z <= cameraZ) return;
     if (isSprite) {
       const auto& sprite = static_cast<const SpriteView&>(c);
-      items_.push_back({&sprite, nullptr, sprite.sprite.get(), sprite.color, position, table.WorldScale(place)});
-      keys_.push_back({position.z, sprite.sortingOrder});
+      if (AddSprite(engine, sprite, position, table.WorldScale(place), camera)) {
+        keys_.push_back({position.z, sprite.sortingOrder});
+      }
     } else {
       const auto& label = static_cast<const TextLabel&>(c);
-      items_.push_back({nullptr, &label, nullptr, {}, position, table.WorldScale(place)});
+      items_.push_back({nullptr, {}, {}, static_cast<std::uint32_t>(labels_.size())});
+      labels_.push_back({&label, position, table.WorldScale(place)});
       keys_.push_back({position.z, label.sortingOrder});
     }
   });
 }
 
-void SceneRenderer::DrawSprite(Engine& engine, const DrawItem& item, const View& camera) {
-  if (!item.picture || item.picture->pixelsPerUnit <= 0) return;
-  const Sprite& sprite = *item.picture;
-  const Vec3& position = item.position;
-  const Vec3& scale = item.scale;
+bool SceneRenderer::AddSprite(Engine& engine, const SpriteView& view, const Vec3& position, const Vec3& scale,
+                              const View& camera) {
+  const Sprite* picture = view.sprite.get();
+  if (!picture || picture->pixelsPerUnit <= 0) return false;
+  const Sprite& sprite = *picture;
   const Vec2 size = sprite.SizeInUnits();
   const float w = size.x * scale.x, h = size.y * scale.y;  // negative when mirrored
   const float left = position.x - sprite.pivot.x * w, bottom = position.y - sprite.pivot.y * h;
   const SDL_FPoint topLeft = camera.ToPixels(std::min(left, left + w), std::max(bottom, bottom + h));
   const SDL_FRect rect{topLeft.x, topLeft.y, std::abs(w) * camera.pixelsPerUnit, std::abs(h) * camera.pixelsPerUnit};
-  if (w == 0 || h == 0 || item.color.a <= 0 || !camera.Shows(rect)) {
+  if (w == 0 || h == 0 || view.color.a <= 0 || !camera.Shows(rect)) {
     // Decoded before it slides, grows or fades into view, not in that frame.
-    DecodeAhead(engine, item);
-    return;
+    DecodeAhead(engine, view.sprite);
+    return false;
   }
-  SDL_Texture* texture = textures_.Known(&sprite);
-  if (!texture) texture = textures_.Get(item.spriteView->sprite, engine.GetAssets(), engine.GetLog());
-  if (!texture) return;
-
+  SDL_Texture* texture = textures_.Known(picture);
+  if (!texture) texture = textures_.Get(view.sprite, engine.GetAssets(), engine.GetLog());
+  if (!texture) return false;
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  ApplyTint(texture, item.color, true);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  items_.push_back({texture, rect, BytesOf(view.color), static_cast<std::uint32_t>(flip)});
+  return true;
+}
+
+void SceneRenderer::DrawSprite(const DrawItem& item) {
+  ApplyTint(item.texture, item.tint, true);
+  SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.rect, 0, nullptr,
+                    static_cast<SDL_RendererFlip>(item.flipOrLabel));
   ++stats_.sprites;
 }
 
-void SceneRenderer::DrawLabel(const DrawItem& item, const View& camera) {
+void SceneRenderer::DrawLabel(const LabelItem& item, const View& camera) {
   const TextLabel& label = *item.label;
   if (label.text.empty() || label.color.a <= 0) return;
   const text::TextBlock* block = label.Layout();
@@ -174,7 +186,7 @@ void SceneRenderer::DrawLabel(const DrawItem& item, const View& camera) {
   const SDL_FRect bounds{minX, minY, maxX - minX, maxY - minY};
   if (!camera.Shows(bounds)) return;
 
-  ApplyTint(texture, label.color, false);
+  ApplyTint(texture, BytesOf(label.color), false);
   for (const GlyphQuad& q : quads) SDL_RenderCopyF(renderer_, texture, &q.source, &q.dest);
   ++stats_.labels;
 }

@@ -45,44 +45,60 @@ class SceneRenderer : public FrameRenderer {
     bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
   };
 
-  // What drawing needs of a view, copied in one pass over the views in creation
-  // order, so the pass in drawing order (which jumps about) reads only this list
-  // and goes back to no sprite view: one cache line each. A label's text and
-  // layout are read from the label itself. What orders them is in keys_.
-  struct alignas(64) DrawItem {
-    const SpriteView* spriteView;  // one of these two
+  // The tint as the texture's modulation bytes.
+  struct TintBytes {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const TintBytes&, const TintBytes&) = default;
+  };
+  // What the pass in drawing order (which jumps about the list) needs of a view in
+  // sight, worked out in one pass over the drawn components in creation order:
+  // its texture, its place on the target and its tint, in half a line. A label
+  // keeps only its place in labels_; its glyphs are placed when it is drawn.
+  struct DrawItem {
+    SDL_Texture* texture;  // null for a label
+    SDL_FRect rect;
+    TintBytes tint;
+    std::uint32_t flipOrLabel;  // a view's SDL_RendererFlip; a label's place in labels_
+  };
+  static_assert(sizeof(DrawItem) == 32, "two draw items to a cache line");
+  struct LabelItem {
     const TextLabel* label;
-    const Sprite* picture;  // the sprite view's picture, null when it has none
-    Color color;            // the sprite view's tint
-    Vec3 position;          // the object's world position and scale
+    Vec3 position;  // the object's world position and scale
     Vec3 scale;
   };
-  static_assert(sizeof(DrawItem) == 64, "a draw item is one cache line");
-  // The texture modulation bytes of the last colour drawn: views mostly share a
-  // tint, and mostly a picture too. `texture` is the picture's texture they were
-  // last set on, so drawing it again in that tint sets nothing; a glyph atlas is
-  // never remembered (it may be made anew, at the same address, as it grows).
+  // The texture modulation of the last draw: views mostly share a tint, and mostly
+  // a picture too. `texture` is the picture's texture it was last set on, so
+  // drawing it again in that tint sets nothing; a glyph atlas is never remembered
+  // (it may be made anew, at the same address, as it grows).
   struct Tint {
-    Color color{-1, -1, -1, -1};
-    Uint8 r = 0, g = 0, b = 0, a = 0;
+    TintBytes bytes;
     SDL_Texture* texture = nullptr;
   };
 
-  void Collect(Engine& engine, float cameraZ);
-  void DrawSprite(Engine& engine, const DrawItem& item, const View& camera);
+  void Collect(Engine& engine, const View& camera, float cameraZ);
+  // Adds the view's draw item when it shows; a view out of sight has its picture
+  // decoded ahead instead.
+  bool AddSprite(Engine& engine, const SpriteView& view, const Vec3& position, const Vec3& scale,
+                 const View& camera);
+  void DrawSprite(const DrawItem& item);
   // A picture not shown this frame is decoded ahead, within the engine's budget
   // for preparing files, rather than all at once in the frame many of them enter
   // the scene (the category board's covers, growing in from nothing).
-  void DecodeAhead(Engine& engine, const DrawItem& item);
-  void DrawLabel(const DrawItem& item, const View& camera);
-  void ApplyTint(SDL_Texture* texture, const Color& color, bool lasting);
+  void DecodeAhead(Engine& engine, const SpritePtr& sprite);
+  void DrawLabel(const LabelItem& item, const View& camera);
+  // Views mostly share a colour: the last one's bytes are kept.
+  TintBytes BytesOf(const Color& color);
+  void ApplyTint(SDL_Texture* texture, const TintBytes& tint, bool lasting);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   FontCache fonts_;
   DrawStats stats_;
   Tint tint_;
+  Color lastColor_{-1, -1, -1, -1};
+  TintBytes lastBytes_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
+  std::vector<LabelItem> labels_;
   // Sprites already handed to DecodeAhead (held, so no other takes their address).
   // Views out of sight are asked about every frame and often share a picture: the
   // last one asked is checked before the map.

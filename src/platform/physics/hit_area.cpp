@@ -12,9 +12,10 @@ namespace kc {
 
 namespace {
 
-// A box's test on the transform at its object's place in the table.
-std::optional<float> IntersectBox(const ObjectTable& table, std::uint32_t place, const Vec3& center, const Vec3& size,
-                                  const Ray& ray) {
+// A box's test on the transform at its object's place in the table. Inline in
+// the ray cast's loop, which runs it for every box, so the ray's fields stay at hand.
+[[gnu::always_inline]] inline std::optional<float> IntersectBox(const ObjectTable& table, std::uint32_t place,
+                                                               const Vec3& center, const Vec3& size, const Ray& ray) {
   const Vec3 worldScale = table.WorldScale(place);
   const Vec3 position = table.Position(place);
   const auto axis = [](const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; };

@@ -250,6 +250,8 @@ void Tweens::Update() {
   // itself is visited only to begin a tween or send it a message.
   constexpr std::size_t kAhead = 8;
   ObjectTable& table = engine_.GetScene().Places();
+  // The clocks stand still through the pass (Clock reads the same).
+  const double gameNow = engine_.GetTime().time, realNow = engine_.GetTime().realtimeSinceStartup;
   Tween* records = tweens_.data();
   std::size_t count = tweens_.size();
   auto messageSent = [&] {
@@ -268,7 +270,7 @@ void Tweens::Update() {
     // Objects are freed only after the frame's passes, so the place keeps naming
     // this object through the messages below.
     const std::uint32_t place = handle.place;
-    const double now = Clock(records[i]);
+    const double now = records[i].ignoreTimeScale ? realNow : gameNow;
     if (!records[i].begun) {
       if (now + kTimeSlack < records[i].beginAt) continue;
       const bool begun = Begin(i, *table.ObjectAt(place));

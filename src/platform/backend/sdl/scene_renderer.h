@@ -60,7 +60,7 @@ class SceneRenderer : public FrameRenderer {
     TintBytes tint;
     std::uint32_t flipOrLabel;  // a view's SDL_RendererFlip; a label's place in labels_
   };
-  static_assert(sizeof(DrawItem) == 32, "two draw items to a cache line");
+  static_assert(sizeof(DrawItem) <= 32, "at least two draw items to a cache line");
   struct LabelItem {
     const TextLabel* label;
     Vec3 position;  // the object's world position and scale

@@ -398,6 +398,29 @@ TEST_F(SceneDrawingTest, TextIsDrawnInItsColourCentredOnItsObject) {
   EXPECT_EQ(canvas.LastFrame().labels, 1);
 }
 
+// Views out of sight are left out of the frame's list before it is ordered, and a
+// label's entry names it among the labels: neither may shift what is drawn when.
+TEST_F(SceneDrawingTest, ALabelBetweenTwoSpritesInDepthIsDrawnBetweenThem) {
+  CopyFont();
+  AddSprite("green", {50, 0, 1});  // out of sight
+  AddSprite("blue", {0, 0, 6}).GetObject().SetLocalScale({6, 6, 1});
+  AddLabel("HH", {0, 0, 3}, 2);
+  AddSprite("green", {-50, 0, 2});  // out of sight
+  AddSprite("white", {1.5f, 0, 0}).GetObject().SetLocalScale({3, 3, 1});
+  const FrameImage image = Draw();
+
+  int inkOverBlue = 0;
+  for (float x = -1.5f; x < 0; x += 0.1f) {
+    const Rgba8 p = AtWorld(image, x, 0);
+    inkOverBlue += p.r > 150 && p.g < 100 ? 1 : 0;
+  }
+  EXPECT_GT(inkOverBlue, 0) << "the left letter, over the far sprite";
+  for (float x = 0.1f; x < 1.5f; x += 0.1f) EXPECT_EQ(AtWorld(image, x, 0), kWhite) << "the near sprite covers x " << x;
+  EXPECT_EQ(AtWorld(image, -2.5f, 2), kBlue);
+  EXPECT_EQ(canvas.LastFrame().sprites, 2);
+  EXPECT_EQ(canvas.LastFrame().labels, 1);
+}
+
 TEST_F(SceneDrawingTest, EachLineIsCentredAndTheLinesStackAsABlock) {
   CopyFont();
   AddLabel("H\nHHHH", {0, 0, 0}, 2);

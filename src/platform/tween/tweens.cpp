@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/core/prefetch.h"
 #include "platform/core/scene_object.h"
 
 namespace kc {
@@ -166,6 +165,7 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
     case Kind::Value:
       break;
   }
+  tween.plain = tween.kind != Kind::Value && !tween.sendsUpdates && !tween.followsRoute && tween.axes == kAllAxes;
   Send(object, settings.options.startTarget, settings.options.onStart, 0, false, true);
   return true;
 }
@@ -176,9 +176,12 @@ namespace {
 // Equal ends give that value: the sum's two roundings can miss it by a unit in
 // the last place, and an axis that does not move would wobble (and views at
 // one depth would swap their drawing order from frame to frame).
-float Lerp(float a, float b, float eased) { return a == b ? a : (1 - eased) * a + eased * b; }
+[[gnu::always_inline]] inline float Lerp(float a, float b, float eased) {
+  return a == b ? a : (1 - eased) * a + eased * b;
+}
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float eased) {
+// Inline in both of the pass's loops, which run it for nearly every tween.
+[[gnu::always_inline]] inline Vec3 Lerp(const Vec3& a, const Vec3& b, float eased) {
   return {Lerp(a.x, b.x, eased), Lerp(a.y, b.y, eased), Lerp(a.z, b.z, eased)};
 }
 
@@ -197,6 +200,26 @@ inline void Tweens::SetValue(const Tween& tween, ObjectTable& table, std::uint32
   } else {
     table.SetPosition(place, value);
   }
+}
+
+inline std::size_t Tweens::RunPlain(const Tween* records, std::size_t count, std::size_t i, ObjectTable& table,
+                                    double gameNow, double realNow) {
+  for (; i < count; ++i) {
+    const Tween& tween = records[i];
+    if (!tween.plain || !table.Live(tween.object)) return i;
+    const double now = tween.ignoreTimeScale ? realNow : gameNow;
+    const double beginAt = tween.beginAt;
+    const float time = tween.time;
+    if (time <= 0 || now + kTimeSlack >= beginAt + time) return i;
+    const float progress = static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
+    const Vec3 value = Lerp(tween.start, tween.end, Evaluate(tween.ease, progress));
+    if (tween.kind == Kind::Scale) {
+      table.SetLocalScale(tween.object.place, value);
+    } else {
+      table.SetPosition(tween.object.place, value);
+    }
+  }
+  return i;
 }
 
 void Tweens::SetPartOfPosition(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
@@ -243,12 +266,11 @@ void Tweens::Update() {
   // take part in it too, so chains run without a frame's gap. They are appended,
   // which may move the records: the pass goes by index, and after anything that
   // may send a message it takes the array's place and length afresh. Between
-  // those it keeps them at hand, so a tween that only moves on costs few steps.
-  // The records are contiguous, and what the pass reads and writes of a tween's
-  // object is one line of the scene's table: the records are loaded well ahead,
-  // and the table's line for a tween's object a few records ahead. The object
-  // itself is visited only to begin a tween or send it a message.
-  constexpr std::size_t kAhead = 8;
+  // those it keeps them at hand. A run of plain tweens (RunPlain) calls nothing
+  // that sends, so it keeps the table and the clocks in registers: a tween that
+  // only moves on costs a few dozen instructions. The records are contiguous, and
+  // what the pass reads and writes of a tween's object is one line of the scene's
+  // table; the object itself is visited only to begin a tween or send it a message.
   ObjectTable& table = engine_.GetScene().Places();
   // The clocks stand still through the pass (Clock reads the same).
   const double gameNow = engine_.GetTime().time, realNow = engine_.GetTime().realtimeSinceStartup;
@@ -259,8 +281,8 @@ void Tweens::Update() {
     count = tweens_.size();
   };
   for (std::size_t i = 0; i < count; ++i) {
-    PrefetchStream(records, count, i);
-    if (i + kAhead < count) table.Prefetch(records[i + kAhead].object.place);
+    i = RunPlain(records, count, i, table, gameNow, realNow);
+    if (i == count) break;
     if (records[i].finished) continue;
     const ObjectHandle handle = records[i].object;
     if (!table.Live(handle)) {
@@ -305,6 +327,7 @@ void Tweens::Update() {
 void Tweens::Finish(Tween& tween) {
   if (tween.finished) return;
   tween.finished = true;
+  tween.plain = false;
   ++finished_;
 }
 

@@ -93,10 +93,13 @@ class Tweens {
     Kind kind = Kind::Scale;
     bool begun = false;
     bool finished = false;
-    bool ignoreTimeScale = false;
-    bool sendsUpdates = false;  // options.onUpdate is set
-    bool followsRoute = false;  // a path tween, which moves along Settings::route
+    // Begun, unfinished, setting a scale or a whole position and sending no
+    // updates: nearly every tween, which the pass's quick loop runs (RunPlain).
+    bool plain = false;
     std::uint8_t axes = kAllAxes;  // bit i: axis i of the position moves
+    bool ignoreTimeScale : 1 = false;
+    bool sendsUpdates : 1 = false;  // options.onUpdate is set
+    bool followsRoute : 1 = false;  // a path tween, which moves along Settings::route
   };
   static_assert(sizeof(Tween) == 64, "a tween's frame record is one cache line");
   // The settings as asked for, kept as they are (a new tween is compared with
@@ -136,6 +139,11 @@ class Tweens {
   std::optional<std::size_t> IndexOf(const Slot& slot) const;
   Running& RunningOf(const ObjectHandle& object);
   bool Begin(std::size_t index, SceneObject& object);
+  // Runs plain tweens from `i` on while they go on past this frame, and returns
+  // the index of the first that needs more (one that begins, ends or sends
+  // messages, or whose object has gone): it calls nothing that could add tweens.
+  std::size_t RunPlain(const Tween* records, std::size_t count, std::size_t i, ObjectTable& table,
+                       double gameNow, double realNow);
   // Sets the eased value on the object (sends nothing).
   void SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased);
   // A position tween of some axes, or along a path.

@@ -527,6 +527,52 @@ TEST_F(TweenLifecycleTest, ATweenWhoseObjectIsDestroyedStopsSilently) {
 
 // --- Many changes in one frame --------------------------------------------------
 
+// A tween that sends no updates, made after another whose completion handler
+// stops it: it must stand where the last frame left it, though the pass reaches
+// it after the handler has run.
+struct StoppedQuietCase {
+  const char* name;
+  std::function<void(Tweens&, SceneObject&)> start;  // linear, 0.5 s, from 1 (or 0) towards 3
+  std::function<float(const SceneObject&)> read;
+  friend void PrintTo(const StoppedQuietCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TweenStoppedQuietTest : public TweenLifecycleTest, public ::testing::WithParamInterface<StoppedQuietCase> {};
+
+TEST_P(TweenStoppedQuietTest, StandsWhereTheLastFrameLeftIt) {
+  SceneObject& quiet = scene().CreateObject("Quiet");
+  heard.react = [&](const std::string& message, float) {
+    if (message == "Done") tweens().StopAll(quiet);
+  };
+  TweenOptions first = Told(0.25f);
+  first.onUpdate.clear();
+  tweens().ScaleTo(object, {2, 2, 2}, first);
+  GetParam().start(tweens(), quiet);
+  Step(15);
+  const float before = GetParam().read(quiet);
+  ASSERT_GT(before, 0.5f);
+
+  Step();  // frame 16: the first completes, and its handler stops the quiet one
+  ASSERT_EQ(heard.FramesOf("Done"), std::vector<long>{16});
+  EXPECT_EQ(GetParam().read(quiet), before);
+  Step(40);
+  EXPECT_EQ(GetParam().read(quiet), before);
+  EXPECT_FALSE(tweens().IsTweening(quiet));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TweenStoppedQuietTest,
+    ::testing::Values(
+        StoppedQuietCase{"Scale",
+                         [](Tweens& t, SceneObject& o) {
+                           t.ScaleTo(o, {3, 3, 3}, {.time = 0.5f, .ease = Ease::Linear});
+                         },
+                         [](const SceneObject& o) { return o.LocalScale().x; }},
+        StoppedQuietCase{"Position",
+                         [](Tweens& t, SceneObject& o) { t.MoveTo(o, {3, 3, 3}, {.time = 0.5f, .ease = Ease::Linear}); },
+                         [](const SceneObject& o) { return o.Position().x; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What the first tween's completion handler does in frame 16, then a probe scale to 3
 // made after frame 20: whether the probe runs shows which tween was left running.
 struct SameFrameCase {

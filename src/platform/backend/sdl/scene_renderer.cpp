@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -20,19 +21,21 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 }  // namespace
 
-SceneRenderer::TintBytes SceneRenderer::BytesOf(const Color& color) {
-  if (!(color == lastColor_)) {
-    lastColor_ = color;
-    lastBytes_ = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+std::uint32_t SceneRenderer::PackedTint(const Color& color) {
+  // By the bits: a colour whose bits differ but whose values are equal (a zero's
+  // sign) only has its bytes worked out again, to the same.
+  if (std::memcmp(&color, &colorAtHand_.color, sizeof(Color)) != 0) {
+    colorAtHand_ = {color, static_cast<std::uint32_t>(ToByte(color.r)) | ToByte(color.g) << 8 |
+                               ToByte(color.b) << 16 | static_cast<std::uint32_t>(ToByte(color.a)) << 24};
   }
-  return lastBytes_;
+  return colorAtHand_.bytes;
 }
 
 // `lasting`: the texture lives as long as this renderer (a picture's, never an atlas's).
-void SceneRenderer::ApplyTint(SDL_Texture* texture, const TintBytes& tint, bool lasting) {
+void SceneRenderer::ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool lasting) {
   if (lasting && tint == tint_.bytes && texture == tint_.texture) return;
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_SetTextureColorMod(texture, tint & 0xff, tint >> 8 & 0xff, tint >> 16 & 0xff);
+  SDL_SetTextureAlphaMod(texture, tint >> 24);
   tint_ = {tint, lasting ? texture : nullptr};
 }
 
@@ -100,6 +103,7 @@ void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
   items_.clear();
   labels_.clear();
   keys_.clear();
+  pictureAtHand_ = {};
   // Only the scene's enabled drawn components are walked. The exact type is compared,
   // which is cheaper than a cast: no class derives from either view.
   const ComponentType& spriteType = SpriteView::StaticType();
@@ -121,7 +125,7 @@ void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
       }
     } else {
       const auto& label = static_cast<const TextLabel&>(c);
-      items_.push_back({nullptr, {}, {}, static_cast<std::uint32_t>(labels_.size())});
+      items_.push_back({nullptr, {}, 0, static_cast<std::uint32_t>(labels_.size())});
       labels_.push_back({&label, position, table.WorldScale(place)});
       keys_.push_back({position.z, label.sortingOrder});
     }
@@ -130,12 +134,14 @@ void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
 
 bool SceneRenderer::AddSprite(Engine& engine, const SpriteView& view, const Vec3& position, const Vec3& scale,
                               const View& camera) {
-  const Sprite* picture = view.sprite.get();
-  if (!picture || picture->pixelsPerUnit <= 0) return false;
-  const Sprite& sprite = *picture;
-  const Vec2 size = sprite.SizeInUnits();
-  const float w = size.x * scale.x, h = size.y * scale.y;  // negative when mirrored
-  const float left = position.x - sprite.pivot.x * w, bottom = position.y - sprite.pivot.y * h;
+  PictureAtHand& picture = pictureAtHand_;
+  if (view.sprite.get() != picture.sprite) {
+    const Sprite* sprite = view.sprite.get();
+    if (!sprite || sprite->pixelsPerUnit <= 0) return false;
+    picture = {sprite, sprite->SizeInUnits(), sprite->pivot, nullptr};
+  }
+  const float w = picture.size.x * scale.x, h = picture.size.y * scale.y;  // negative when mirrored
+  const float left = position.x - picture.pivot.x * w, bottom = position.y - picture.pivot.y * h;
   const SDL_FPoint topLeft = camera.ToPixels(std::min(left, left + w), std::max(bottom, bottom + h));
   const SDL_FRect rect{topLeft.x, topLeft.y, std::abs(w) * camera.pixelsPerUnit, std::abs(h) * camera.pixelsPerUnit};
   if (w == 0 || h == 0 || view.color.a <= 0 || !camera.Shows(rect)) {
@@ -143,12 +149,18 @@ bool SceneRenderer::AddSprite(Engine& engine, const SpriteView& view, const Vec3
     DecodeAhead(engine, view.sprite);
     return false;
   }
-  SDL_Texture* texture = textures_.Known(picture);
-  if (!texture) texture = textures_.Get(view.sprite, engine.GetAssets(), engine.GetLog());
+  SDL_Texture* texture = picture.texture ? picture.texture : TextureAtHand(engine, view.sprite);
   if (!texture) return false;
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  items_.push_back({texture, rect, BytesOf(view.color), static_cast<std::uint32_t>(flip)});
+  items_.push_back({texture, rect, PackedTint(view.color), static_cast<std::uint32_t>(flip)});
   return true;
+}
+
+SDL_Texture* SceneRenderer::TextureAtHand(Engine& engine, const SpritePtr& sprite) {
+  SDL_Texture* texture = textures_.Known(sprite.get());
+  if (!texture) texture = textures_.Get(sprite, engine.GetAssets(), engine.GetLog());
+  pictureAtHand_.texture = texture;
+  return texture;
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item) {
@@ -186,7 +198,7 @@ void SceneRenderer::DrawLabel(const LabelItem& item, const View& camera) {
   const SDL_FRect bounds{minX, minY, maxX - minX, maxY - minY};
   if (!camera.Shows(bounds)) return;
 
-  ApplyTint(texture, BytesOf(label.color), false);
+  ApplyTint(texture, PackedTint(label.color), false);
   for (const GlyphQuad& q : quads) SDL_RenderCopyF(renderer_, texture, &q.source, &q.dest);
   ++stats_.labels;
 }

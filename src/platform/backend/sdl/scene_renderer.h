@@ -45,11 +45,6 @@ class SceneRenderer : public FrameRenderer {
     bool Shows(const SDL_FRect& r) const { return r.x < width && r.y < height && r.x + r.w > 0 && r.y + r.h > 0; }
   };
 
-  // The tint as the texture's modulation bytes.
-  struct TintBytes {
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    friend bool operator==(const TintBytes&, const TintBytes&) = default;
-  };
   // What the pass in drawing order (which jumps about the list) needs of a view in
   // sight, worked out in one pass over the drawn components in creation order:
   // its texture, its place on the target and its tint, in half a line. A label
@@ -57,7 +52,7 @@ class SceneRenderer : public FrameRenderer {
   struct DrawItem {
     SDL_Texture* texture;  // null for a label
     SDL_FRect rect;
-    TintBytes tint;
+    std::uint32_t tint;         // the modulation bytes, PackedTint
     std::uint32_t flipOrLabel;  // a view's SDL_RendererFlip; a label's place in labels_
   };
   static_assert(sizeof(DrawItem) <= 32, "at least two draw items to a cache line");
@@ -71,7 +66,22 @@ class SceneRenderer : public FrameRenderer {
   // drawing it again in that tint sets nothing; a glyph atlas is never remembered
   // (it may be made anew, at the same address, as it grows).
   struct Tint {
-    TintBytes bytes;
+    std::uint32_t bytes = 0;
+    SDL_Texture* texture = nullptr;
+  };
+  // The last colour turned into modulation bytes, kept by its bits: views mostly
+  // share one.
+  struct ColorAtHand {
+    Color color{-1, -1, -1, -1};
+    std::uint32_t bytes = 0;
+  };
+  // The picture the last view in the walk showed, with its size in world units and
+  // (once a view of it was in sight) its texture: views mostly share a picture, so
+  // its fields are not read and divided again for each. Forgotten every frame.
+  struct PictureAtHand {
+    const Sprite* sprite = nullptr;
+    Vec2 size;
+    Vec2 pivot;
     SDL_Texture* texture = nullptr;
   };
 
@@ -85,18 +95,20 @@ class SceneRenderer : public FrameRenderer {
   // for preparing files, rather than all at once in the frame many of them enter
   // the scene (the category board's covers, growing in from nothing).
   void DecodeAhead(Engine& engine, const SpritePtr& sprite);
+  // The texture of the picture at hand, fetched (and decoded, if it must be) the
+  // first time a view of it is in sight; null when it cannot be.
+  SDL_Texture* TextureAtHand(Engine& engine, const SpritePtr& sprite);
   void DrawLabel(const LabelItem& item, const View& camera);
-  // Views mostly share a colour: the last one's bytes are kept.
-  TintBytes BytesOf(const Color& color);
-  void ApplyTint(SDL_Texture* texture, const TintBytes& tint, bool lasting);
+  std::uint32_t PackedTint(const Color& color);
+  void ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool lasting);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   FontCache fonts_;
   DrawStats stats_;
   Tint tint_;
-  Color lastColor_{-1, -1, -1, -1};
-  TintBytes lastBytes_;
+  ColorAtHand colorAtHand_;
+  PictureAtHand pictureAtHand_;
   std::vector<DrawItem> items_;  // this frame's, in creation order
   std::vector<LabelItem> labels_;
   // Sprites already handed to DecodeAhead (held, so no other takes their address).

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/assets/assets.h"
-#include "platform/core/prefetch.h"
 #include "platform/backend/sdl/text_layout.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
@@ -21,14 +19,9 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 }  // namespace
 
-std::uint32_t SceneRenderer::PackedTint(const Color& color) {
-  // By the bits: a colour whose bits differ but whose values are equal (a zero's
-  // sign) only has its bytes worked out again, to the same.
-  if (std::memcmp(&color, &colorAtHand_.color, sizeof(Color)) != 0) {
-    colorAtHand_ = {color, static_cast<std::uint32_t>(ToByte(color.r)) | ToByte(color.g) << 8 |
-                               ToByte(color.b) << 16 | static_cast<std::uint32_t>(ToByte(color.a)) << 24};
-  }
-  return colorAtHand_.bytes;
+std::uint32_t SceneRenderer::Pack(const Color& color) {
+  return static_cast<std::uint32_t>(ToByte(color.r)) | ToByte(color.g) << 8 | ToByte(color.b) << 16 |
+         static_cast<std::uint32_t>(ToByte(color.a)) << 24;
 }
 
 // `lasting`: the texture lives as long as this renderer (a picture's, never an atlas's).
@@ -37,6 +30,14 @@ void SceneRenderer::ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool las
   SDL_SetTextureColorMod(texture, tint & 0xff, tint >> 8 & 0xff, tint >> 16 & 0xff);
   SDL_SetTextureAlphaMod(texture, tint >> 24);
   tint_ = {tint, lasting ? texture : nullptr};
+}
+
+// Inline in the pass in drawing order: the tint is set only where it changes.
+[[gnu::always_inline]] inline void SceneRenderer::DrawSprite(const DrawItem& item) {
+  if (item.tint != tint_.bytes || item.texture != tint_.texture) ApplyTint(item.texture, item.tint, true);
+  SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.rect, 0, nullptr,
+                    static_cast<SDL_RendererFlip>(item.flipOrLabel));
+  ++stats_.sprites;
 }
 
 void SceneRenderer::Render(Engine& engine) {
@@ -97,43 +98,10 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   if (!full.empty()) textures_.Prepare(full);
 }
 
-// Everything that shows, with the keys that order it. What lies behind the camera (or in
-// its plane) is not seen.
-void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
-  items_.clear();
-  labels_.clear();
-  keys_.clear();
-  pictureAtHand_ = {};
-  // Only the scene's enabled drawn components are walked. The exact type is compared,
-  // which is cheaper than a cast: no class derives from either view.
-  const ComponentType& spriteType = SpriteView::StaticType();
-  const ComponentType& labelType = TextLabel::StaticType();
-  const Scene& scene = engine.GetScene();
-  const ObjectTable& table = scene.Places();
-  scene.ForEachDrawnComponent([&](Component& c, const ComponentType& type, std::uint32_t place) {
-    // This frame's lists are written where last frame's lay.
-    PrefetchStream<PrefetchFor::Writing>(items_.data(), items_.capacity(), items_.size());
-    const bool isSprite = &type == &spriteType;
-    // The object's transform and active flags are read from the table, not the object.
-    if ((!isSprite && &type != &labelType) || !table.ActiveInHierarchy(place)) return;
-    const Vec3 position = table.Position(place);
-    if (position.z <= cameraZ) return;
-    if (isSprite) {
-      const auto& sprite = static_cast<const SpriteView&>(c);
-      if (AddSprite(engine, sprite, position, table.WorldScale(place), camera)) {
-        keys_.push_back({position.z, sprite.sortingOrder});
-      }
-    } else {
-      const auto& label = static_cast<const TextLabel&>(c);
-      items_.push_back({nullptr, {}, 0, static_cast<std::uint32_t>(labels_.size())});
-      labels_.push_back({&label, position, table.WorldScale(place)});
-      keys_.push_back({position.z, label.sortingOrder});
-    }
-  });
-}
-
-bool SceneRenderer::AddSprite(Engine& engine, const SpriteView& view, const Vec3& position, const Vec3& scale,
-                              const View& camera) {
+// Inline in the walk, which runs it for every view.
+[[gnu::always_inline]] inline bool SceneRenderer::AddSprite(Engine& engine, const SpriteView& view,
+                                                            const Vec3& position, const Vec3& scale,
+                                                            const View& camera) {
   PictureAtHand& picture = pictureAtHand_;
   if (view.sprite.get() != picture.sprite) {
     const Sprite* sprite = view.sprite.get();
@@ -152,8 +120,41 @@ bool SceneRenderer::AddSprite(Engine& engine, const SpriteView& view, const Vec3
   SDL_Texture* texture = picture.texture ? picture.texture : TextureAtHand(engine, view.sprite);
   if (!texture) return false;
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  items_.push_back({texture, rect, PackedTint(view.color), static_cast<std::uint32_t>(flip)});
+  AddItem({texture, rect, PackedTint(view.color), static_cast<std::uint32_t>(flip)});
   return true;
+}
+
+// Everything that shows, with the keys that order it. What lies behind the camera (or in
+// its plane) is not seen.
+void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
+  itemCount_ = 0;
+  labels_.clear();
+  keys_.clear();
+  pictureAtHand_ = {};
+  // Only the scene's enabled drawn components are walked. The exact type is compared,
+  // which is cheaper than a cast: no class derives from either view.
+  const ComponentType& spriteType = SpriteView::StaticType();
+  const ComponentType& labelType = TextLabel::StaticType();
+  const Scene& scene = engine.GetScene();
+  const ObjectTable& table = scene.Places();
+  scene.ForEachDrawnComponent([&](Component& c, const ComponentType& type, std::uint32_t place) {
+    const bool isSprite = &type == &spriteType;
+    // The object's transform and active flags are read from the table, not the object.
+    if ((!isSprite && &type != &labelType) || !table.ActiveInHierarchy(place)) return;
+    const Vec3 position = table.Position(place);
+    if (position.z <= cameraZ) return;
+    if (isSprite) {
+      const auto& sprite = static_cast<const SpriteView&>(c);
+      if (AddSprite(engine, sprite, position, table.WorldScale(place), camera)) {
+        keys_.push_back({position.z, sprite.sortingOrder});
+      }
+    } else {
+      const auto& label = static_cast<const TextLabel&>(c);
+      AddItem({nullptr, {}, 0, static_cast<std::uint32_t>(labels_.size())});
+      labels_.push_back({&label, position, table.WorldScale(place)});
+      keys_.push_back({position.z, label.sortingOrder});
+    }
+  });
 }
 
 SDL_Texture* SceneRenderer::TextureAtHand(Engine& engine, const SpritePtr& sprite) {
@@ -161,13 +162,6 @@ SDL_Texture* SceneRenderer::TextureAtHand(Engine& engine, const SpritePtr& sprit
   if (!texture) texture = textures_.Get(sprite, engine.GetAssets(), engine.GetLog());
   pictureAtHand_.texture = texture;
   return texture;
-}
-
-void SceneRenderer::DrawSprite(const DrawItem& item) {
-  ApplyTint(item.texture, item.tint, true);
-  SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.rect, 0, nullptr,
-                    static_cast<SDL_RendererFlip>(item.flipOrLabel));
-  ++stats_.sprites;
 }
 
 void SceneRenderer::DrawLabel(const LabelItem& item, const View& camera) {

@@ -4,6 +4,7 @@
 // (larger z is farther; equal depths by sortingOrder, then in creation order).
 // Pictures and glyphs are cached, so a frame that shows nothing new loads nothing.
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,10 @@ class SceneRenderer : public FrameRenderer {
   // decoded ahead instead.
   bool AddSprite(Engine& engine, const SpriteView& view, const Vec3& position, const Vec3& scale,
                  const View& camera);
+  void AddItem(const DrawItem& item) {
+    if (itemCount_ == items_.size()) items_.resize(2 * items_.size() + 64);
+    items_[itemCount_++] = item;
+  }
   void DrawSprite(const DrawItem& item);
   // A picture not shown this frame is decoded ahead, within the engine's budget
   // for preparing files, rather than all at once in the frame many of them enter
@@ -99,7 +104,13 @@ class SceneRenderer : public FrameRenderer {
   // first time a view of it is in sight; null when it cannot be.
   SDL_Texture* TextureAtHand(Engine& engine, const SpritePtr& sprite);
   void DrawLabel(const LabelItem& item, const View& camera);
-  std::uint32_t PackedTint(const Color& color);
+  std::uint32_t PackedTint(const Color& color) {
+    // By the bits: a colour whose bits differ but whose values are equal (a zero's
+    // sign) only has its bytes worked out again, to the same.
+    if (std::memcmp(&color, &colorAtHand_.color, sizeof(Color)) != 0) colorAtHand_ = {color, Pack(color)};
+    return colorAtHand_.bytes;
+  }
+  static std::uint32_t Pack(const Color& color);
   void ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool lasting);
 
   SDL_Renderer* renderer_;
@@ -109,7 +120,10 @@ class SceneRenderer : public FrameRenderer {
   Tint tint_;
   ColorAtHand colorAtHand_;
   PictureAtHand pictureAtHand_;
-  std::vector<DrawItem> items_;  // this frame's, in creation order
+  // This frame's, in creation order: the first itemCount_. The list only grows, so
+  // adding an item is a store, not a call.
+  std::vector<DrawItem> items_;
+  std::size_t itemCount_ = 0;
   std::vector<LabelItem> labels_;
   // Sprites already handed to DecodeAhead (held, so no other takes their address).
   // Views out of sight are asked about every frame and often share a picture: the

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/engine.h"
-#include "platform/core/prefetch.h"
 #include "platform/core/scene_object.h"
 
 namespace kc {
@@ -139,20 +138,11 @@ void Physics::Unregister(HitArea& area) {
 
 std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
-  // The objects' transforms lie in the scene's table, loaded a few places ahead,
-  // so the tests rarely wait; a box is tested from the list alone, any other area
-  // (scattered in memory) is loaded ahead too. A slot an area has left stays
-  // empty until the list is closed up.
-  constexpr std::size_t kAhead = 8;
+  // A box is tested from the list and its object's line of the scene's table
+  // alone. A slot an area has left stays empty until the list is closed up.
   const std::size_t count = areas_.size();
   const Entry* entries = areas_.data();
   for (std::size_t i = 0; i < count; ++i) {
-    PrefetchStream(entries, count, i);
-    if (i + kAhead < count && entries[i + kAhead].area) {
-      const Entry& ahead = entries[i + kAhead];
-      table_->Prefetch(ahead.place);
-      if (!ahead.box) __builtin_prefetch(ahead.area);
-    }
     const Entry& entry = entries[i];
     if (!entry.area) continue;
     // The geometric test first: it rejects most areas more cheaply than walking

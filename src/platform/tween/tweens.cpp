@@ -342,7 +342,16 @@ void Tweens::RemoveFinished() {
       freeSettings_.push_back(tween.settings);
       continue;
     }
-    if (kept != i) tweens_[kept] = tween;
+    if (kept != i) {
+      tweens_[kept] = tween;
+      // The object's running slot names the tween where it now lies, so beginning
+      // the next one finds it without a search.
+      if (tween.begun && tween.kind != Kind::Value) {
+        Running& running = running_[tween.object.place];
+        Slot& slot = running.Of(tween.kind);
+        if (running.generation == tween.object.generation && slot.id == tween.id) slot.index = kept;
+      }
+    }
     ++kept;
   }
   tweens_.resize(kept);

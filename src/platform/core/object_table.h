@@ -88,6 +88,20 @@ class ObjectTable {
     if (t.worldStale) RefreshWorld(place);
     return transforms_[place].worldScale;
   }
+  // Whether the object is active in the hierarchy, and if so its world position
+  // and scale: what a pass drawing every object reads, a root's from one line.
+  bool ActiveWorld(std::uint32_t place, Vec3& position, Vec3& scale) const {
+    const ObjectTransform& t = transforms_[place];
+    if (t.parent == kNoPlace) {
+      position = t.localPosition;
+      scale = t.localScale;
+      return t.active;
+    }
+    if (!ActiveInHierarchy(place)) return false;
+    position = Position(place);
+    scale = WorldScale(place);
+    return true;
+  }
   bool ActiveSelf(std::uint32_t place) const { return transforms_[place].active; }
   void SetActive(std::uint32_t place, bool active) { transforms_[place].active = active; }
   bool ActiveInHierarchy(std::uint32_t place) const {

@@ -2,6 +2,7 @@
 // The object store of the running scene: making, cloning, finding and destroying
 // scene objects, the components' start-up steps and frame ticks, stepped routines
 // and named messages. The Engine drives its phases in the frame order.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,14 +93,16 @@ class Scene {
     // view's own fields) is loaded well ahead, and its object's transform (a line
     // of the table) a little later. The class and whether it is enabled come
     // from the list, so a disabled one is not read at all.
+    // Asking for a line never faults, so a destroyed or disabled entry ahead (or
+    // the last one, near the end) is asked for too rather than tested first.
     constexpr std::size_t kComponentAhead = 16, kPlaceAhead = 8;
     const std::size_t count = drawn_.size();
     const DrawnEntry* entries = drawn_.data();
     for (std::size_t i = 0; i < count; ++i) {
       PrefetchStream(entries, count, i);
-      if (i + kComponentAhead < count && entries[i + kComponentAhead].Takes())
-        __builtin_prefetch(reinterpret_cast<const char*>(entries[i + kComponentAhead].component) + sizeof(Component));
-      if (i + kPlaceAhead < count && entries[i + kPlaceAhead].Takes()) table_.Prefetch(entries[i + kPlaceAhead].place);
+      const DrawnEntry& component = entries[std::min(i + kComponentAhead, count - 1)];
+      __builtin_prefetch(reinterpret_cast<const char*>(component.component) + sizeof(Component));
+      table_.Prefetch(entries[std::min(i + kPlaceAhead, count - 1)].place);
       if (entries[i].Takes()) fn(*entries[i].component, *entries[i].type, entries[i].place);
     }
   }

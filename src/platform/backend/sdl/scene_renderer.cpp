@@ -126,7 +126,9 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
 
 // Everything that shows, with the keys that order it. What lies behind the camera (or in
 // its plane) is not seen.
-void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
+void SceneRenderer::Collect(Engine& engine, const View& view, float cameraZ) {
+  // A copy the item writes cannot touch, so its fields stay at hand through the walk.
+  const View camera = view;
   itemCount_ = 0;
   labels_.clear();
   keys_.clear();
@@ -140,18 +142,16 @@ void SceneRenderer::Collect(Engine& engine, const View& camera, float cameraZ) {
   scene.ForEachDrawnComponent([&](Component& c, const ComponentType& type, std::uint32_t place) {
     const bool isSprite = &type == &spriteType;
     // The object's transform and active flags are read from the table, not the object.
-    if ((!isSprite && &type != &labelType) || !table.ActiveInHierarchy(place)) return;
-    const Vec3 position = table.Position(place);
+    Vec3 position, scale;
+    if ((!isSprite && &type != &labelType) || !table.ActiveWorld(place, position, scale)) return;
     if (position.z <= cameraZ) return;
     if (isSprite) {
       const auto& sprite = static_cast<const SpriteView&>(c);
-      if (AddSprite(engine, sprite, position, table.WorldScale(place), camera)) {
-        keys_.push_back({position.z, sprite.sortingOrder});
-      }
+      if (AddSprite(engine, sprite, position, scale, camera)) keys_.push_back({position.z, sprite.sortingOrder});
     } else {
       const auto& label = static_cast<const TextLabel&>(c);
       AddItem({nullptr, {}, 0, static_cast<std::uint32_t>(labels_.size())});
-      labels_.push_back({&label, position, table.WorldScale(place)});
+      labels_.push_back({&label, position, scale});
       keys_.push_back({position.z, label.sortingOrder});
     }
   });

@@ -85,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {static_cast<float>(random() % 7), 0});
                      }
                    }},
+        ChangeCase{"ZerosChangeSign",  // equal depths in other bits
+                   [](std::vector<Key>& keys, std::mt19937& random) {
+                     for (int n = 0; n < 5; ++n) {
+                       float& z = keys[7 * (random() % (keys.size() / 7))].z;
+                       z = std::signbit(z) ? 0.0f : -0.0f;
+                     }
+                   }},
         ChangeCase{"ADepthIsNotANumber",
                    [](std::vector<Key>& keys, std::mt19937& random) {
                      keys[random() % keys.size()].z =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace kc::sdl {
@@ -39,7 +40,12 @@ bool DrawOrder::Mend() {
 }
 
 const std::vector<std::size_t>& DrawOrder::Update(std::vector<Key>& keys) {
-  if (keys == keys_) {
+  // Compared as bytes, which is quicker than key by key: keys whose bits differ but
+  // whose values are equal (a zero's sign) are mended below, to the same order, and
+  // equal bits give the order they gave last frame.
+  static_assert(sizeof(Key) == sizeof(float) + sizeof(int), "a key has no padding to compare");
+  if (keys.size() == keys_.size() &&
+      (keys.empty() || std::memcmp(keys.data(), keys_.data(), keys.size() * sizeof(Key)) == 0)) {
     keys.clear();
     return order_;
   }

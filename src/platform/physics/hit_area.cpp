@@ -11,12 +11,10 @@ namespace kc {
 
 namespace {
 
-// A box's test on the transform at its object's place in the table. Inline in
-// the ray cast's loop, which runs it for every box, so the ray's fields stay at hand.
-[[gnu::always_inline]] inline std::optional<float> IntersectBox(const ObjectTable& table, std::uint32_t place,
+// A box's test on its object's world position and scale. Inline in the ray
+// cast's loop, which runs it for every box, so the ray's fields stay at hand.
+[[gnu::always_inline]] inline std::optional<float> IntersectBox(const Vec3& position, const Vec3& worldScale,
                                                                const Vec3& center, const Vec3& size, const Ray& ray) {
-  const Vec3 worldScale = table.WorldScale(place);
-  const Vec3 position = table.Position(place);
   const auto axis = [](const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; };
   // Axis by axis, so a box the ray passes beside is left after its first axis
   // without working out the others. Each axis's arithmetic is the same, step by
@@ -79,7 +77,7 @@ Vec3 BoxHitArea::WorldCenter() const {
 
 std::optional<float> BoxHitArea::Intersect(const Ray& ray) const {
   const SceneObject& object = GetObject();
-  return IntersectBox(object.GetScene().Places(), object.Handle().place, center_, size_, ray);
+  return IntersectBox(object.Position(), object.WorldScale(), center_, size_, ray);
 }
 
 Vec3 SphereHitArea::WorldCenter() const {
@@ -145,10 +143,17 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& entry = entries[i];
     if (!entry.area) continue;
-    // The geometric test first: it rejects most areas more cheaply than walking
-    // up the hierarchy to see whether the area takes part.
-    const auto distance = entry.box ? IntersectBox(*table_, entry.place, entry.center, entry.size, ray)
-                                    : entry.area->Intersect(ray);
+    // A box's object is read from its line of the table, which says too whether it
+    // is active (a root's from that line alone); the component's own enabled flag
+    // is read only for a hit nearer than the best, which few are.
+    std::optional<float> distance;
+    if (entry.box) {
+      Vec3 position, scale;
+      if (!table_->ActiveWorld(entry.place, position, scale)) continue;
+      distance = IntersectBox(position, scale, entry.center, entry.size, ray);
+    } else {
+      distance = entry.area->Intersect(ray);
+    }
     if (!distance || (best && *distance >= best->distance) || !entry.area->IsActiveAndEnabled()) continue;
     best = RayHit{entry.area, *distance};
   }

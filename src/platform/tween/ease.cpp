@@ -57,17 +57,28 @@ constexpr std::array<EaseEntry, 31> kEases{{
     {Ease::InOutBack, "easeInOutBack", Run(E::backInOut)},
 }};
 
+constexpr bool InEaseOrder(const std::array<EaseEntry, 31>& eases) {
+  for (std::size_t i = 0; i < eases.size(); ++i)
+    if (static_cast<std::size_t>(eases[i].ease) != i) return false;
+  return true;
+}
+static_assert(InEaseOrder(kEases), "the table is indexed by Ease value");
+
 const EaseEntry& Entry(Ease ease) { return kEases[static_cast<std::size_t>(ease)]; }
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-  // The exponential curves miss their ends by a thousandth; a tween must start and
-  // land exactly on its values.
-  if (t <= 0.0f) return 0.0f;
-  if (t >= 1.0f) return 1.0f;
-  return Entry(ease).run(t);
+namespace ease_detail {
+
+constexpr std::array<float (*)(float), 31> CurvesOf(const std::array<EaseEntry, 31>& eases) {
+  std::array<float (*)(float), 31> curves{};
+  for (std::size_t i = 0; i < eases.size(); ++i) curves[i] = eases[i].run;
+  return curves;
 }
+
+const std::array<float (*)(float), 31> kCurves = CurvesOf(kEases);
+
+}  // namespace ease_detail
 
 std::optional<Ease> EaseFromName(const std::string& name) {
   for (const auto& e : kEases)

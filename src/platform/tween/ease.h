@@ -1,6 +1,8 @@
 #pragma once
 // Ease curves by their usual names (easeOutBack, easeInSine, ...), evaluated with
 // tweeny's easing equations.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +23,20 @@ enum class Ease : std::uint8_t {
   InBack, OutBack, InOutBack,
 };
 
+namespace ease_detail {
+// Each ease's equation on (0, 1), by its Ease value.
+extern const std::array<float (*)(float), 31> kCurves;
+}  // namespace ease_detail
+
 // The eased fraction for progress t in [0, 1]; exactly 0 at t = 0 and 1 at t = 1.
-float Evaluate(Ease ease, float t);
+// Inline, as the tween pass calls it for every tween each frame.
+inline float Evaluate(Ease ease, float t) {
+  // The exponential curves miss their ends by a thousandth; a tween must start and
+  // land exactly on its values.
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  return ease_detail::kCurves[static_cast<std::size_t>(ease)](t);
+}
 
 // "easeOutBack" -> Ease::OutBack; "linear" -> Ease::Linear.
 std::optional<Ease> EaseFromName(const std::string& name);

@@ -8,8 +8,9 @@
 
 namespace kc {
 
-bool Tweens::SameSettings(const Tween& x, const Tween& y) const {
-  const Settings &p = settings_[x.settings], &q = settings_[y.settings];
+bool Tweens::SameSettings(std::size_t a, std::size_t b) const {
+  const Tween &x = tweens_[a], &y = tweens_[b];
+  const Settings &p = settings_[identities_[a].settings], &q = settings_[identities_[b].settings];
   return x.kind == y.kind && x.object == y.object && p.options == q.options && p.to == q.to &&
          p.fromGiven == q.fromGiven && (!p.fromGiven || p.from == q.from) && x.axes == y.axes && p.path == q.path &&
          p.valueFrom == q.valueFrom && p.valueTo == q.valueTo;
@@ -22,7 +23,7 @@ double Tweens::Clock(const Tween& tween) const {
 
 Tweens::Settings& Tweens::Add(Kind kind, SceneObject& object, TweenOptions&& options) {
   Tween t;
-  t.id = nextId_++;
+  Identity identity{nextId_++, 0};
   t.object = object.Handle();
   t.kind = kind;
   t.time = options.time;
@@ -31,15 +32,16 @@ Tweens::Settings& Tweens::Add(Kind kind, SceneObject& object, TweenOptions&& opt
   t.sendsUpdates = !options.onUpdate.empty();
   t.beginAt = Clock(t) + options.delay;
   if (freeSettings_.empty()) {
-    t.settings = static_cast<std::uint32_t>(settings_.size());
+    identity.settings = static_cast<std::uint32_t>(settings_.size());
     settings_.emplace_back();
   } else {
-    t.settings = freeSettings_.back();
+    identity.settings = freeSettings_.back();
     freeSettings_.pop_back();
   }
   tweens_.push_back(t);
+  identities_.push_back(identity);
   // A place used before keeps its lists' room, which the next path may use.
-  Settings& s = settings_[t.settings];
+  Settings& s = settings_[identity.settings];
   s.options = std::move(options);
   s.to = s.from = {};
   s.fromGiven = false;
@@ -82,9 +84,10 @@ void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions opt
 
 void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
   const ObjectHandle handle = object.Handle();
-  for (Tween& t : tweens_) {
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    Tween& t = tweens_[i];
     if (t.finished || t.kind != Kind::Position || t.object != handle) continue;
-    Settings& s = settings_[t.settings];
+    Settings& s = settings_[identities_[i].settings];
     s.to = s.to + delta;
     for (Vec3& point : s.path) point = point + delta;
     t.start = t.start + delta;
@@ -110,12 +113,12 @@ std::size_t Tweens::Count() const {
 
 std::optional<std::size_t> Tweens::IndexOf(const Slot& slot) const {
   std::size_t index = slot.index;
-  if (index >= tweens_.size() || tweens_[index].id != slot.id) {
+  if (index >= identities_.size() || identities_[index].id != slot.id) {
     // Moved by a removal since: ids rise in creation order, which the array keeps.
-    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), slot.id,
-                               [](const Tween& t, std::uint64_t wanted) { return t.id < wanted; });
-    if (it == tweens_.end() || it->id != slot.id) return std::nullopt;
-    index = static_cast<std::size_t>(it - tweens_.begin());
+    auto it = std::lower_bound(identities_.begin(), identities_.end(), slot.id,
+                               [](const Identity& t, std::uint64_t wanted) { return t.id < wanted; });
+    if (it == identities_.end() || it->id != slot.id) return std::nullopt;
+    index = static_cast<std::size_t>(it - identities_.begin());
   }
   if (tweens_[index].finished) return std::nullopt;
   return index;
@@ -131,15 +134,15 @@ Tweens::Running& Tweens::RunningOf(const ObjectHandle& object) {
 
 bool Tweens::Begin(std::size_t index, SceneObject& object) {
   Tween& tween = tweens_[index];
-  Settings& settings = settings_[tween.settings];
+  Settings& settings = settings_[identities_[index].settings];
   if (tween.kind != Kind::Value) {
     Slot& running = RunningOf(tween.object).Of(tween.kind);
     // A slot stays behind when its tween ends: only a stored, unfinished tween counts.
     if (const auto other = IndexOf(running)) {
-      if (SameSettings(tweens_[*other], tween)) return false;  // already doing exactly this
+      if (SameSettings(*other, index)) return false;  // already doing exactly this
       Finish(tweens_[*other]);
     }
-    running = {tween.id, index};
+    running = {identities_[index].id, index};
   }
   tween.begun = true;
   switch (tween.kind) {
@@ -188,10 +191,11 @@ namespace {
 }  // namespace
 
 // Inline in the pass: a scale or a whole position is what nearly every tween sets.
-inline void Tweens::SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
+inline void Tweens::SetValue(std::size_t index, ObjectTable& table, std::uint32_t place, float eased) {
+  const Tween& tween = tweens_[index];
   if (tween.kind == Kind::Value) return;
   if (tween.kind == Kind::Position && (tween.followsRoute || tween.axes != kAllAxes)) {
-    SetPartOfPosition(tween, table, place, eased);
+    SetPartOfPosition(index, table, place, eased);
     return;
   }
   const Vec3 value = Lerp(tween.start, tween.end, eased);
@@ -222,9 +226,10 @@ inline std::size_t Tweens::RunPlain(const Tween* records, std::size_t count, std
   return i;
 }
 
-void Tweens::SetPartOfPosition(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased) {
+void Tweens::SetPartOfPosition(std::size_t index, ObjectTable& table, std::uint32_t place, float eased) {
+  const Tween& tween = tweens_[index];
   if (tween.followsRoute) {
-    table.SetPosition(place, PointOnPath(settings_[tween.settings].route, eased));
+    table.SetPosition(place, PointOnPath(settings_[identities_[index].settings].route, eased));
     return;
   }
   // Only the tweened axes change: taking the others through the parent's
@@ -243,8 +248,9 @@ void Tweens::SetPartOfPosition(const Tween& tween, ObjectTable& table, std::uint
   table.SetLocalPosition(place, local);
 }
 
-void Tweens::SendUpdate(const Tween& tween, SceneObject& object, float eased) {
-  const Settings& settings = settings_[tween.settings];
+void Tweens::SendUpdate(std::size_t index, SceneObject& object, float eased) {
+  const Tween& tween = tweens_[index];
+  const Settings& settings = settings_[identities_[index].settings];
   const float from = settings.valueFrom, to = settings.valueTo;
   const float value = tween.kind != Kind::Value ? eased : from == to ? from : (1 - eased) * from + eased * to;
   Send(object, settings.options.updateTarget, settings.options.onUpdate, value, true, false);
@@ -309,14 +315,14 @@ void Tweens::Update() {
     const bool done = time <= 0 || now + kTimeSlack >= beginAt + time;
     const float progress = done ? 1.0f : static_cast<float>(std::clamp((now - beginAt) / time, 0.0, 1.0));
     const float eased = Evaluate(tween.ease, progress);
-    SetValue(tween, table, place, eased);
+    SetValue(i, table, place, eased);
     if (tween.sendsUpdates) {
-      SendUpdate(tween, *table.ObjectAt(place), eased);
+      SendUpdate(i, *table.ObjectAt(place), eased);
       messageSent();
     }
     if (done && !records[i].finished) {
       Finish(records[i]);
-      const TweenOptions& options = settings_[records[i].settings].options;
+      const TweenOptions& options = settings_[identities_[i].settings].options;
       Send(*table.ObjectAt(place), options.completeTarget, options.onComplete, 0, false, true);
       messageSent();
     }
@@ -338,23 +344,26 @@ void Tweens::RemoveFinished() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     const Tween& tween = tweens_[i];
+    const Identity identity = identities_[i];
     if (tween.finished) {
-      freeSettings_.push_back(tween.settings);
+      freeSettings_.push_back(identity.settings);
       continue;
     }
     if (kept != i) {
       tweens_[kept] = tween;
+      identities_[kept] = identity;
       // The object's running slot names the tween where it now lies, so beginning
       // the next one finds it without a search.
       if (tween.begun && tween.kind != Kind::Value) {
         Running& running = running_[tween.object.place];
         Slot& slot = running.Of(tween.kind);
-        if (running.generation == tween.object.generation && slot.id == tween.id) slot.index = kept;
+        if (running.generation == tween.object.generation && slot.id == identity.id) slot.index = kept;
       }
     }
     ++kept;
   }
   tweens_.resize(kept);
+  identities_.resize(kept);
 }
 
 Vec3 PointOnPath(const std::vector<Vec3>& points, float u) {

@@ -76,32 +76,37 @@ class Tweens {
  private:
   enum class Kind : std::uint8_t { Scale, Position, Value };
   static constexpr std::uint8_t kAllAxes = 0b111;
-  // What a frame reads of a tween: one cache line, in one contiguous array, so a
-  // pass over the tweens reads little memory. The object is named by its handle,
-  // which tells whether it lives from the scene's compact table, not from the
-  // object. The settings lie apart (Settings), read only when a tween begins, ends,
-  // follows a path or sends updates.
-  struct alignas(64) Tween {
-    std::uint64_t id = 0;  // rises in creation order, so the array is sorted by it
+  // What a frame reads of a tween: 48 bytes, in one contiguous array, so a pass
+  // over the tweens reads little memory (in a window, where each present pushes
+  // the pass's data out of the caches, the step's time follows the lines it
+  // reads). The object is named by its handle, which tells whether it lives from
+  // the scene's compact table, not from the object. The tween's identity lies in
+  // a parallel array (Identity) and its settings apart (Settings), read only when
+  // a tween begins, ends, follows a path or sends updates.
+  struct Tween {
     ObjectHandle object;
     double beginAt = 0;  // when it was made plus its delay, on its clock
-    float time = 0;
-    std::uint32_t settings = 0;  // its place in settings_
     // Fixed when it begins, from where the object stands then.
     Vec3 start, end;
+    float time = 0;
     Ease ease = Ease::OutExpo;
     Kind kind = Kind::Scale;
-    bool begun = false;
-    bool finished = false;
     // Begun, unfinished, setting a scale or a whole position and sending no
     // updates: nearly every tween, which the pass's quick loop runs (RunPlain).
     bool plain = false;
-    std::uint8_t axes = kAllAxes;  // bit i: axis i of the position moves
+    std::uint8_t axes : 3 = kAllAxes;  // bit i: axis i of the position moves
+    bool begun : 1 = false;
+    bool finished : 1 = false;
     bool ignoreTimeScale : 1 = false;
     bool sendsUpdates : 1 = false;  // options.onUpdate is set
     bool followsRoute : 1 = false;  // a path tween, which moves along Settings::route
   };
-  static_assert(sizeof(Tween) == 64, "a tween's frame record is one cache line");
+  static_assert(sizeof(Tween) == 48, "a tween's frame record is three quarters of a cache line");
+  // Which tween a record is, at the same index as its record.
+  struct Identity {
+    std::uint64_t id = 0;        // rises in creation order, so the array is sorted by it
+    std::uint32_t settings = 0;  // its place in settings_
+  };
   // The settings as asked for, kept as they are (a new tween is compared with
   // them), and what only beginning, path tweens and messages need. They stay in
   // their place while the tween is stored; a removed tween's place is used again
@@ -134,7 +139,7 @@ class Tweens {
   // Stores a new tween and returns its settings, holding `options` and otherwise
   // as a new Settings, for the caller to fill in.
   Settings& Add(Kind kind, SceneObject& object, TweenOptions&& options);
-  bool SameSettings(const Tween& a, const Tween& b) const;
+  bool SameSettings(std::size_t a, std::size_t b) const;
   // The index of the slot's tween while it is stored and unfinished.
   std::optional<std::size_t> IndexOf(const Slot& slot) const;
   Running& RunningOf(const ObjectHandle& object);
@@ -144,12 +149,12 @@ class Tweens {
   // messages, or whose object has gone): it calls nothing that could add tweens.
   std::size_t RunPlain(const Tween* records, std::size_t count, std::size_t i, ObjectTable& table,
                        double gameNow, double realNow);
-  // Sets the eased value on the object (sends nothing).
-  void SetValue(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased);
+  // Sets the eased value of the tween at `index` on the object (sends nothing).
+  void SetValue(std::size_t index, ObjectTable& table, std::uint32_t place, float eased);
   // A position tween of some axes, or along a path.
-  void SetPartOfPosition(const Tween& tween, ObjectTable& table, std::uint32_t place, float eased);
-  // The update message with the tween's value.
-  void SendUpdate(const Tween& tween, SceneObject& object, float eased);
+  void SetPartOfPosition(std::size_t index, ObjectTable& table, std::uint32_t place, float eased);
+  // The update message with the value of the tween at `index`.
+  void SendUpdate(std::size_t index, SceneObject& object, float eased);
   // Messages are copied first: a handler may add tweens, which moves the records.
   void Send(SceneObject& object, const Ref<SceneObject>& target, std::string message, float value,
             bool withValue, bool traced);
@@ -163,6 +168,7 @@ class Tweens {
   // Creation order. Handlers may add tweens during a pass, which may move the
   // records, so a pass holds indices, not references.
   std::vector<Tween> tweens_;
+  std::vector<Identity> identities_;  // tweens_[i]'s is identities_[i]
   std::vector<Settings> settings_;
   std::vector<std::uint32_t> freeSettings_;
   std::uint64_t nextId_ = 1;

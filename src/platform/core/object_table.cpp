@@ -9,14 +9,16 @@ ObjectHandle ObjectTable::Take(SceneObject& object) {
   if (free_.empty()) {
     at = static_cast<std::uint32_t>(transforms_.size());
     transforms_.emplace_back();
+    worlds_.emplace_back();
     objects_.push_back(nullptr);
   } else {
     at = free_.back();
     free_.pop_back();
   }
   // A place used before starts over: a new object is an active root at the origin.
-  const std::uint32_t generation = transforms_[at].generation + 1;
+  const std::uint32_t generation = NextGeneration(transforms_[at].generation);
   transforms_[at] = ObjectTransform{};
+  worlds_[at] = WorldTransform{};
   transforms_[at].generation = generation;
   objects_[at] = &object;
   return {at, generation};
@@ -24,7 +26,7 @@ ObjectHandle ObjectTable::Take(SceneObject& object) {
 
 void ObjectTable::Release(const ObjectHandle& handle) {
   objects_[handle.place] = nullptr;
-  ++transforms_[handle.place].generation;
+  transforms_[handle.place].generation = NextGeneration(handle.generation);
   free_.push_back(handle.place);
 }
 
@@ -34,8 +36,7 @@ void ObjectTable::RefreshWorld(std::uint32_t place) const {
   const Vec3 parentPosition = Position(parent);
   const Vec3 parentScale = WorldScale(parent);
   ObjectTransform& t = transforms_[place];
-  t.worldPosition = parentPosition + parentScale.Scaled(t.localPosition);
-  t.worldScale = parentScale.Scaled(t.localScale);
+  worlds_[place] = {parentPosition + parentScale.Scaled(t.localPosition), parentScale.Scaled(t.localScale)};
   t.worldStale = false;
 }
 

@@ -2,9 +2,11 @@
 // The scene's table of object places. A place belongs to one object from when it
 // is made until it is freed; its generation rises then, so a handle to a gone
 // object never names the one that takes the place next. Beside each place lies,
-// in one cache line of a contiguous array, what a frame reads and writes of the
-// object's transform, so the passes over many objects (tweens, drawing, the ray
-// cast) walk the table rather than the objects scattered on the heap.
+// in half a cache line of a contiguous array, what a frame reads and writes of
+// the object's transform, so the passes over many objects (tweens, drawing, the
+// ray cast) walk the table rather than the objects scattered on the heap. In a
+// window each present pushes the table out of the caches and the passes' time
+// follows the lines they read, so the kept world values of children lie apart.
 //
 // The table grows when objects are made: a reference into it never lives across
 // anything that may make one (a message, Awake, a clone).
@@ -20,22 +22,34 @@ class SceneObject;
 
 inline constexpr std::uint32_t kNoPlace = UINT32_MAX;
 
-struct alignas(64) ObjectTransform {
+// Generations count in 29 bits, so that the flags share their word; they wrap,
+// as a 32-bit count would, only sooner (a place used again every frame wraps
+// after some 100 days). Generation 0 is skipped: an unset handle names nothing.
+inline constexpr std::uint32_t kGenerationMask = (1u << 29) - 1;
+constexpr std::uint32_t NextGeneration(std::uint32_t generation) {
+  const std::uint32_t next = (generation + 1) & kGenerationMask;
+  return next == 0 ? 1 : next;
+}
+
+struct alignas(32) ObjectTransform {
   Vec3 localPosition;
   Vec3 localScale = Vec3::One();
-  // Kept world values of an object with a parent (a root's are its local ones).
-  Vec3 worldPosition;
-  Vec3 worldScale = Vec3::One();
   std::uint32_t parent = kNoPlace;
   // Matches the handle of the place's live object; a freed place's is one ahead.
-  std::uint32_t generation = 0;
+  std::uint32_t generation : 29 = 0;
   // Stale on an object means stale on all its descendants, so marking a subtree
   // stops at a part that already is.
-  bool worldStale = true;
-  bool active = true;
-  bool hasChildren = false;
+  bool worldStale : 1 = true;
+  bool active : 1 = true;
+  bool hasChildren : 1 = false;
 };
-static_assert(sizeof(ObjectTransform) == 64 && alignof(ObjectTransform) == 64, "one cache line per object");
+static_assert(sizeof(ObjectTransform) == 32 && alignof(ObjectTransform) == 32, "two objects per cache line");
+
+// Kept world values of an object with a parent (a root's are its local ones).
+struct WorldTransform {
+  Vec3 position;
+  Vec3 scale = Vec3::One();
+};
 
 class ObjectTable {
  public:
@@ -56,8 +70,6 @@ class ObjectTable {
     if (place < transforms_.size()) __builtin_prefetch(&transforms_[place]);
   }
 
-  // Transform of the object at `place`; the world values are kept once worked out.
-  const ObjectTransform& At(std::uint32_t place) const { return transforms_[place]; }
   Vec3 LocalPosition(std::uint32_t place) const { return transforms_[place].localPosition; }
   void SetLocalPosition(std::uint32_t place, const Vec3& p) {
     transforms_[place].localPosition = p;
@@ -72,7 +84,7 @@ class ObjectTable {
     const ObjectTransform& t = transforms_[place];
     if (t.parent == kNoPlace) return t.localPosition;
     if (t.worldStale) RefreshWorld(place);
-    return transforms_[place].worldPosition;
+    return worlds_[place].position;
   }
   void SetPosition(std::uint32_t place, const Vec3& world) {
     // A root's world position is its local one; most tweened objects are roots.
@@ -86,7 +98,7 @@ class ObjectTable {
     const ObjectTransform& t = transforms_[place];
     if (t.parent == kNoPlace) return t.localScale;
     if (t.worldStale) RefreshWorld(place);
-    return transforms_[place].worldScale;
+    return worlds_[place].scale;
   }
   // Whether the object is active in the hierarchy, and if so its world position
   // and scale: what a pass drawing every object reads, a root's from one line.
@@ -127,6 +139,7 @@ class ObjectTable {
 
   // The kept world values are a cache that reads fill in.
   mutable std::vector<ObjectTransform> transforms_;
+  mutable std::vector<WorldTransform> worlds_;  // by place, beside transforms_
   std::vector<SceneObject*> objects_;  // null where free
   std::vector<std::uint32_t> free_;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/object_table.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/tween/tweens.h"
@@ -82,6 +83,15 @@ TEST_F(CoreObjectTable, APlaceUsedAgainStartsAsAnActiveRootAtTheOriginOfScaleOne
     EXPECT_TRUE(fresh.ActiveSelf()) << name;
     EXPECT_TRUE(fresh.ActiveInHierarchy()) << name;
   }
+}
+
+// Generations share their word with the flags and so wrap early; on wrapping
+// they must not come to 0, which an unset handle has.
+TEST(CoreObjectGenerations, RiseAndWrapPastZero) {
+  const struct {
+    std::uint32_t from, next;
+  } cases[] = {{0, 1}, {1, 2}, {kGenerationMask - 1, kGenerationMask}, {kGenerationMask, 1}};
+  for (const auto& c : cases) EXPECT_EQ(NextGeneration(c.from), c.next) << c.from;
 }
 
 TEST_F(CoreObjectTable, AChildInAReusedPlaceComposesThroughItsNewParent) {

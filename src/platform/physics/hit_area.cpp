@@ -108,29 +108,39 @@ void Physics::Register(HitArea& area) {
   area.physicsIndex_ = areas_.size();
   // Only the exact class: one derived from the box may test differently.
   const bool box = &area.Type() == &BoxHitArea::StaticType();
-  Entry entry{&area, object.Handle().place, box, {}, {}};
+  Entry entry{object.Handle().place, box ? Entry::Test::Box : Entry::Test::Area, {}, {}};
   if (box) {
     entry.center = static_cast<const BoxHitArea&>(area).Center();
     entry.size = static_cast<const BoxHitArea&>(area).Size();
   }
-  areas_.push_back(entry);
+  entries_.push_back(entry);
+  areas_.push_back(&area);
 }
 
 void Physics::BoxChanged(const BoxHitArea& box) {
   const std::size_t at = box.physicsIndex_;
-  if (at >= areas_.size() || areas_[at].area != &box) return;
-  areas_[at].center = box.Center();
-  areas_[at].size = box.Size();
+  if (at >= areas_.size() || areas_[at] != &box) return;
+  entries_[at].center = box.Center();
+  entries_[at].size = box.Size();
 }
 
 void Physics::Unregister(HitArea& area) {
   const std::size_t at = area.physicsIndex_;
-  if (at >= areas_.size() || areas_[at].area != &area) return;
-  areas_[at].area = nullptr;
+  if (at >= areas_.size() || areas_[at] != &area) return;
+  areas_[at] = nullptr;
+  entries_[at].test = Entry::Test::None;
   area.physicsIndex_ = SIZE_MAX;
   if (++empty_ * 2 < areas_.size()) return;
-  areas_.erase(std::remove_if(areas_.begin(), areas_.end(), [](const Entry& e) { return !e.area; }), areas_.end());
-  for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i].area->physicsIndex_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < areas_.size(); ++i) {
+    if (!areas_[i]) continue;
+    entries_[kept] = entries_[i];
+    areas_[kept] = areas_[i];
+    areas_[kept]->physicsIndex_ = kept;
+    ++kept;
+  }
+  entries_.resize(kept);
+  areas_.resize(kept);
   empty_ = 0;
 }
 
@@ -138,24 +148,24 @@ std::optional<RayHit> Physics::RayCast(const Ray& ray) const {
   std::optional<RayHit> best;
   // A box is tested from the list and its object's line of the scene's table
   // alone. A slot an area has left stays empty until the list is closed up.
-  const std::size_t count = areas_.size();
-  const Entry* entries = areas_.data();
+  const std::size_t count = entries_.size();
+  const Entry* entries = entries_.data();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& entry = entries[i];
-    if (!entry.area) continue;
+    if (entry.test == Entry::Test::None) continue;
     // A box's object is read from its line of the table, which says too whether it
     // is active (a root's from that line alone); the component's own enabled flag
     // is read only for a hit nearer than the best, which few are.
     std::optional<float> distance;
-    if (entry.box) {
+    if (entry.test == Entry::Test::Box) {
       Vec3 position, scale;
       if (!table_->ActiveWorld(entry.place, position, scale)) continue;
       distance = IntersectBox(position, scale, entry.center, entry.size, ray);
     } else {
-      distance = entry.area->Intersect(ray);
+      distance = areas_[i]->Intersect(ray);
     }
-    if (!distance || (best && *distance >= best->distance) || !entry.area->IsActiveAndEnabled()) continue;
-    best = RayHit{entry.area, *distance};
+    if (!distance || (best && *distance >= best->distance) || !areas_[i]->IsActiveAndEnabled()) continue;
+    best = RayHit{areas_[i], *distance};
   }
   return best;
 }

@@ -83,14 +83,16 @@ class Physics {
   // A registered area with what the cast reads of it: its object's place in the
   // scene's table, so the transform is loaded without waiting for the area, and,
   // for a plain box, its centre and size, so it is tested without reading the
-  // area at all (the area itself only on a hit).
+  // area at all (the area itself only on a hit). Half a cache line: the cast
+  // reads every entry each frame, in a window from memory.
   struct Entry {
-    HitArea* area;  // null where one left
     std::uint32_t place;
-    bool box;
+    enum class Test : std::uint8_t { None, Box, Area } test;  // None where an area left
     Vec3 center, size;  // a box's
   };
-  std::vector<Entry> areas_;  // in the order they were made
+  static_assert(sizeof(Entry) == 32, "two entries per cache line");
+  std::vector<Entry> entries_;  // in the order they were made
+  std::vector<HitArea*> areas_;  // beside entries_, null where one left
   const ObjectTable* table_ = nullptr;  // the areas' scene's, known from the first
   std::size_t empty_ = 0;
 };

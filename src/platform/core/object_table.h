@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/huge_pages.h"
 #include "platform/core/math.h"
 #include "platform/core/object_handle.h"
 
@@ -138,7 +139,7 @@ class ObjectTable {
   void ChildrenWorldChanged(std::uint32_t place);
 
   // The kept world values are a cache that reads fill in.
-  mutable std::vector<ObjectTransform> transforms_;
+  mutable std::vector<ObjectTransform, HugePageAllocator<ObjectTransform>> transforms_;
   mutable std::vector<WorldTransform> worlds_;  // by place, beside transforms_
   std::vector<SceneObject*> objects_;  // null where free
   std::vector<std::uint32_t> free_;

@@ -11,6 +11,7 @@
 
 #include "platform/core/block_pool.h"
 #include "platform/core/component.h"
+#include "platform/core/huge_pages.h"
 #include "platform/core/math.h"
 #include "platform/core/message.h"
 #include "platform/core/object_handle.h"
@@ -187,7 +188,7 @@ class Scene {
   // over no others.
   std::vector<Component*> tickers_;
   // Those of components_ whose class is drawn, so the renderer passes over no others.
-  std::vector<DrawnEntry> drawn_;
+  std::vector<DrawnEntry, HugePageAllocator<DrawnEntry>> drawn_;
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<Ref<SceneObject>> destroyObjects_;

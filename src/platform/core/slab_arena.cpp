@@ -1,33 +1,17 @@
 #include "platform/core/slab_arena.h"
 
-#include <new>
 #include <stdexcept>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#define KC_HUGE_PAGE_ADVICE 1
-#endif
+#include "platform/core/huge_pages.h"
 
 namespace kc {
 
-namespace {
-
-constexpr std::align_val_t kChunkAlign{SlabArena::kChunkBytes};
-
-}  // namespace
-
 SlabArena::~SlabArena() {
-  for (const Chunk& chunk : chunks_) ::operator delete(chunk.memory, kChunkAlign);
+  for (const Chunk& chunk : chunks_) GiveBackHugePages(chunk.memory, chunk.bytes);
 }
 
 void SlabArena::NewChunk(std::size_t bytes) {
-  const std::size_t whole = (bytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
-  auto* memory = static_cast<std::byte*>(::operator new(whole, kChunkAlign));
-#ifdef KC_HUGE_PAGE_ADVICE
-  // Only advice: where huge pages are off or none is free, the chunk stays ordinary memory.
-  madvise(memory, whole, MADV_HUGEPAGE);
-#endif
-  chunks_.push_back({memory, whole});
+  chunks_.push_back({TakeHugePages(bytes), WholeHugePages(bytes)});
   used_ = 0;
 }
 

@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/huge_pages.h"
+
 namespace kc {
 
 class SlabArena {
  public:
-  static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kChunkBytes = kHugePageBytes;
 
   SlabArena() = default;
   SlabArena(const SlabArena&) = delete;

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
+#include "platform/core/huge_pages.h"
 #include "platform/core/math.h"
 #include "platform/core/object_table.h"
 #include "platform/render/camera.h"
@@ -91,7 +92,7 @@ class Physics {
     Vec3 center, size;  // a box's
   };
   static_assert(sizeof(Entry) == 32, "two entries per cache line");
-  std::vector<Entry> entries_;  // in the order they were made
+  std::vector<Entry, HugePageAllocator<Entry>> entries_;  // in the order they were made
   std::vector<HitArea*> areas_;  // beside entries_, null where one left
   const ObjectTable* table_ = nullptr;  // the areas' scene's, known from the first
   std::size_t empty_ = 0;

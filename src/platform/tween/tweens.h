@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/huge_pages.h"
 #include "platform/core/math.h"
 #include "platform/core/object_handle.h"
 #include "platform/core/ref.h"
@@ -167,8 +168,8 @@ class Tweens {
   Engine& engine_;
   // Creation order. Handlers may add tweens during a pass, which may move the
   // records, so a pass holds indices, not references.
-  std::vector<Tween> tweens_;
-  std::vector<Identity> identities_;  // tweens_[i]'s is identities_[i]
+  std::vector<Tween, HugePageAllocator<Tween>> tweens_;
+  std::vector<Identity, HugePageAllocator<Identity>> identities_;  // tweens_[i]'s is identities_[i]
   std::vector<Settings> settings_;
   std::vector<std::uint32_t> freeSettings_;
   std::uint64_t nextId_ = 1;

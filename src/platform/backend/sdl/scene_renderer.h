@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/frame_image.h"
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/engine.h"
+#include "platform/core/huge_pages.h"
 
 namespace kc {
 class SpriteView;
@@ -122,7 +123,7 @@ class SceneRenderer : public FrameRenderer {
   PictureAtHand pictureAtHand_;
   // This frame's, in creation order: the first itemCount_. The list only grows, so
   // adding an item is a store, not a call.
-  std::vector<DrawItem> items_;
+  std::vector<DrawItem, HugePageAllocator<DrawItem>> items_;
   std::size_t itemCount_ = 0;
   std::vector<LabelItem> labels_;
   // Sprites already handed to DecodeAhead (held, so no other takes their address).

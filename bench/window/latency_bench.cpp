@@ -1,8 +1,10 @@
 // Tap to sound: how long after the start of the frame that reads a press the
 // first sample of the sound it plays leaves OpenAL. OpenAL Soft's wave writer
-// stands in for the sound card: it mixes one period as soon as the device's clock
-// has passed its end, so the period holding file sample n leaves OpenAL at
-// (n rounded down to a period + one period) / rate after the device opened.
+// stands in for the sound card: it mixes one period once the device's clock has
+// passed its end, looking at the clock every half period, so the period holding
+// file sample n leaves OpenAL between (n rounded down to a period + one period) /
+// rate after the device opened and half a period later. Each tap's figure is
+// printed as that range.
 // Twenty taps, each playing a click from the frame that reads it; prints what the
 // device granted and the latencies. PERIOD_FRAMES, when given, is written to the
 // wave writer's configuration as its period_size, as a user would choose one
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
     presses = pressFrames;
   }  // closing the device completes the file
   const std::vector<std::int16_t> samples = ReadWave(wave);
-  std::vector<double> measured;
+  std::vector<double> measured;  // the range's early end; the late end is half a period on
   // The period in frames, as OpenAL Soft 1.19 sets it: the configured one rounded up
   // to a multiple of 4. (frequency / refresh is rounded and would drift over a run.)
   const int asked = argc > 2 ? std::max(1, std::atoi(argv[2])) : sdl::kShortPeriodFrames;
@@ -151,7 +153,14 @@ int main(int argc, char** argv) {
     std::printf("no click was found in the wave writer's file\n");
     return 1;
   }
-  std::printf("tap to first sample leaving OpenAL over %zu taps: median %.1f ms, max %.1f ms, min %.1f ms\n",
-              measured.size(), measured[measured.size() / 2] * 1000, measured.back() * 1000, measured.front() * 1000);
+  const double late = 1000.0 * static_cast<double>(period / 2) / kRate;
+  const auto range = [&](double early) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f to %.1f ms", early * 1000, early * 1000 + late);
+    return std::string(text);
+  };
+  std::printf("tap to first sample leaving OpenAL over %zu taps: median %s, max %s, min %s\n", measured.size(),
+              range(measured[measured.size() / 2]).c_str(), range(measured.back()).c_str(),
+              range(measured.front()).c_str());
   return 0;
 }

@@ -22,8 +22,6 @@ std::byte* TakeHugePages(std::size_t bytes) {
   return memory;
 }
 
-void GiveBackHugePages(std::byte* memory, std::size_t bytes) {
-  ::operator delete(memory, WholeHugePages(bytes), kHugePageAlign);
-}
+void GiveBackHugePages(std::byte* memory) { ::operator delete(memory, kHugePageAlign); }
 
 }  // namespace kc

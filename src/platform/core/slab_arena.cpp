@@ -7,7 +7,7 @@
 namespace kc {
 
 SlabArena::~SlabArena() {
-  for (const Chunk& chunk : chunks_) GiveBackHugePages(chunk.memory, chunk.bytes);
+  for (const Chunk& chunk : chunks_) GiveBackHugePages(chunk.memory);
 }
 
 void SlabArena::NewChunk(std::size_t bytes) {

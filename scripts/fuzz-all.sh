@@ -7,8 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -- -j"${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
+# The build's output is shown only when it fails, so a failing step's log says why.
+quietly() {
+  local output
+  output=$("$@" 2>&1) || { echo "$output" >&2; echo "fuzz: '$*' failed" >&2; return 1; }
+}
+quietly cmake --preset fuzz
+quietly cmake --build --preset fuzz -- -j"${FUZZ_BUILD_JOBS:-$(nproc)}"
 
 failed=()
 for source in fuzz/*_fuzz.cpp; do

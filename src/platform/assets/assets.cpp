@@ -232,9 +232,10 @@ ClipPtr Assets::LoadClip(const std::string& path, std::string& error) {
   return result.clip;
 }
 
-SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, std::string& error) {
+SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, int border,
+                             std::string& error) {
   const std::string key = path + "|" + std::to_string(pixelsPerUnit) + "|" + std::to_string(pivot.x) + "," +
-                          std::to_string(pivot.y);
+                          std::to_string(pivot.y) + "|" + std::to_string(border);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   const std::string full = ReadablePath(path, error);
   if (full.empty()) return nullptr;
@@ -245,7 +246,12 @@ SpritePtr Assets::LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 
     error = path + ": not a PNG picture";
     return nullptr;
   }
-  auto sprite = std::make_shared<Sprite>(Sprite{path, w, h, pixelsPerUnit, pivot});
+  if (border < 0 || 2 * border >= std::min(w, h)) {
+    error = path + ": its border (" + std::to_string(border) + ") must be less than half its narrower side (" +
+            std::to_string(w) + " x " + std::to_string(h) + " pixels)";
+    return nullptr;
+  }
+  auto sprite = std::make_shared<Sprite>(Sprite{path, w, h, pixelsPerUnit, pivot, border});
   sprites_[key] = sprite;
   return sprite;
 }

@@ -73,7 +73,11 @@ class Assets {
 
   // These return null with `error` set ("sounds/x.ogg: file not found").
   ClipPtr LoadClip(const std::string& path, std::string& error);
-  SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, std::string& error);
+  SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, std::string& error) {
+    return LoadSprite(path, pixelsPerUnit, pivot, 0, error);
+  }
+  // `border` must be less than half the picture's narrower side, else an error.
+  SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit, Vec2 pivot, int border, std::string& error);
   FontPtr LoadFont(const std::string& path, std::string& error);
   // The font's glyphs and metrics, read on first use; null (reported once) when the
   // file is not a usable font.

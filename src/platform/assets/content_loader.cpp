@@ -1,7 +1,10 @@
 #include "platform/assets/content_loader.h"
 
+#include <cstdint>
+
 #include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
+#include "platform/assets/png_picture.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -248,6 +251,7 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
   std::string path;
   float ppu = 100.0f;
   Vec2 pivot{0.5f, 0.5f};
+  int border = 0;
   if (value.is_string()) {
     path = value.get<std::string>();
   } else if (value.is_object() && value.contains("image") && value["image"].is_string()) {
@@ -264,16 +268,23 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
         ppu = static_cast<float>(value);
       } else if (it.key() == "pivot") {
         FieldCodec<Vec2>::Load(it.value(), pivot, *this);
+      } else if (it.key() == "border") {
+        // Whether it fits is known once the picture's size is read.
+        if (!it.value().is_number_integer() || it.value().get<std::int64_t>() < 0 ||
+            it.value().get<std::int64_t>() > kMaxPictureSide)
+          Fail("border must be a whole number of pixels from 0 to " + std::to_string(kMaxPictureSide));
+        border = it.value().get<int>();
       } else {
         Fail("unknown sprite key \"" + it.key() + "\"");
       }
     }
   } else {
-    Fail("expected the path of a picture, or { \"image\": path, \"pixelsPerUnit\": n, \"pivot\": [x, y] }");
+    Fail("expected the path of a picture, or { \"image\": path, \"pixelsPerUnit\": n, \"pivot\": [x, y], "
+         "\"border\": pixels }");
   }
   std::string error, resolved;
   if (!Resolve(path, resolved)) return nullptr;
-  SpritePtr sprite = assets_.LoadSprite(resolved, ppu, pivot, error);
+  SpritePtr sprite = assets_.LoadSprite(resolved, ppu, pivot, border, error);
   if (!sprite) Problem(Where(), error);  // the field stays empty; the rest loads on
   return sprite;
 }

@@ -3,6 +3,7 @@
 // Paths that would leave the asset folder are refused without reading anything.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <stb_image_write.h>
 
 #include "platform/assets/assets.h"
 #include "platform/core/component_type.h"
@@ -111,6 +113,8 @@ class ContentFolderTest : protected ContentFolder, public test::EngineTest {
     engine().Registry().Register<ErrorProbe>();
     engine().Registry().Register<ErrorMarker>();
     CopyFixture("pictures/dot_4x2.png", assets / "pictures/dot.png");
+    const std::vector<std::uint32_t> grey(8 * 6, 0xff808080);
+    stbi_write_png((assets / "pictures/box.png").c_str(), 8, 6, 4, grey.data(), 8 * 4);  // 8 x 6
     CopyFixture("pictures/not_a_picture.png", assets / "pictures/text.png");
     CopyFixture("pictures/bitmap_named_png.png", assets / "pictures/bitmap.png");
     CopyFixture("sounds/not_a_sound.wav", assets / "sounds/text.wav");
@@ -193,6 +197,21 @@ const ErrorCase kTemplateCases[] = {
      [](const ErrorProbe& p) { EXPECT_EQ(p.picture, nullptr); }},
     {"PixelsPerUnitAbsurdlySmall", ProbeWith(R"("picture": {"image": "pictures/dot.png", "pixelsPerUnit": 1e-30})"),
      FieldProblem("field \"picture\": pixelsPerUnit must be a number from 1 to 100000")},
+    {"BorderThatFits", ProbeWith(R"("picture": {"image": "pictures/box.png", "border": 2})"), "",
+     [](const ErrorProbe& p) {
+       ASSERT_NE(p.picture, nullptr);
+       EXPECT_EQ(p.picture->border, 2);
+     }},
+    {"BorderOfHalfThePicture", ProbeWith(R"("picture": {"image": "pictures/box.png", "border": 3})"),
+     FieldProblem("field \"picture\": pictures/box.png: its border (3) must be less than half its narrower side "
+                  "(8 x 6 pixels)"),
+     [](const ErrorProbe& p) { EXPECT_EQ(p.picture, nullptr); }},
+    {"BorderOfAFraction", ProbeWith(R"("picture": {"image": "pictures/box.png", "border": 1.5})"),
+     FieldProblem("field \"picture\": border must be a whole number of pixels from 0 to 8192")},
+    {"NegativeBorder", ProbeWith(R"("picture": {"image": "pictures/box.png", "border": -1})"),
+     FieldProblem("field \"picture\": border must be a whole number of pixels from 0 to 8192")},
+    {"BorderAsText", ProbeWith(R"("picture": {"image": "pictures/box.png", "border": "wide"})"),
+     FieldProblem("field \"picture\": border must be a whole number of pixels from 0 to 8192")},
     {"PictureThroughALinkInside", ProbeWith(R"("picture": {"image": "pictures/alias.png", "pixelsPerUnit": 4})"), "",
      [](const ErrorProbe& p) {
        ASSERT_NE(p.picture, nullptr);

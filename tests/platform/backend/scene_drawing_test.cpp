@@ -45,6 +45,15 @@ struct DrawingAssets {
     std::vector<Rgba8> halves(20 * 10);
     for (int i = 0; i < 200; ++i) halves[static_cast<std::size_t>(i)] = i % 20 < 10 ? kRed : kBlue;
     stbi_write_png((folder.Path() / "pictures/red_blue.png").c_str(), 20, 10, 4, halves.data(), 20 * 4);
+    // 30 x 30 with a border of 10: the left corners red, the right ones white, the
+    // edges green and the middle blue.
+    std::vector<Rgba8> framed(30 * 30);
+    for (int i = 0; i < 900; ++i) {
+      const int x = i % 30 / 10, y = i / 30 / 10;
+      const bool corner = x != 1 && y != 1, middle = x == 1 && y == 1;
+      framed[static_cast<std::size_t>(i)] = corner ? (x == 0 ? kRed : kWhite) : middle ? kBlue : kGreen;
+    }
+    stbi_write_png((folder.Path() / "pictures/framed.png").c_str(), 30, 30, 4, framed.data(), 30 * 4);
   }
   void WriteSolid(const std::string& name, Rgba8 colour) const {
     const std::vector<Rgba8> pixels(100, colour);
@@ -490,6 +499,57 @@ TEST_F(SceneDrawingTest, ADamagedFontDrawsNoTextAndIsReportedOnce) {
   EXPECT_EQ(canvas.LastFrame().labels, 0);
   EXPECT_EQ(ErrorsAbout("fonts/damaged.ttf"), 1);
 }
+
+// A picture with a border stretched unevenly: its corners keep their proportions
+// at the scale of the axis stretched more, or as large as fits, and the edges and
+// the middle stretch. Pixels are named on the canvas, rows from the top.
+struct SlicedCase {
+  const char* name;
+  Vec3 scale;
+  struct Pixel {
+    int x, y;
+    Rgba8 colour;
+  };
+  std::vector<Pixel> expected;
+  bool middleShows = true;
+  friend void PrintTo(const SlicedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SlicedDrawingTest : public SceneDrawingTest, public ::testing::WithParamInterface<SlicedCase> {};
+
+TEST_P(SlicedDrawingTest, KeepsItsCornersAndStretchesTheRest) {
+  // 3 units at 10 pixels a unit; lifted half a pixel so its edges fall on whole pixels.
+  SceneObject& object = scene().CreateObject("framed");
+  object.SetPosition({0, 0.05f, 0});
+  object.SetLocalScale(GetParam().scale);
+  object.AddComponent<SpriteView>()->sprite =
+      std::make_shared<Sprite>(Sprite{"pictures/framed.png", 30, 30, kPixelsPerUnit, {0.5f, 0.5f}, 10});
+  const FrameImage image = Draw();
+  for (const auto& [x, y, colour] : GetParam().expected)
+    EXPECT_EQ(image.At(x, y), colour) << "at " << x << ", " << y;
+  EXPECT_EQ(CountNot(image, kBlue) < image.width * image.height, GetParam().middleShows);
+  EXPECT_EQ(canvas.LastFrame().sprites, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, SlicedDrawingTest,
+    ::testing::Values(
+        // 60 x 45 pixels over x 20..80, y 27..72: corners of 20 (a plain stretch
+        // would make the top ones 15 high), the middle row 5 high.
+        SlicedCase{"Wide", {2, 1.5f, 1},
+                   {{30, 44, kRed}, {50, 44, kGreen}, {70, 44, kWhite}, {30, 49, kGreen}, {50, 49, kBlue},
+                    {30, 62, kRed}, {70, 62, kWhite}, {50, 70, kGreen}}},
+        // 30 x 75 over x 35..65, y 12..87: the corners as large as fit side by side
+        // (15), so the middle column is gone and the ends are round.
+        SlicedCase{"NarrowAndTall", {1, 2.5f, 1},
+                   {{40, 24, kRed}, {60, 24, kWhite}, {40, 30, kGreen}, {60, 60, kGreen}, {40, 80, kRed}},
+                   false},
+        // Mirrored, its right corners come to the left.
+        SlicedCase{"WideMirrored", {-2, 1.5f, 1}, {{30, 44, kWhite}, {70, 44, kRed}, {50, 49, kBlue}}},
+        // Scaled evenly it is drawn as a plain picture is: 60 x 60 over 20..80, y 17..77.
+        SlicedCase{"EvenlyScaled", {2, 2, 1},
+                   {{30, 27, kRed}, {50, 27, kGreen}, {70, 27, kWhite}, {50, 47, kBlue}, {30, 67, kRed}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kc::sdl

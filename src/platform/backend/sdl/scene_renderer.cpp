@@ -40,6 +40,34 @@ void SceneRenderer::ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool las
   ++stats_.sprites;
 }
 
+void SceneRenderer::DrawSliced(const DrawItem& item) {
+  const Sprite& sprite = *slices_[item.flipOrLabel >> kSliceShift];
+  const auto flip = static_cast<SDL_RendererFlip>(item.flipOrLabel & kFlips);
+  const SDL_FRect& r = item.rect;
+  const int b = sprite.border, w = sprite.width, h = sprite.height;
+  // The border takes the scale of the axis stretched more, as far as it fits: a
+  // button's round ends stay round however wide or narrow it is made.
+  const float scale = std::min(std::max(r.w / static_cast<float>(w), r.h / static_cast<float>(h)),
+                               std::min(r.w, r.h) / static_cast<float>(2 * b));
+  const float corner = static_cast<float>(b) * scale;
+  const int sourceX[4] = {0, b, w - b, w}, sourceY[4] = {0, b, h - b, h};
+  // Edges on whole pixels, so that neighbouring pieces neither overlap nor part.
+  const float x[4] = {std::round(r.x), std::round(r.x + corner), std::round(r.x + r.w - corner), std::round(r.x + r.w)};
+  const float y[4] = {std::round(r.y), std::round(r.y + corner), std::round(r.y + r.h - corner), std::round(r.y + r.h)};
+  ApplyTint(item.texture, item.tint, true);
+  for (int row = 0; row < 3; ++row) {
+    const int at = flip & SDL_FLIP_VERTICAL ? 2 - row : row;
+    for (int column = 0; column < 3; ++column) {
+      const int across = flip & SDL_FLIP_HORIZONTAL ? 2 - column : column;
+      const SDL_Rect source{sourceX[column], sourceY[row], sourceX[column + 1] - sourceX[column],
+                            sourceY[row + 1] - sourceY[row]};
+      const SDL_FRect dest{x[across], y[at], x[across + 1] - x[across], y[at + 1] - y[at]};
+      if (dest.w > 0 && dest.h > 0) SDL_RenderCopyExF(renderer_, item.texture, &source, &dest, 0, nullptr, flip);
+    }
+  }
+  ++stats_.sprites;
+}
+
 void SceneRenderer::Render(Engine& engine) {
   stats_ = {};
   tint_.texture = nullptr;
@@ -68,7 +96,11 @@ void SceneRenderer::Render(Engine& engine) {
     if (turn + kItemAhead < order.size()) __builtin_prefetch(&items_[order[turn + kItemAhead]]);
     const DrawItem& item = items_[order[turn]];
     if (item.texture) {
-      DrawSprite(item);
+      if (item.flipOrLabel & kSliced) {
+        DrawSliced(item);
+      } else {
+        DrawSprite(item);
+      }
     } else {
       DrawLabel(labels_[item.flipOrLabel], view);
     }
@@ -106,7 +138,7 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   if (view.sprite.get() != picture.sprite) {
     const Sprite* sprite = view.sprite.get();
     if (!sprite || sprite->pixelsPerUnit <= 0) return false;
-    picture = {sprite, sprite->SizeInUnits(), sprite->pivot, nullptr};
+    picture = {sprite, sprite->SizeInUnits(), sprite->pivot, nullptr, sprite->border > 0};
   }
   const float w = picture.size.x * scale.x, h = picture.size.y * scale.y;  // negative when mirrored
   const float left = position.x - picture.pivot.x * w, bottom = position.y - picture.pivot.y * h;
@@ -119,8 +151,12 @@ void SceneRenderer::Prepare(Engine& engine, const std::string& picture) {
   }
   SDL_Texture* texture = picture.texture ? picture.texture : TextureAtHand(engine, view.sprite);
   if (!texture) return false;
-  const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  AddItem({texture, rect, PackedTint(view.color), static_cast<std::uint32_t>(flip)});
+  auto flip = static_cast<std::uint32_t>((w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0));
+  if (picture.sliced) {
+    flip |= kSliced | static_cast<std::uint32_t>(slices_.size()) << kSliceShift;
+    slices_.push_back(picture.sprite);
+  }
+  AddItem({texture, rect, PackedTint(view.color), flip});
   return true;
 }
 
@@ -131,6 +167,7 @@ void SceneRenderer::Collect(Engine& engine, const View& view, float cameraZ) {
   const View camera = view;
   itemCount_ = 0;
   labels_.clear();
+  slices_.clear();
   keys_.clear();
   pictureAtHand_ = {};
   // Only the scene's enabled drawn components are walked. The exact type is compared,

@@ -54,9 +54,14 @@ class SceneRenderer : public FrameRenderer {
   struct DrawItem {
     SDL_Texture* texture;  // null for a label
     SDL_FRect rect;
-    std::uint32_t tint;         // the modulation bytes, PackedTint
-    std::uint32_t flipOrLabel;  // a view's SDL_RendererFlip; a label's place in labels_
+    std::uint32_t tint;  // the modulation bytes, PackedTint
+    // A view's SDL_RendererFlip, with kSliced and its place in slices_ above
+    // kSliceShift for a picture with a border; a label's place in labels_.
+    std::uint32_t flipOrLabel;
   };
+  static constexpr std::uint32_t kFlips = SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  static constexpr std::uint32_t kSliced = 4;
+  static constexpr int kSliceShift = 3;
   static_assert(sizeof(DrawItem) <= 32, "at least two draw items to a cache line");
   struct LabelItem {
     const TextLabel* label;
@@ -85,6 +90,7 @@ class SceneRenderer : public FrameRenderer {
     Vec2 size;
     Vec2 pivot;
     SDL_Texture* texture = nullptr;
+    bool sliced = false;  // it has a border
   };
 
   void Collect(Engine& engine, const View& camera, float cameraZ);
@@ -97,6 +103,9 @@ class SceneRenderer : public FrameRenderer {
     items_[itemCount_++] = item;
   }
   void DrawSprite(const DrawItem& item);
+  // A picture with a border, in nine pieces: the corners keep their proportions,
+  // the edges stretch along themselves and the middle both ways.
+  void DrawSliced(const DrawItem& item);
   // A picture not shown this frame is decoded ahead, within the engine's budget
   // for preparing files, rather than all at once in the frame many of them enter
   // the scene (the category board's covers, growing in from nothing).
@@ -126,6 +135,7 @@ class SceneRenderer : public FrameRenderer {
   std::vector<DrawItem, HugePageAllocator<DrawItem>> items_;
   std::size_t itemCount_ = 0;
   std::vector<LabelItem> labels_;
+  std::vector<const Sprite*> slices_;  // this frame's pictures with a border, by their items
   // Sprites already handed to DecodeAhead (held, so no other takes their address).
   // Views out of sight are asked about every frame and often share a picture: the
   // last one asked is checked before the map.

@@ -8,16 +8,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/web.sh
-missing=()
-dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || missing+=(chromium)
+packages=(chromium)
 # A node from elsewhere may bring its own npm; Debian's is needed only without one.
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -ne 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+command -v npm >/dev/null || packages+=(npm)
+scripts/install-packages.sh "${packages[@]}"
 
 # playwright-core drives the browser; pinned, and kept under build/.
 playwright_version=1.66.1

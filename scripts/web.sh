@@ -21,17 +21,7 @@ for arg in "$@"; do
 done
 
 scripts/setup.sh
-packages=(emscripten nodejs googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh emscripten nodejs googletest
 
 # Debian's emscripten finds its node modules here.
 export NODE_PATH=/usr/share/nodejs

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
 
 namespace kc {
@@ -32,7 +33,13 @@ class Walker {
     it->second = withPictures;
     nlohmann::json j;
     std::string error;
-    if (assets_.ReadJson(path, j, error)) Value(j, withPictures);
+    if (!assets_.ReadJson(path, j, error)) return;
+    // An own deck's paths lie inside its folder, as its load reads them.
+    std::string deck, inside;
+    const std::string outerBase = base_;
+    base_ = SplitOwnDeckPath(path, deck, inside) ? OwnDeckPath(deck, "") : "";
+    Value(j, withPictures);
+    base_ = outerBase;
   }
 
   SceneFiles files;
@@ -45,7 +52,9 @@ class Walker {
       for (const auto& item : j) Value(item, withPictures);
     }
   }
-  void String(const std::string& s, bool withPictures) {
+  void String(const std::string& found, bool withPictures) {
+    if (!base_.empty() && !SafeRelativePath(found)) return;  // its load reports it
+    const std::string s = base_ + found;
     if (EndsWith(s, ".png")) {
       if (withPictures) Add(files.pictures, s);
     } else if (EndsWith(s, ".ogg") || EndsWith(s, ".wav")) {
@@ -63,6 +72,7 @@ class Walker {
   const std::string resources_;
   std::vector<std::string>* sounds_ = &files.sounds;  // where the sounds found go
   std::map<std::string, bool> walked_;  // file → walked for its pictures too
+  std::string base_;                    // what the paths of the file being walked are under
   std::set<std::string> listed_;
 };
 
@@ -74,6 +84,7 @@ SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName) {
   walker.PutSoundsInto(walker.files.resourceSounds);
   for (const std::string& name : assets.ResourceNames())
     walker.File(assets.ResourceFolder() + "/" + name + ".json", false);
+  for (const std::string& name : assets.OwnDeckNames()) walker.File(assets.ResourceFile(name), false);
   return std::move(walker.files);
 }
 

@@ -5,9 +5,9 @@
 // loads the sounds of every deck it names, but the renderer decodes only pictures
 // that are drawn: those of decks (the resource folder) and of their cards show
 // only once a deck is opened, and are not listed.
-// Code finds the resource folder's templates by plain name (the category board
-// lists them all), so no scene file names them; their sounds are listed apart,
-// after the scene's own, each not already among those.
+// Code finds the resource folder's templates, and the user's own decks, by plain
+// name (the category board lists them all), so no scene file names them; their
+// sounds are listed apart, after the scene's own, each not already among those.
 // What is not readable is left out; loading the scene reports it as usual.
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ class Assets;
 struct SceneFiles {
   std::vector<std::string> pictures;
   std::vector<std::string> sounds;
-  std::vector<std::string> resourceSounds;  // of every template of the resource folder
+  std::vector<std::string> resourceSounds;  // of the resource folder's templates and the own decks
 };
 
 SceneFiles FilesOfScene(const Assets& assets, const std::string& sceneName);

@@ -132,7 +132,7 @@ class Engine {
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
   // then its pictures (into the renderer), then the sounds of the resource
-  // folder's templates, at the end of each frame one file and more while they
+  // folder's templates and of the user's own decks, at the end of each frame one file and more while they
   // take under 4 ms (the list itself is made at the end of the frame that asks,
   // as that frame's share), so a later switch to it, or a load of a deck, decodes
   // nothing. The splash asks for the main scene this way. Replaces what an

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
 #include "support/engine_fixture.h"
 
@@ -88,6 +89,25 @@ TEST_F(SceneFilesTest, TheResourceFolderTemplatesNoSceneNamesGiveTheirSoundsApar
   EXPECT_EQ(std::count(files.pictures.begin(), files.pictures.end(), "pictures/e1.png"), 0);
   EXPECT_EQ(std::count(files.pictures.begin(), files.pictures.end(), "pictures/e.png"), 0);
   EXPECT_TRUE(engine.GetAssets().Problems().empty()) << "the damaged deck is left for its load to report";
+}
+
+TEST_F(SceneFilesTest, TheOwnDecksGiveTheirSoundsApartInsideTheirFoldersAndNoPictures) {
+  // A parent's deck in the data folder: its paths lie inside its own folder; one
+  // that would leave it is left for the deck's load to report.
+  Write(data.Path() / "decks/grandma/deck.json", R"({"name": "Grandma", "components": [
+      {"type": "DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
+      {"type": "Deck", "cards": [{"picture": "pictures/nan.png", "voice": "sounds/nan.ogg"},
+                                 {"voice": "../../escape.ogg"}]}]})");
+  Engine engine(Config());
+
+  const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
+
+  EXPECT_EQ(files.resourceSounds, (std::vector<std::string>{OwnDeckPath("grandma", "sounds/title.ogg"),
+                                                             OwnDeckPath("grandma", "sounds/nan.ogg")}))
+      << "its title is its own, not the scene deck's sounds/title.ogg; the escaping path is not listed";
+  EXPECT_EQ(std::count_if(files.pictures.begin(), files.pictures.end(),
+                          [](const std::string& p) { return p.find("grandma") != std::string::npos; }),
+            0);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 constexpr std::size_t WholeHugePages(std::size_t bytes) {
   return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
 }
-// WholeHugePages(bytes) bytes on a huge-page boundary.
+// WholeHugePages(bytes) bytes on a huge-page boundary; given back with the same count.
 std::byte* TakeHugePages(std::size_t bytes);
-void GiveBackHugePages(std::byte* memory);
+void GiveBackHugePages(std::byte* memory, std::size_t bytes);
 
 // The allocator of a vector a pass walks every frame. Only a block of
 // kHugeFromBytes or more goes on huge pages: each takes at least one whole 2 MB
@@ -45,7 +45,7 @@ class HugePageAllocator {
   void deallocate(T* p, std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
     if (OnHugePages(bytes)) {
-      GiveBackHugePages(reinterpret_cast<std::byte*>(p));
+      GiveBackHugePages(reinterpret_cast<std::byte*>(p), bytes);
     } else {
       ::operator delete(p, std::align_val_t{alignof(T)});
     }

@@ -7,7 +7,7 @@
 namespace kc {
 
 SlabArena::~SlabArena() {
-  for (const Chunk& chunk : chunks_) GiveBackHugePages(chunk.memory);
+  for (const Chunk& chunk : chunks_) GiveBackHugePages(chunk.memory, chunk.bytes);
 }
 
 void SlabArena::NewChunk(std::size_t bytes) {

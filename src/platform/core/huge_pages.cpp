@@ -25,7 +25,7 @@ std::byte* TakeHugePages(std::size_t bytes) {
   const std::size_t before = past == 0 ? 0 : kHugePageBytes - past;
   std::byte* memory = start + before;
   if (before > 0) munmap(start, before);
-  if (before < kHugePageBytes) munmap(memory + whole, kHugePageBytes - before);
+  munmap(memory + whole, kHugePageBytes - before);  // never empty: `before` is less than a huge page
   madvise(memory, whole, MADV_HUGEPAGE);
   return memory;
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds, for wasm, the C libraries the game needs that emscripten does not bring
-# offline, each from Debian's own source package, into build/web-deps/prefix. A
-# library already there is not built again (delete build/web-deps/ to rebuild all).
-# Called by scripts/web.sh, with emscripten installed and NODE_PATH set; prints how
-# long each library took.
+# offline, each from Debian's own source package, into a cache outside the tree
+# (KC_CACHE_DIR, else ~/.cache/kidcards), in a folder named by emscripten's package
+# version, so a new clone on the same machine builds none of them again. A library
+# already there is not built again (delete the folder to rebuild all). Called by
+# scripts/web.sh, with emscripten installed and NODE_PATH set; prints how long each
+# library took. `scripts/web-deps.sh --prefix` prints the install prefix and builds
+# nothing.
 #   SDL2, FreeType          the game itself
 #   libogg, libvorbis(enc)  the own-deck editor: recordings stored as Ogg Vorbis
 #   libsamplerate, libebur128  ... resampled and brought to the voices' loudness
@@ -15,10 +18,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-deps=$root/build/web-deps
+cache=${KC_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kidcards}
+deps=$cache/web-deps/emscripten-$(dpkg-query -W -f='${Version}' emscripten 2>/dev/null || echo none)
 prefix=$deps/prefix
+if [ "${1:-}" = --prefix ]; then
+  echo "$prefix"
+  exit 0
+fi
 jobs=${JOBS:-$(nproc)}
 mkdir -p "$deps"
+# Two checkouts building at once share the cache: the second waits for the first.
+exec 9>"$deps/.lock"
+flock 9
 
 # Source packages through a private apt configuration, so the machine's own
 # sources list is left as it is.

@@ -3,7 +3,7 @@
 # emcc run, and asking all of them took about five minutes. Made by running the
 # configure once without this file and keeping its check results:
 #   grep -E '^(HAVE_|LIBC_|STDC_)[A-Za-z0-9_]*:INTERNAL=' CMakeCache.txt
-# Another emscripten may answer differently: delete build/web-deps/ and this file's
+# Another emscripten may answer differently: delete the web-deps cache and this file's
 # use in scripts/web.sh to ask again.
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")

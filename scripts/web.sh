@@ -6,7 +6,7 @@
 #
 # Emscripten's own ports download their sources at build time, so SDL2, FreeType
 # and the own-deck editor's media libraries are built from Debian's source packages
-# instead, once, and kept in a cache outside the tree (scripts/web-deps.sh says where).
+# instead, once, and kept in a cache outside the tree (scripts/web-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,7 +26,7 @@ scripts/install-packages.sh emscripten nodejs googletest
 export NODE_PATH=/usr/share/nodejs
 # The C libraries for wasm, each built once from Debian's source (scripts/web-deps.sh).
 JOBS=${JOBS:-$(nproc)} scripts/web-deps.sh
-prefix=$(scripts/web-deps.sh --prefix)
+prefix=$root/build/web-deps/prefix
 jobs=${JOBS:-$(nproc)}
 
 echo "== kidcards for wasm =="

@@ -46,6 +46,25 @@ void scr_settings::Save() {
   store.SetInt(kVoiceKey, voice ? 1 : 0);
 }
 
+void scr_settings::SetMusic(bool to) {
+  music = to;
+  Store(kMusicKey, to);
+}
+
+void scr_settings::SetSound(bool to) {
+  sound = to;
+  Store(kSoundKey, to);
+}
+
+void scr_settings::SetVoice(bool to) {
+  voice = to;
+  Store(kVoiceKey, to);
+}
+
+void scr_settings::Store(const char* key, bool on) {
+  if (IsInstance()) GetEngine().Store().SetInt(key, on ? 1 : 0);
+}
+
 // A stray scr_settings never loaded the stored values; saving its defaults would
 // overwrite the child's choices.
 bool scr_settings::IsInstance() const { return instance.Get() == this; }

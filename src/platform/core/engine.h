@@ -66,7 +66,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Runs one frame whose real duration was `realStep` seconds.
+  // Runs one frame whose real duration was `realStep` seconds. At its end the
+  // stored settings are written if the frame changed any of them.
   void Step(float realStep);
 
   const Time& GetTime() const { return time_; }

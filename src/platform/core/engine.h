@@ -30,6 +30,7 @@
 #include "platform/input/photo_picker.h"
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
+#include "platform/store/data_storage.h"
 
 namespace kc {
 
@@ -129,6 +130,9 @@ class Engine {
   // The platform's own photo chooser; null where it has none.
   PhotoPicker* GetPhotoPicker() { return photoPicker_.get(); }
   void SetPhotoPicker(std::unique_ptr<PhotoPicker> picker) { photoPicker_ = std::move(picker); }
+  // What keeps the data folder beyond the files; null where nothing more is known.
+  DataStorage* GetDataStorage() { return dataStorage_.get(); }
+  void SetDataStorage(std::unique_ptr<DataStorage> storage) { dataStorage_ = std::move(storage); }
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
@@ -171,6 +175,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<PhotoPicker> photoPicker_;
+  std::unique_ptr<DataStorage> dataStorage_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();

@@ -41,6 +41,10 @@ class scr_settings : public kc::Component {
   // the stored settings to disk afterwards.
   void Save();
 
+  // Where the data folder can be changed by another window of the game (the
+  // browser), takes up what it stored: the switches, with the music muted or not to
+  // match, and the category board's decks.
+  void Update() override;
   void OnApplicationQuit() override;
   void OnApplicationPause(bool paused) override;
 
@@ -52,6 +56,7 @@ class scr_settings : public kc::Component {
   bool music = true;
   bool sound = true;
   bool voice = true;
+  int rereads_ = 0;  // of the data folder, when the switches were last read
 
   static kc::Ref<scr_settings> instance;
 };

@@ -4,6 +4,7 @@
 // goes to the background.
 #include "settings/scr_settings.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/store/stored_settings.h"
 #include "support/engine_fixture.h"
+#include "support/fake_data_storage.h"
 
 namespace {
 
@@ -191,6 +193,37 @@ TEST_F(SettingsTest, GoingToTheBackgroundSavesAndComingBackDoesNot) {
   engine().Pause(true);
   Restart();  // killed while in the background
   EXPECT_EQ(Read(), (Switches{true, false, true}));
+}
+
+// ---- Another window of the game on the same data folder (the browser's tabs) ----------
+
+TEST_F(SettingsTest, SwitchesStoredByAnotherWindowAreTakenUpWhenTheFolderIsReadAgain) {
+  auto made = std::make_unique<kc::test::FakeDataStorage>();
+  kc::test::FakeDataStorage& storage = *made;
+  engine().SetDataStorage(std::move(made));
+  ASSERT_EQ(Read(), (Switches{true, true, true}));
+  Step();
+
+  // The other window switched music and voice off; this one was told the folder
+  // was read again.
+  {
+    kc::Log log;
+    log.SetEchoToStderr(false);
+    kc::StoredSettings other(data.Path().string(), log, nullptr);
+    other.SetInt(kMusicKey, 0);
+    other.SetInt(kVoiceKey, 0);
+    ASSERT_TRUE(other.Save());
+  }
+  Step();
+  EXPECT_EQ(Read(), (Switches{true, true, true})) << "not read again before the folder was";
+  storage.rereads = 1;
+  Step();
+  EXPECT_EQ(Read(), (Switches{false, true, false}));
+
+  // A switch here then writes over the other window's copy, not over this one's old one.
+  Settings().SetSound(false);
+  Step();
+  EXPECT_EQ(OnDisk(data.Path().string()), (Switches{false, false, false}));
 }
 
 // ---- One store per app --------------------------------------------------------------

@@ -129,6 +129,13 @@ bool StoredSettings::MoveDamagedFileAside() {
   return true;
 }
 
+void StoredSettings::Reload() {
+  values_.clear();
+  keepOldFile_ = false;
+  changed_ = false;
+  Load();
+}
+
 void StoredSettings::SaveChanges() {
   if (changed_) Save();
 }

@@ -61,6 +61,10 @@ class StoredSettings {
   // logged again) until the next change.
   void SaveChanges();
 
+  // Forgets every value and reads the file again, as the constructor does (another
+  // window of the game wrote it).
+  void Reload();
+
   const std::string& FilePath() const { return filePath_; }
 
  private:

@@ -45,7 +45,7 @@ var kcStorage = (function() {
   // An error in a parent's words, with the browser's own name for it.
   function why(error) {
     var name = error && error.name;
-    if (name === 'QuotaExceededError') return 'its storage for this page is full. Delete a deck you no longer need, or free some space on this device.';
+    if (name === 'QuotaExceededError') return 'its storage for this page is full, so the last change lasts only until the page closes. Free some space on this device, or delete a deck.';
     if (name === 'InvalidStateError' || name === 'SecurityError') return 'it does not allow storage for this page (a private window may not). What you make now is gone when the page closes.';
     var what = error && (error.message || name) ? String(error.message || name) : 'no reason given';
     return 'the browser refused to store the last change (' + what + '). It is kept only until the page closes.';

@@ -36,5 +36,9 @@ echo "== web corner: microphone, photo picker, decks kept across reloads =="
 node tests/web/corner.mjs build/web build/web-test
 echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
 node tests/web/storage.mjs build/web build/web-test
+echo "== web deck packs: desktop to browser, shared, to a fresh browser, back to the desktop =="
+# The desktop's side is the native deck tool.
+[ -x build/release/kidcards-deck ] || { cmake --preset release >/dev/null && cmake --build --preset release --target kidcards-deck; }
+node tests/web/share_deck.mjs build/web build/web-test build/release/kidcards-deck
 echo "== web play-through (headless Chromium, phone-sized touch) =="
 node tests/web/play_through.mjs build/web build/web-test

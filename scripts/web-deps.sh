@@ -14,6 +14,7 @@
 #   libexif                 ... photos turned upright
 #   mpg123                  ... MP3 recordings read
 #   flite                   ... the offline voice for cards without a recording
+#   zlib, libzip            ... decks packed to share and unpacked from a pack
 #   GoogleTest              the own-deck tests, run on wasm under node
 #                           (from /usr/src/googletest, Debian's googletest package)
 set -euo pipefail
@@ -125,6 +126,17 @@ build_library mpg123 mpg123 mpg123-1.31.2 "$src/mpg123-1.31.2/ports/cmake" \
 build_library libexif libexif libexif-libexif-0_6_24-release "$root/cmake/web/libexif" \
   -DLIBEXIF_SOURCE="$src/libexif-libexif-0_6_24-release"
 build_library flite flite flite-2.2 "$root/cmake/web/flite" -DFLITE_SOURCE="$src/flite-2.2"
+
+# zlib alone (from its file list in cmake/web/zlib/: Debian's tarball lacks what
+# zlib's own build needs), then libzip on it with no other compression or crypto:
+# packs are plain deflate.
+build_library zlib zlib zlib-1.2.13.dfsg "$root/cmake/web/zlib" -DZLIB_SOURCE="$src/zlib-1.2.13.dfsg"
+# libzip takes in zlib's headers, so its key covers zlib's recipe (the variable is
+# otherwise unused).
+build_library libzip libzip libzip-1.7.3 "$src/libzip-1.7.3" -C "$root/cmake/web/libzip-checks.cmake" \
+  -DKC_ZLIB_RECIPE="$root/cmake/web/zlib" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
+  -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
+  -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
 build_library gtest - googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
   -DCMAKE_CXX_FLAGS=-fexceptions

@@ -1,17 +1,18 @@
 # The own-deck editing code for the web build (included from cmake/decks.cmake): the
 # same sources as the native kc_own_decks, with the media libraries that
-# scripts/web-deps.sh built for wasm. Left out, because the browser's corner never
-# takes those paths: packing and unpacking decks (libzip, with zlib, has no offline
-# wasm build) and importing a folder with a cards.csv, which makes cards on worker
-# threads (the web build is single-threaded); both are the deck tool's.
-pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libexif vorbisenc vorbis ogg libmpg123 samplerate libebur128)
+# scripts/web-deps.sh built for wasm (libzip and zlib for the corner's packs). Left
+# out, because the browser's corner never takes that path: importing a folder with a
+# cards.csv, which makes cards on worker threads (the web build is single-threaded);
+# it is the deck tool's.
+pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libzip zlib libexif vorbisenc vorbis ogg libmpg123 samplerate
+  libebur128)
 foreach(lib flite_cmu_us_slt flite_usenglish flite_cmulex flite)
   find_library(KC_WEB_${lib} ${lib} PATHS "${KC_WEB_DEPS}/lib" NO_DEFAULT_PATH REQUIRED)
   list(APPEND KC_WEB_FLITE "${KC_WEB_${lib}}")
 endforeach()
 
 file(GLOB KC_OWN_DECKS_SOURCES CONFIGURE_DEPENDS src/own_decks/*.cpp)
-list(FILTER KC_OWN_DECKS_SOURCES EXCLUDE REGEX "src/own_decks/(deck_pack|folder_import|cards_csv)\\.cpp$")
+list(FILTER KC_OWN_DECKS_SOURCES EXCLUDE REGEX "src/own_decks/(folder_import|cards_csv)\\.cpp$")
 add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
 target_include_directories(kc_own_decks PRIVATE "${KC_WEB_DEPS}/include")
 target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA ${KC_WEB_FLITE} m)

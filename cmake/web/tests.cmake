@@ -2,7 +2,7 @@
 # the same test files as the native suite, so the media libraries built for wasm
 # are held to what the native ones do. The real file system is the test's
 # (NODERAWFS), so fixtures and temporary folders are used as they are natively.
-# Packing and folder imports are not in the web build, and neither are their tests.
+# Folder imports are not in the web build, and neither are their tests.
 option(KC_WEB_TESTS "Build the own-deck tests for wasm (run under node)" OFF)
 if(NOT KC_WEB_TESTS)
   return()
@@ -12,6 +12,7 @@ find_library(KC_WEB_GTEST gtest PATHS "${KC_WEB_DEPS}/lib" NO_DEFAULT_PATH REQUI
 find_library(KC_WEB_GTEST_MAIN gtest_main PATHS "${KC_WEB_DEPS}/lib" NO_DEFAULT_PATH REQUIRED)
 add_executable(kidcards_web_tests
   tests/own_decks/card_picture_test.cpp tests/own_decks/card_sound_test.cpp tests/own_decks/deck_editor_test.cpp
+  tests/own_decks/deck_pack_test.cpp
   tests/support/deck_media_fixture.cpp tests/support/engine_fixture.cpp tests/support/own_deck_folders.cpp)
 target_include_directories(kidcards_web_tests PRIVATE tests "${KC_WEB_DEPS}/include")
 target_link_libraries(kidcards_web_tests PRIVATE kc_own_decks ${KC_WEB_GTEST_MAIN} ${KC_WEB_GTEST})

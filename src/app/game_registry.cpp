@@ -6,6 +6,7 @@
 #endif
 #ifdef KC_HAVE_CORNER
 #include "corner/scr_Corner.h"
+#include "corner/scr_CornerPacks.h"
 #include "corner/scr_CornerStorage.h"
 #endif
 #include "audio/SoundMessage.h"
@@ -84,6 +85,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 #ifdef KC_HAVE_CORNER
   registry.Register<scr_Corner>();
   registry.Register<scr_CornerStorage>();
+  registry.Register<scr_CornerPacks>();
 #endif
 }
 

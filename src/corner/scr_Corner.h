@@ -85,6 +85,12 @@ class scr_Corner : public kc::Component {
 
   // Reads the list it shows again (the data folder changed under it).
   void Reshow();
+  // Shows `problem` in the "Problem" line (empty clears it).
+  void ShowProblem(const std::string& problem) { SetProblem(problem); }
+  // No dialog or card editor is open.
+  bool TakesTaps() const { return !Busy(); }
+  // ... and this window may change the decks.
+  bool TakesChanges() { return !Busy() && !ChangesElsewhere(); }
 
   void Awake() override;
   void Start() override;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <libexif/exif-data.h>
@@ -69,6 +70,16 @@ void Upright(const Image& in, int orientation, Image& out) {
   }
 }
 
+// An ISO media file of the HEIF family (an iPhone's HEIC photos): "ftyp" and a
+// brand of still images at its start.
+bool IsHeif(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() < 12 || std::string(bytes.begin() + 4, bytes.begin() + 8) != "ftyp") return false;
+  const std::string brand(bytes.begin() + 8, bytes.begin() + 12);
+  for (const char* heif : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"})
+    if (brand == heif) return true;
+  return false;
+}
+
 }  // namespace
 
 int ExifOrientation(const unsigned char* bytes, std::size_t size) {
@@ -91,7 +102,9 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = "is not a picture this tool can read; use a PNG or JPEG file";
+    error = IsHeif(bytes) ? "is a HEIC (or HEIF) photo, which cannot be read here; use a PNG or JPEG file "
+                            "(an iPhone takes JPEG photos when Settings, Camera, Formats is set to Most Compatible)"
+                          : "is not a picture this tool can read; use a PNG or JPEG file";
     return false;
   }
   if (static_cast<long long>(w) * h > kMaxPixels) {

@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/openal_output.h"
 #include "platform/backend/web/browser_page.h"
 #include "platform/backend/web/browser_storage.h"
+#include "platform/backend/web/web_pack_exchange.h"
 #include "platform/backend/web/web_microphone.h"
 #include "platform/backend/web/web_photo_picker.h"
 #include "platform/core/engine.h"
@@ -38,6 +39,7 @@ struct BrowserGame {
     // The settings and own decks are written atomically in the in-memory file
     // system; the copy to IndexedDB follows each write.
     engine->SetDataStorage(std::make_unique<web::BrowserStorage>());
+    engine->SetPackExchange(std::make_unique<web::WebPackExchange>());
     web::UnlockAudioOnFirstGesture();
   }
 

@@ -31,6 +31,7 @@
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
 #include "platform/store/data_storage.h"
+#include "platform/store/pack_exchange.h"
 
 namespace kc {
 
@@ -133,6 +134,9 @@ class Engine {
   // What keeps the data folder beyond the files; null where nothing more is known.
   DataStorage* GetDataStorage() { return dataStorage_.get(); }
   void SetDataStorage(std::unique_ptr<DataStorage> storage) { dataStorage_ = std::move(storage); }
+  // How a deck's pack leaves the game and comes in; null where the platform has no way.
+  PackExchange* GetPackExchange() { return packExchange_.get(); }
+  void SetPackExchange(std::unique_ptr<PackExchange> exchange) { packExchange_ = std::move(exchange); }
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
@@ -176,6 +180,7 @@ class Engine {
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<PhotoPicker> photoPicker_;
   std::unique_ptr<DataStorage> dataStorage_;
+  std::unique_ptr<PackExchange> packExchange_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();

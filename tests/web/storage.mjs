@@ -10,7 +10,10 @@
 //    how the decks are kept and the room used and left;
 //  - two tabs: the corner of the second says that the decks are being changed in
 //    the other window and takes no change until the first closes its corner; then
-//    both tabs' cards are in the deck.
+//    both tabs' cards are in the deck;
+//  - a tab that heard nothing of another tab's write has its own refused, and
+//    takes up the stored copy; a tab that heard of it follows, and its next
+//    switch keeps the other's.
 // Screenshots of the line and the message go to OUT_DIR (and, with
 // KC_WEB_SCREENSHOTS=DIR, to DIR, e.g. docs/screenshots/web).
 //   node tests/web/storage.mjs SITE_DIR OUT_DIR
@@ -143,9 +146,9 @@ async function newDeck(run, title) {
 }
 
 // A card named `name` with the dog photo and the built-in voice, added to the deck
-// shown first in the list.
+// shown (from the list of decks: the first).
 async function addCard(run, name) {
-  await click(run, 'btn_Open1', () => events(run, 'text', { object: 'Label', text: 'Add card' }).length > 0, 'the deck\'s cards');
+  if ((lastText(run, 'Title') ?? 'Your decks') === 'Your decks') await click(run, 'btn_Open1', () => events(run, 'text', { object: 'Label', text: 'Add card' }).length > 0, 'the deck\'s cards');
   const editors = events(run, 'spawn', { object: 'CardEditor' }).length;
   await click(run, 'btn_Add', () => events(run, 'spawn', { object: 'CardEditor' }).length > editors, 'the card editor');
   await run.page.waitForTimeout(800);
@@ -268,7 +271,79 @@ try {
     // After a reload the deck is as the browser kept it: without the card.
     await openGame(run, { reload: true });
     assert.deepEqual(await deckFile(run, 'pets'), before, 'the deck as it was before the card');
+
+    // Full again, then room again: the next change stores everything and the
+    // message goes.
+    await openCorner(run);
+    await run.page.evaluate(() => { window.kcDiskFull = true; });
+    await addCard(run, 'Rex');
+    await waitFor(() => storageLine(run).startsWith(notKept), 'the full disk told again');
+    await run.page.evaluate(() => { window.kcDiskFull = false; });
+    await addCard(run, 'Max');
+    await waitFor(() => !storageLine(run).startsWith(notKept), 'the message gone once a write works');
+    await openGame(run, { reload: true });
+    assert.deepEqual(cardsOf(await deckFile(run, 'pets')), ['Rex', 'Max'], 'both cards stored by the write that worked');
     await run.context.close();
+  }
+
+  // ---- A tab that missed another's write does not write its older copy -------------
+  {
+    const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: 2 });
+    const first = await openPage({ context });
+    await openGame(first);
+    const second = await openPage({ context });
+    // This tab hears nothing of the other's writes.
+    await second.page.addInitScript(() => { delete window.BroadcastChannel; });
+    await openGame(second);
+    const toggle = async (run, button, key) => {
+      await click(run, 'settingsButton', () => events(run, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
+      await run.page.waitForTimeout(1200);
+      await click(run, button, () => events(run, 'store', { key, value: 0 }).length > 0, `${key} off`);
+    };
+    await first.page.bringToFront();
+    await toggle(first, 'btn_Voice', 'qz4_voice-swe');
+    await first.page.waitForTimeout(500);
+    await second.page.bringToFront();
+    await toggle(second, 'btn_Music', 'qz4_music-swe');
+    await waitFor(() => second.page.evaluate(() => kcStorage.problem().startsWith('This change was not kept')),
+      'the stale write refused');
+    // The second tab took up the stored copy: the first tab's switch.
+    await waitFor(() => second.page.evaluate(() =>
+      JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })).ints['qz4_voice-swe'] === 0),
+    'the stored copy read again');
+    const third = await openPage({ context });
+    await openGame(third);
+    const stored = await third.page.evaluate(() => JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })).ints);
+    assert.equal(stored['qz4_voice-swe'], 0, 'the first tab\'s switch is kept');
+    assert.notEqual(stored['qz4_music-swe'], 0, 'the refused write stored nothing');
+    await context.close();
+  }
+
+  // ---- A tab that hears of another's write follows it -----------------------------------
+  {
+    const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: 2 });
+    const first = await openPage({ context });
+    await openGame(first);
+    const second = await openPage({ context });
+    await openGame(second);
+    await first.page.bringToFront();
+    await click(first, 'settingsButton', () => events(first, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
+    await first.page.waitForTimeout(1200);
+    await click(first, 'btn_Voice', () => events(first, 'store', { key: 'qz4_voice-swe', value: 0 }).length > 0, 'voice off');
+    await waitFor(() => second.page.evaluate(() =>
+      JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })).ints['qz4_voice-swe'] === 0),
+    'the second tab read the folder again');
+    // Its own switch now goes over the newer copy, keeping the first tab's.
+    await second.page.bringToFront();
+    await click(second, 'settingsButton', () => events(second, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
+    await second.page.waitForTimeout(1200);
+    await click(second, 'btn_Music', () => events(second, 'store', { key: 'qz4_music-swe', value: 0 }).length > 0, 'music off');
+    assert.equal(await second.page.evaluate(() => kcStorage.problem()), '');
+    const third = await openPage({ context });
+    await openGame(third);
+    const stored = await third.page.evaluate(() => JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })).ints);
+    assert.deepEqual([stored['qz4_voice-swe'], stored['qz4_music-swe']], [0, 0], 'both tabs\' switches kept');
+    await context.close();
   }
 
   // ---- Two tabs, one deck -------------------------------------------------------------

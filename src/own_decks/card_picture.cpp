@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include <libexif/exif-data.h>
 
 #include <stb_image_write.h>
+
+#include "platform/core/file_io.h"
 
 // The game's own build of stb_image reads PNG only; the tool reads photos too, so it
 // keeps a private copy of the decoder (and the resizer) in this file.
@@ -81,13 +81,15 @@ int ExifOrientation(const unsigned char* bytes, std::size_t size) {
   return value >= 1 && value <= 8 ? value : 1;
 }
 
-bool MakeCardPicture(const std::string& source, const std::string& target, std::string& error) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+bool MakeCardPicture(const std::string& source, const std::string& target, std::string& error,
+                     const AtomicFileWriter& writer) {
+  // A pipe, a folder or a device named as the photo is refused before a byte is read.
+  const FileRead read = ReadRegularFile(source, kMaxPhotoBytes);
+  if (!read.Ok()) {
+    error = read.status == FileRead::Status::Missing ? "cannot be read: no such file" : "cannot be read: " + read.error;
     return false;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
@@ -126,8 +128,15 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
   for (int y = 0; y < upright.h; ++y)
     std::copy_n(&upright.rgba[static_cast<std::size_t>(y) * upright.w * 4], upright.w * 4,
                 &card[(static_cast<std::size_t>(y + top) * kCardPictureSize + left) * 4]);
-  if (!stbi_write_png(target.c_str(), kCardPictureSize, kCardPictureSize, 4, card.data(), kCardPictureSize * 4)) {
-    error = "could not be written as " + target;
+  // Encoded in memory, then written whole: stb's own file writing checks no write.
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  std::string why;
+  if (!stbi_write_png_to_func(append, &png, kCardPictureSize, kCardPictureSize, 4, card.data(), kCardPictureSize * 4) ||
+      !writer.Write(target, png, why)) {
+    error = "could not be written as " + target + (why.empty() ? "" : ": " + why);
     return false;
   }
   return true;

@@ -52,6 +52,9 @@ std::optional<WorkFolder> WorkFolder::Make(const std::string& decksFolder, const
     return std::nullopt;
   }
   const std::string made = path;
+  // mkdtemp makes the folder its owner's only; a deck's folder is not secret.
+  fs::permissions(made, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec, ec);
   path += ".partial";
   fs::rename(made, path, ec);
   const std::string lock = (fs::path(path) / kDeckLockFileName).string();

@@ -2,6 +2,7 @@
 // inside their own folder and never out of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -118,10 +119,13 @@ TEST_F(OwnDeckFolderTest, ABuiltInDeckKeepsItsNameAndHiddenOrLinkedFoldersAreNoD
 }
 
 TEST_F(OwnDeckFolderTest, OwnDecksFollowTheBuiltInOnesInTheirCoversOrder) {
+  // Each with a card it can show: a deck without one gets no tile.
   auto covered = [&](const std::string& name, int order) {
-    fs::create_directories(data.Path() / "decks" / name);
+    fs::create_directories(data.Path() / "decks" / name / "pictures");
+    fs::copy_file(folder / "pictures" / "rex.png", data.Path() / "decks" / name / "pictures" / "rex.png");
     test::WriteBytes(data.Path() / "decks" / name / "deck.json",
-                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level" },
+                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level", "entries": [
+                          { "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] } ] },
                         { "type": "DeckCover", "title": "T", "order": )" + std::to_string(order) + "} ] }");
   };
   covered("zebra", -5);
@@ -151,6 +155,36 @@ TEST_F(OwnDeckFolderTest, ABrokenDeckFileIsReportedByLineAndColumn) {
   ASSERT_EQ(assets().Problems().size(), 1u);
   EXPECT_EQ(assets().Problems().front().rfind("own:ours/deck.json:3:19: not valid JSON (", 0), 0u)
       << assets().Problems().front();
+}
+
+// A deck the child could not play gets no tile, and the log says which and why;
+// so does a deck whose title a tile cannot show.
+TEST_F(OwnDeckFolderTest, ADeckThatCannotBePlayedGetsNoTileAndALine) {
+  const auto deckOf = [&](const std::string& name, const std::string& entries, const std::string& title = "T") {
+    fs::create_directories(data.Path() / "decks" / name);
+    test::WriteBytes(data.Path() / "decks" / name / "deck.json",
+                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level", "entries": [)" + entries +
+                         R"(] }, { "type": "DeckCover", "title": ")" + title + R"(" } ] })");
+  };
+  const std::string card = R"({ "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] })";
+  deckOf("empty", "");
+  deckOf("nopictures", card);  // its pictures/ folder is gone
+  deckOf("longtitle", card, std::string(41, 'T'));
+  fs::create_directories(data.Path() / "decks" / "longtitle" / "pictures");
+  fs::copy_file(folder / "pictures" / "rex.png", data.Path() / "decks" / "longtitle" / "pictures" / "rex.png");
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png"));
+  const std::vector<DeckListing> listed = ListDecks(engine());
+  const auto logged = [&](const std::string& part) {
+    return std::any_of(logs.begin(), logs.end(), [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+  };
+
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.back().name, "ours");
+  for (const DeckListing& d : listed)
+    EXPECT_TRUE(d.name != "empty" && d.name != "nopictures" && d.name != "longtitle") << d.name;
+  EXPECT_TRUE(logged("own:empty/deck.json: the deck has no cards; the deck gets no tile"));
+  EXPECT_TRUE(logged("own:nopictures/deck.json: no card of the deck can be played"));
+  EXPECT_TRUE(logged("own:longtitle/deck.json: the DeckCover's field \"title\" is 41 characters long; at most 40 fit"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
+#include "platform/core/engine.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -185,6 +188,43 @@ TEST_F(OwnDeckFolderTest, ADeckThatCannotBePlayedGetsNoTileAndALine) {
   EXPECT_TRUE(logged("own:empty/deck.json: the deck has no cards; the deck gets no tile"));
   EXPECT_TRUE(logged("own:nopictures/deck.json: no card of the deck can be played"));
   EXPECT_TRUE(logged("own:longtitle/deck.json: the DeckCover's field \"title\" is 41 characters long; at most 40 fit"));
+}
+
+// Deck files the lists leave out are each named once in the log, however often
+// the lists are made: own decks whose deck.json is missing, a folder, a pipe or a
+// link, and built-in deck files that are a folder or a link leading nowhere.
+TEST(DeckListsTest, EveryDeckFileLeftOutIsNamedOnce) {
+  test::TempDir assets, data;
+  fs::create_directories(assets.Path() / "decks" / "folder.json");
+  fs::create_symlink(assets.Path() / "nowhere.json", assets.Path() / "decks" / "dangling.json");
+  const fs::path decks = data.Path() / "decks";
+  for (const char* name : {"missing", "folder", "pipe", "link"}) fs::create_directories(decks / name);
+  fs::create_directories(decks / "folder" / "deck.json");
+  ASSERT_EQ(mkfifo((decks / "pipe" / "deck.json").c_str(), 0644), 0);
+  test::WriteBytes(data.Path() / "elsewhere.json", "{}");
+  fs::create_symlink(data.Path() / "elsewhere.json", decks / "link" / "deck.json");
+  EngineConfig config;
+  config.assetsDir = assets.Path().string();
+  config.dataDir = data.Path().string();
+  config.echoLog = false;
+  Engine engine(config);
+  std::vector<std::string> lines;
+  engine.GetLog().AddSink([&](const LogLine& line) { lines.push_back(line.text); });
+
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_TRUE(engine.GetAssets().ResourceNames().empty());
+    EXPECT_TRUE(engine.GetAssets().OwnDeckNames().empty());
+  }
+
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "decks/dangling.json: not a file (a link that leads nowhere, or a device); the deck is left out",
+                       "decks/folder.json: is a folder, not a file; the deck is left out",
+                       "own:folder/deck.json: not a file; the deck is left out",
+                       "own:link/deck.json: is a link; put the file itself in the deck's folder; the deck is left out",
+                       "own:missing/deck.json: file not found; the deck is left out",
+                       "own:pipe/deck.json: not a file; the deck is left out",
+                   }));
 }
 
 }  // namespace

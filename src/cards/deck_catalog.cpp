@@ -6,6 +6,7 @@
 #include "cards/DeckCover.h"
 #include "cards/deck_check.h"
 #include "cards/scr_level.h"
+#include "cards/spoken_title.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,6 +37,7 @@ void AddDeck(kc::Engine& engine, const std::string& name, std::vector<DeckListin
     engine.GetLog().Error(assets.ResourceFile(name) + ": " + why + "; the deck gets no tile");
     return;
   }
+  if (cover) GiveSpokenTitle(engine, *cover, assets.ResourceFile(name));
   decks.push_back({name, deck, cover});
 }
 

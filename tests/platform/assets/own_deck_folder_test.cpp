@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "cards/DeckCover.h"
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
@@ -225,6 +226,21 @@ TEST(DeckListsTest, EveryDeckFileLeftOutIsNamedOnce) {
                        "own:missing/deck.json: file not found; the deck is left out",
                        "own:pipe/deck.json: not a file; the deck is left out",
                    }));
+}
+
+// A cover without a clip (a deck made before new decks had their title spoken)
+// still has its name heard when it is picked: the offline voice says the title.
+TEST_F(OwnDeckFolderTest, ACoverWithoutAClipHasItsTitleSpoken) {
+  test::WriteBytes(folder / "deck.json", R"({ "name": "ours", "components": [ { "type": "scr_level", "entries": [
+      { "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] } ] },
+      { "type": "DeckCover", "title": "Our dog" } ] })");
+  const std::vector<DeckListing> listed = ListDecks(engine());
+  ASSERT_EQ(listed.back().name, "ours");
+  ASSERT_NE(listed.back().cover, nullptr);
+  const ClipPtr clip = listed.back().cover->clip;
+  ASSERT_NE(clip, nullptr);
+  EXPECT_GT(clip->Length(), 0.3) << "two words take a while to say";
+  EXPECT_EQ(ListDecks(engine()).back().cover->clip, clip) << "said once, kept for the next board";
 }
 
 }  // namespace

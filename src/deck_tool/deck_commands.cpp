@@ -132,7 +132,8 @@ int Add(const Places& places, const CardOptions& options) {
   if (!OwnDeckExists(places, options.deck, folder)) return NoSuchDeck(places, options.deck);
   nlohmann::json deck;
   std::string error;
-  const auto lock = DeckLock::Take(folder, error, places.lockWait);
+  // Held from the read to the write; the check after it needs no lock.
+  auto lock = DeckLock::Take(folder, error, places.lockWait);
   if (!lock) return Fail(error);
   if (!ReadDeckFile(DeckFile(folder), deck, error)) return Fail(error);
   nlohmann::json& cards = *Cards(deck);
@@ -162,6 +163,7 @@ int Add(const Places& places, const CardOptions& options) {
     (*cover)["picture"]["pixelsPerUnit"] = kCoverPixelsPerUnit;
   }
   if (!WriteDeckFile(DeckFile(folder), deck, error)) return Fail(error);
+  lock.reset();
   return Report(places, DecksFolder(places.dataDir), options.deck);
 }
 
@@ -170,7 +172,7 @@ int RemoveCard(const Places& places, const std::string& name, const std::string&
   if (!OwnDeckExists(places, name, folder)) return NoSuchDeck(places, name);
   nlohmann::json deck;
   std::string error;
-  const auto lock = DeckLock::Take(folder, error, places.lockWait);
+  auto lock = DeckLock::Take(folder, error, places.lockWait);
   if (!lock) return Fail(error);
   if (!ReadDeckFile(DeckFile(folder), deck, error)) return Fail(error);
   nlohmann::json& cards = *Cards(deck);
@@ -181,6 +183,7 @@ int RemoveCard(const Places& places, const std::string& name, const std::string&
                                      " shows the cards");
   cards.erase(it);
   if (!WriteDeckFile(DeckFile(folder), deck, error)) return Fail(error);
+  lock.reset();
   std::cout << name << ": card \"" << card << "\" removed\n";
   // The card's picture and clips stay: another card or the cover may show them.
   return Report(places, DecksFolder(places.dataDir), name);
@@ -295,6 +298,7 @@ int ImportPack(const Places& places, const std::string& file, const std::string&
   // The game finds a deck by its folder and stores the root's name when it is picked.
   deck["name"] = own;
   if (!WriteDeckFile(DeckFile(partial), deck, error) || !work->MoveTo(target, error)) return Fail(error);
+  work.reset();  // lets the deck's lock go
   return Report(places, DecksFolder(places.dataDir), own);
 }
 

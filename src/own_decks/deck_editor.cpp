@@ -6,10 +6,10 @@
 
 #include "cards/deck_check.h"
 #include "own_decks/card_picture.h"
-#include "own_decks/deck_lock.h"
-#include "own_decks/work_folder.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
+#include "own_decks/deck_lock.h"
+#include "own_decks/work_folder.h"
 
 namespace fs = std::filesystem;
 

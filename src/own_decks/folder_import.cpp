@@ -7,13 +7,13 @@
 #include <optional>
 #include <thread>
 
+#include "cards/deck_check.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/cards_csv.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/work_folder.h"
-#include "cards/deck_check.h"
 #include "platform/assets/asset_path.h"
 #include "platform/core/file_io.h"
 
@@ -106,7 +106,8 @@ ImportResult ImportFolder(const ImportRequest& request) {
     // A folder, a pipe or a device in its place is refused before a byte is read.
     const FileRead read = ReadRegularFile(csvPath, kMaxCsvBytes);
     if (!read.Ok()) {
-      result.problems.push_back(csvPath + ": cannot be read: " + read.error);
+      result.problems.push_back(csvPath + ": cannot be read: " +
+                                (read.status == FileRead::Status::Missing ? "a link that leads nowhere" : read.error));
       return result;
     }
     const CsvResult csv = ParseCardsCsv(read.bytes);

@@ -122,9 +122,19 @@ const Focus::Reachable* Focus::Find(const std::vector<Reachable>& all, const Com
 }
 
 const Focus::Reachable* Focus::FallBack(const std::vector<Reachable>& all) {
-  for (auto it = earlier_.rbegin(); it != earlier_.rend(); ++it)
-    if (const Reachable* r = Find(all, it->Get())) return r;
-  return all.empty() ? nullptr : &all.front();
+  if (all.empty()) return nullptr;
+  if (!hasLastPoint_) return &all.front();
+  const Reachable* nearest = &all.front();
+  float best = -1;
+  for (const Reachable& r : all) {
+    const float dx = r.point.x - lastPoint_.x, dy = r.point.y - lastPoint_.y;
+    const float d = dx * dx + dy * dy;
+    if (best < 0 || d < best) {
+      best = d;
+      nearest = &r;
+    }
+  }
+  return nearest;
 }
 
 std::vector<SceneObject*> Focus::InReadingOrder() {
@@ -141,11 +151,9 @@ SceneObject* Focus::Focused() {
 
 void Focus::MoveTo(const Reachable& to) {
   if (focused_.Get() == to.component) return;
-  if (Component* before = focused_.Get()) {
-    std::erase_if(earlier_, [&](const Ref<Component>& e) { return !e.Exists() || e.Get() == before; });
-    earlier_.push_back(focused_);
-  }
   focused_ = Ref<Component>(to.component);
+  lastPoint_ = to.point;
+  hasLastPoint_ = true;
   Trace& trace = engine_.GetTrace();
   if (trace.Enabled()) trace.Emit("focus", {{"object", to.component->GetObject().Name()}});
 }
@@ -193,13 +201,14 @@ void Focus::Move(FocusDirection direction) {
     return;
   }
   if (hook_ && hookOwner_.Exists() && hook_(direction, at->component->GetObject())) return;
+  const Vec2 from = at->point;
   // The nearest control that way, its distance across the way counting double:
   // along a row the next in the row wins over one diagonally nearer.
   const Reachable* best = nullptr;
   float bestScore = 0;
   for (const Reachable& r : all) {
     if (&r == at) continue;
-    const float dx = r.point.x - at->point.x, dy = r.point.y - at->point.y;
+    const float dx = r.point.x - from.x, dy = r.point.y - from.y;
     float along = 0, across = 0;
     switch (direction) {
       case FocusDirection::Up: along = dy, across = dx; break;
@@ -320,11 +329,16 @@ void Focus::MakeRing() {
 }
 
 void Focus::PlaceRing() {
-  if (!ringShown_ || ringPicture_.empty()) return;
-  Camera* camera = engine_.MainCamera();
   Component* component = focused_.Get();
+  if (!component) {
+    if (SceneObject* ring = ring_.Get()) ring->SetActive(false);
+    return;
+  }
+  Camera* camera = engine_.MainCamera();
   Reachable at{};
-  const bool shown = camera && component && TakesPart(*component, at);
+  const bool shown = camera && TakesPart(*component, at);
+  if (shown) lastPoint_ = at.point;
+  if (!ringShown_ || ringPicture_.empty()) return;
   if (!shown && !ring_.Exists()) return;
   if (!ring_.Exists()) MakeRing();
   SceneObject* ring = ring_.Get();

@@ -16,9 +16,10 @@
 //
 // Switch access (AccessOptions): one switch steps the focus by itself every
 // `scanSeconds` and presses with the switch; two switches step with one and press
-// with the other. A focused control that stops taking part hands the focus back to
-// the one focused before it, if that one takes part again, else to the first in
-// reading order. A move is traced as "focus" {object}.
+// with the other. When the focused control takes no part (gone with its screen,
+// behind an overlay, resting while its card speaks), the next key that moves the
+// focus moves it to the control nearest to where that one was; with none before,
+// to the first in reading order. A move is traced as "focus" {object}.
 //
 // The ring: once a key has moved or pressed (or a switch mode is on), a thick frame,
 // bright inside a dark edge and gently pulsing, is drawn round the focused control,
@@ -106,8 +107,9 @@ class Focus {
   void Back();
   void StartPress(const std::string& key);
   void EndPress();
-  // The control to fall back on when the focused one has gone: the latest
-  // focused before it that takes part, else the first in reading order.
+  // The control to fall back on when the focused one takes no part (gone with its
+  // screen, covered, or resting while its card speaks): the one nearest to where
+  // it was last seen, else the first in reading order.
   const Reachable* FallBack(const std::vector<Reachable>& all);
   void MakeRing();
 
@@ -115,7 +117,8 @@ class Focus {
   AccessOptions options_;
   std::vector<Control> controls_;
   Ref<Component> focused_;
-  std::vector<Ref<Component>> earlier_;  // focused before, latest last
+  Vec2 lastPoint_;  // where the focused control was last seen taking part
+  bool hasLastPoint_ = false;
   Ref<Component> hookOwner_;
   MoveHook hook_;
   std::string pressingKey_;  // the key holding a press down, if any

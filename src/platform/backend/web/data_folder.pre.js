@@ -34,6 +34,7 @@ var kcStorage = (function() {
     editing: 'none',  // 'none', 'asking', 'here', 'elsewhere'
     release: null,    // ends this tab's hold on the lock
     rereads: 0,       // times the folder was read again because another tab wrote
+    asks: 0,          // asks to edit so far; only the newest one's answer counts
     applying: false,  // the folder is being filled from the database: not a change to store
     channel: null,
     id: Math.random().toString(36).slice(2),
@@ -362,23 +363,27 @@ var kcStorage = (function() {
 
   function granted() {
     // The other tab may have written while this one waited: its copy first.
+    var ask = s.asks;
     refresh(function() {
-      if (s.editing === 'asking' || s.editing === 'elsewhere') s.editing = 'here';
+      if (ask === s.asks) s.editing = 'here';
     });
   }
 
   function askToEdit() {
-    if (s.editing === 'here' || s.editing === 'asking') return;
+    if (s.editing !== 'none') return;
+    // An answer to an earlier ask (the corner closed, or closed and opened again,
+    // meanwhile) is let go at once.
+    var ask = ++s.asks;
     s.editing = 'asking';
     if (navigator.locks && navigator.locks.request) {
       var hold = function(lock) {
+        if (ask !== s.asks) return undefined;
         if (!lock) {
           s.editing = 'elsewhere';
           // Queued: granted when the other tab lets go.
           navigator.locks.request(LOCK, hold);
           return undefined;
         }
-        if (s.editing === 'none') return undefined;  // the corner closed meanwhile
         granted();
         return new Promise(function(resolve) { s.release = resolve; });
       };
@@ -395,6 +400,7 @@ var kcStorage = (function() {
   function leaveEditing() {
     var was = s.editing;
     s.editing = 'none';
+    s.asks += 1;
     if (s.stale) setProblem('');
     if (s.release) { s.release(); s.release = null; }
     if (was === 'here' && !(navigator.locks && navigator.locks.request)) broadcast({editing: false});
@@ -407,8 +413,9 @@ var kcStorage = (function() {
       var m = e.data || {};
       if (m.written) {
         s.newest = Math.max(s.newest, m.written);
-        // A tab that is not changing the decks follows the one that is.
-        if (m.written > s.generation && s.editing !== 'here') refresh(function() {});
+        // Every tab follows the newest copy (one changing the decks too: another
+        // tab may have written its switches).
+        if (m.written > s.generation) refresh(function() {});
       }
       if (m.editing === true) s.othersEditing[m.from] = true;
       if (m.editing === false) {
@@ -445,7 +452,7 @@ var kcStorage = (function() {
     FS.rmdir = function(path) { rmdir(path); changed(path); };
     // Another tab may have changed the decks or the switches while this one was away.
     document.addEventListener('visibilitychange', function() {
-      if (document.visibilityState === 'visible' && s.editing !== 'here') refresh(function() {});
+      if (document.visibilityState === 'visible') refresh(function() {});
     });
   }
 

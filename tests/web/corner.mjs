@@ -117,7 +117,7 @@ async function openGame(run) {
   await run.page.waitForTimeout(4000);  // the board's buttons drop in
 }
 
-// The settings overlay, the gate's three-second press and its "Tap the N".
+// The settings overlay, the gate's three-second press and its sum in words.
 async function openCorner(run) {
   await click(run, 'settingsButton', () => events(run, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
   await run.page.waitForTimeout(1200);
@@ -128,8 +128,11 @@ async function openCorner(run) {
   await run.page.mouse.down();
   await run.page.waitForTimeout(3500);
   await run.page.mouse.up();
-  await waitFor(() => /^Tap the \d$/.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
-  const answer = lastText(run, 'Instruction').slice(-1);
+  const sum = /^What is ([a-z]+) plus ([a-z]+)\?$/;
+  await waitFor(() => sum.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const [, first, second] = lastText(run, 'Instruction').match(sum);
+  const answer = String(words.indexOf(first) + words.indexOf(second));
   // The four choices' numbers were set in order, Choice0 to Choice3.
   const numbers = events(run, 'text', { object: 'Number' }).slice(-4).map((e) => e.text);
   const choice = numbers.indexOf(answer);

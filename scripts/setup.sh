@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libopenal-dev libstb-dev nlohmann-json3-dev libtweeny-dev libcli11-dev
+  libsdl2-dev libopenal-dev libasound2-dev libstb-dev nlohmann-json3-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts are read, measured and rasterised with FreeType
   libfreetype-dev

@@ -31,6 +31,7 @@ std::unique_ptr<Engine> StartEngine(const EngineConfig& config, const Options& o
     std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"\n", options.traceFile->c_str());
     return nullptr;
   }
+  CheckDataFolderWritable(*engine, config.dataDir);
   RegisterGameComponents(engine->Registry());
   if (!engine->LoadFirstScene(firstScene)) {
     std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());

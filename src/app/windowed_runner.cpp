@@ -136,6 +136,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   return 0;
 #endif
   sdl::OpenAlOutput sound(engine->GetLog());
+  if (!sound.HasDevice()) engine->GetNotices().Note("No sound device was found: the game plays without sound.");
   engine->Audio().SetOutput(&sound);
   engine->SetMicrophone(std::make_unique<sdl::SdlMicrophone>());
   int exitCode = 0;

@@ -25,7 +25,11 @@ std::vector<DeckListing> ListDecks(kc::Engine& engine) {
   const std::size_t firstOwn = decks.size();
   for (const std::string& name : assets.OwnDeckNames()) {
     scr_level* deck = assets.LoadResource<scr_level>(name);
-    if (!deck) continue;
+    if (!deck) {
+      // The log has said what is wrong with it; the grown-up who made it is told which.
+      engine.GetNotices().Note("Your deck \"" + name + "\" was left out: its files could not be read.");
+      continue;
+    }
     decks.push_back({name, deck, deck->GetObject().GetComponent<DeckCover>()});
   }
   std::stable_sort(decks.begin() + static_cast<std::ptrdiff_t>(firstOwn), decks.end(), byOrder);

@@ -153,5 +153,20 @@ TEST_F(OwnDeckFolderTest, ABrokenDeckFileIsReportedByLineAndColumn) {
       << assets().Problems().front();
 }
 
+// The board leaves a deck it cannot read out and says so to the grown-ups, by the
+// deck's name, once however often the board is made; the good decks stay listed.
+TEST_F(OwnDeckFolderTest, ADeckLeftOutOfTheBoardIsNamedInANotice) {
+  test::WriteBytes(folder / "deck.json", "{ \"name\": \"ours\", \"components\": [ ,");
+  fs::create_directories(data.Path() / "decks" / "good");
+  test::WriteBytes(data.Path() / "decks" / "good" / "deck.json", DeckJson("good", "pictures/none.png"));
+  for (int visit = 0; visit < 2; ++visit) {
+    const std::vector<DeckListing> listed = ListDecks(engine());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().name, "good");
+  }
+  EXPECT_EQ(engine().GetNotices().All(),
+            std::vector<std::string>{"Your deck \"ours\" was left out: its files could not be read."});
+}
+
 }  // namespace
 }  // namespace kc

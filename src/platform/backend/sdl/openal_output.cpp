@@ -12,6 +12,7 @@
 #include "platform/audio/music_ducking.h"
 #include "platform/backend/sdl/openal_period.h"
 #include "platform/backend/sdl/openal_stream.h"
+#include "platform/backend/sdl/quiet_sound_libraries.h"
 #include "platform/core/log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -76,6 +77,7 @@ struct OpenAlOutput::Device {
 
 OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
+  QuietSoundLibraryLogs();
 #ifndef __EMSCRIPTEN__
   const ShortMixingPeriod shortPeriod;
 #endif

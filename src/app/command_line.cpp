@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -179,10 +180,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                  "Folder holding the game's assets (default: next to the program, then its share/kidcards)")
       ->type_name("DIR");
   app.add_option("--data-dir", options.dataDir,
-                 "Folder for stored settings (default: the per-user preference folder)")
+                 "Folder for the stored settings and your own decks (default: the per-user data folder)")
       ->type_name("DIR");
   app.add_option("--screen", raw.screen,
-                 "Screen size in pixels (default: 540x960 windowed, 1080x1920 headless)")
+                 "Screen size: the window's in points, a headless run's in pixels (default: 540x960 "
+                 "windowed, 1080x1920 headless)")
       ->type_name("WxH");
   app.add_option("--safe-area", raw.safeArea,
                  "Part of the screen no system UI covers, pixels from the lower left (default: all)")
@@ -191,7 +193,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--headless", options.headless, "Run without a window, advancing a fixed 1/fps a frame");
   app.add_option("--fps", raw.fps, "Frames per second of a headless run, 1 to 1000 (default: 60)")
       ->type_name("N");
-  app.add_option("--seconds", raw.seconds, "Quit in an orderly way after S seconds")->type_name("S");
+  app.add_option("--seconds", raw.seconds,
+                 "Quit in an orderly way after S seconds (headless without it or a script: 10)")
+      ->type_name("S");
   app.add_option("--script", raw.script, "Play the input events in FILE")->type_name("FILE");
   app.add_option("--trace", raw.trace, "Write the trace of observable events to FILE")->type_name("FILE");
   app.add_option("--microphone", raw.microphone, "Headless: hear the WAV or Ogg Vorbis FILE as the microphone")
@@ -212,6 +216,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   } catch (const BadArgument& error) {
     return CommandLineError{OneLine(error.message)};
   }
+}
+
+std::optional<double> DefaultHeadlessSeconds(const Options& options) {
+  if (!options.headless || options.seconds || options.scriptFile) return std::nullopt;
+  double seconds = 10;
+  for (const Screenshot& shot : options.screenshots) seconds = std::max(seconds, shot.time + 1);
+  return seconds;
 }
 
 }  // namespace kc::app

@@ -69,4 +69,9 @@ using ParseResult = std::variant<Options, HelpRequest, VersionRequest, CommandLi
 // argv[0] is the program name, as main() receives it.
 ParseResult ParseCommandLine(int argc, const char* const* argv);
 
+// A headless run with neither --seconds nor --script would never end: how long it
+// runs instead, 10 seconds or a second past its last screenshot; nullopt for a run
+// that says itself when it ends (or a windowed one, which the user closes).
+std::optional<double> DefaultHeadlessSeconds(const Options& options);
+
 }  // namespace kc::app

@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Options& options = std::get<Options>(parsed);
+  if (const std::optional<double> seconds = DefaultHeadlessSeconds(options)) {
+    options.seconds = seconds;
+    std::fprintf(stderr, "kidcards: running headless for %g seconds (--seconds S, or a --script that quits, says how long)\n",
+                 *seconds);
+  }
   if (options.assetsDir.empty()) {
     std::string searchError;
     options.assetsDir = FindAssetsDir(ExecutableDir(argv[0]), searchError);
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
   return RunHeadless(*engine, options, std::move(script), capture);
 #else
   if (!options.headless) {
-    std::fprintf(stderr, "kidcards: this build has no window; run it with --headless\n");
+    std::fprintf(stderr, "kidcards: this build has no window; run it with --headless, e.g. --headless --seconds 5\n");
     return 2;
   }
   if (!options.screenshots.empty()) {

@@ -111,7 +111,8 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   sdl::GameWindow::OpenResult opened = sdl::GameWindow::Open(settings);
   if (!opened.window) {
     if (opened.noDisplay) {
-      std::fprintf(stderr, "kidcards: no display to open a window on (%s); run it with --headless\n",
+      std::fprintf(stderr, "kidcards: no display to open a window on (%s); run it headless instead, "
+                   "e.g. with --headless --seconds 5 --screenshot 2:shot.png\n",
                    opened.error.c_str());
     } else {
       std::fprintf(stderr, "kidcards: %s\n", opened.error.c_str());

@@ -75,10 +75,12 @@ int Import(const Places& places, const ImportOptions& options) {
   request.name = options.name;
   request.title = options.title;
   request.voice = options.voice;
+  request.strict = options.strict;
   request.dataDir = places.dataDir;
   request.assetsDir = places.assetsDir;
   request.progress = ShowProgress;
   const ImportResult result = ImportFolder(request);
+  PrintProblems(result.skipped);
   if (!result.made) {
     PrintProblems(result.problems);
     std::cerr << options.folder << ": no deck was made; mend the problems above and import again\n";
@@ -250,7 +252,7 @@ int ImportPack(const Places& places, const std::string& file, const std::string&
   if (std::string problem = NameProblem(own, places.assetsDir); !problem.empty()) return discard(file + ": " + problem);
   const std::string target = DeckFolder(places.dataDir, own);
   if (fs::exists(fs::symlink_status(target, ec)))
-    return discard(target + ": a deck called \"" + own + "\" exists already; give the new one another with --name");
+    return discard(target + ": a deck called \"" + own + "\" exists already; choose another name for the new one with --name");
   // The game finds a deck by its folder and stores the root's name when it is picked.
   deck["name"] = own;
   if (!WriteDeckFile(DeckFile(partial), deck, error)) return discard(error);

@@ -14,6 +14,7 @@ struct Places {
 struct ImportOptions {
   std::string folder, name, title;
   bool voice = true;
+  bool strict = false;
 };
 
 struct CardOptions {

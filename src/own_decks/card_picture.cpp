@@ -10,6 +10,8 @@
 
 #include <libexif/exif-data.h>
 
+#include "own_decks/heif_picture.h"
+
 #include <stb_image_write.h>
 
 // The game's own build of stb_image reads PNG only; the tool reads photos too, so it
@@ -88,24 +90,31 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
     return false;
   }
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = "is not a picture this tool can read; use a PNG or JPEG file";
-    return false;
-  }
-  if (static_cast<long long>(w) * h > kMaxPixels) {
-    error = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than 100 megapixels; make it smaller";
-    return false;
-  }
   Image stored;
-  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels(
-      stbi_load_from_memory(bytes.data(), size, &stored.w, &stored.h, &channels, 4), &stbi_image_free);
-  if (!pixels) {
-    error = std::string("is a damaged picture (") + stbi_failure_reason() + "); save it again as PNG or JPEG";
-    return false;
+  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels(nullptr, &stbi_image_free);
+  std::vector<unsigned char> heif;  // a HEIC/HEIF photo's pixels, already upright
+  int orientation = 1;
+  if (IsHeifPicture(bytes.data(), bytes.size())) {
+    if (!DecodeHeifPicture(bytes.data(), bytes.size(), kMaxPixels, stored.w, stored.h, heif, error)) return false;
+  } else {
+    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+      error = "is not a picture this tool can read; use a PNG, JPEG or HEIC file";
+      return false;
+    }
+    if (static_cast<long long>(w) * h > kMaxPixels) {
+      error = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than 100 megapixels; make it smaller";
+      return false;
+    }
+    pixels.reset(stbi_load_from_memory(bytes.data(), size, &stored.w, &stored.h, &channels, 4));
+    if (!pixels) {
+      error = std::string("is a damaged picture (") + stbi_failure_reason() + "); save it again as PNG or JPEG";
+      return false;
+    }
+    orientation = ExifOrientation(bytes.data(), bytes.size());
   }
-  const int orientation = ExifOrientation(bytes.data(), bytes.size());
+  const unsigned char* decoded = pixels ? pixels.get() : heif.data();
   const bool swaps = orientation >= 5;
   const int uprightW = swaps ? stored.h : stored.w, uprightH = swaps ? stored.w : stored.h;
 
@@ -116,8 +125,9 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
   small.w = std::max(1, static_cast<int>(stored.w * scale + 0.5));
   small.h = std::max(1, static_cast<int>(stored.h * scale + 0.5));
   small.rgba.resize(static_cast<std::size_t>(small.w) * small.h * 4);
-  stbir_resize_uint8_srgb(pixels.get(), stored.w, stored.h, 0, small.rgba.data(), small.w, small.h, 0, 4, 3, 0);
+  stbir_resize_uint8_srgb(decoded, stored.w, stored.h, 0, small.rgba.data(), small.w, small.h, 0, 4, 3, 0);
   pixels.reset();
+  heif = {};
   Image upright;
   Upright(small, orientation, upright);
 

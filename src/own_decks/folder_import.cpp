@@ -13,6 +13,7 @@
 #include "own_decks/cards_csv.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
+#include "own_decks/picture_files.h"
 #include "platform/assets/asset_path.h"
 
 namespace kc::decks {
@@ -20,11 +21,6 @@ namespace kc::decks {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // A file the CSV names, inside the folder being imported and not a link out of it;
 // "" with `problem` set otherwise.
@@ -48,17 +44,41 @@ std::string FileInFolder(const std::string& folder, const std::string& name, con
   return path.string();
 }
 
+// A line for each entry of the folder that is neither one of its `pictures` nor a
+// file the import uses otherwise (`used`), in a person's order.
+std::vector<std::string> OtherFilesIn(const std::string& folder, const std::vector<std::string>& pictures,
+                                      const std::vector<std::string>& used) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(pictures.begin(), pictures.end(), name) == pictures.end() &&
+        std::find(used.begin(), used.end(), name) == used.end())
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), ComesBeforeForAPerson);
+  std::vector<std::string> lines;
+  for (const std::string& name : names) {
+    const fs::path path = fs::path(folder) / name;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    lines.push_back(path.string() + ": skipped: " +
+                    (fs::is_regular_file(status)
+                         ? std::string("not a picture (the cards are made of ") + kPictureKinds + " files)"
+                         : std::string("not a plain file (a link or a folder)")));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> PicturesIn(const std::string& folder) {
   std::vector<std::string> pictures;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string ext = Lower(entry.path().extension().string());
-    if ((ext == ".png" || ext == ".jpg" || ext == ".jpeg") && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+    if (IsPictureFileName(entry.path().filename().string()) && entry.is_regular_file(ec) && !entry.is_symlink(ec))
       pictures.push_back(entry.path().filename().string());
   }
-  std::sort(pictures.begin(), pictures.end());
+  std::sort(pictures.begin(), pictures.end(), ComesBeforeForAPerson);
   return pictures;
 }
 
@@ -89,6 +109,7 @@ ImportResult ImportFolder(const ImportRequest& request) {
   std::vector<CardSource> sources;
   const std::string csvPath = (fs::path(request.folder) / "cards.csv").string();
   std::vector<std::string> named;
+  std::vector<std::string> used{"cards.csv"};  // files that make no card of their own
   if (fs::exists(csvPath, ec)) {
     std::ifstream in(csvPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -111,18 +132,22 @@ ImportResult ImportFolder(const ImportRequest& request) {
         continue;
       }
       named.push_back(row.file);
+      for (const std::string* file : {&row.answerClip, &row.questionClip})
+        if (!file->empty()) used.push_back(*file);
       sources.push_back(source);
     }
   }
-  for (const std::string& picture : PicturesIn(request.folder)) {
+  const std::vector<std::string> pictures = PicturesIn(request.folder);
+  for (const std::string& picture : pictures) {
     if (std::find(named.begin(), named.end(), picture) != named.end()) continue;
     CardSource source;
     source.name = CardNameFromFile(picture);
     source.picture = (fs::path(request.folder) / picture).string();
     sources.push_back(source);
   }
+  result.skipped = OtherFilesIn(request.folder, pictures, used);
   if (sources.empty() && result.problems.empty())
-    result.problems.push_back(request.folder + ": no pictures (.png, .jpg or .jpeg) to make cards of");
+    result.problems.push_back(request.folder + ": no pictures (" + kPictureKinds + ") to make cards of");
   if (!result.problems.empty()) return result;
 
   const std::string partial = DeckFolder(request.dataDir, "." + result.name + ".partial");
@@ -156,10 +181,14 @@ ImportResult ImportFolder(const ImportRequest& request) {
   for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
+  // A card that cannot be made is left out and the others go on, unless asked to be strict.
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (problems[i].empty()) cards.push_back(entries[i]);
-    result.problems.insert(result.problems.end(), problems[i].begin(), problems[i].end());
+    for (const std::string& problem : problems[i])
+      (request.strict ? result.problems : result.skipped).push_back(problem + (request.strict ? "" : "; skipped"));
   }
+  if (result.problems.empty() && cards.empty())
+    result.problems.push_back(request.folder + ": not one of its pictures could be made into a card");
   if (!result.problems.empty()) {
     fs::remove_all(partial, ec);
     return result;

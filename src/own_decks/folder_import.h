@@ -1,8 +1,11 @@
 #pragma once
 // Turns a folder of photos (and an optional cards.csv) into an own deck: one card
-// per picture, named after its file unless the CSV says otherwise. The deck is
-// made in a hidden folder beside the others and only moved into place when every
-// card was made, so a failed import leaves nothing behind and changes no deck.
+// per picture, named after its file unless the CSV says otherwise, in the order a
+// person reads the names in. A photo that cannot be made into a card is skipped
+// (with a line naming it and why) and the others go on; so is every other file of
+// the folder. The deck is made in a hidden folder beside the others and only moved
+// into place once its cards are made, so a failed import leaves nothing behind and
+// changes no deck.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@ struct ImportRequest {
   std::string name;    // empty: made from the title, or else the folder's name
   std::string title;   // empty: the folder's name
   bool voice = true;
+  bool strict = false;  // a card that cannot be made fails the whole import
   std::string dataDir, assetsDir;
   // Called after each card: (cards done, cards in all, the picture's file name).
   std::function<void(std::size_t, std::size_t, const std::string&)> progress;
@@ -22,12 +26,14 @@ struct ImportRequest {
 struct ImportResult {
   std::string name;  // the deck made
   std::vector<std::string> problems;
+  // A line for each file of the folder that made no card, naming it and why.
+  std::vector<std::string> skipped;
   bool made = false;
 };
 
 ImportResult ImportFolder(const ImportRequest& request);
 
-// The pictures of a folder this tool reads (.png, .jpg, .jpeg in any case), by name.
+// The pictures of a folder this tool reads (IsPictureFileName), in a person's order.
 std::vector<std::string> PicturesIn(const std::string& folder);
 
 }  // namespace kc::decks

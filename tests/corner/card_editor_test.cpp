@@ -18,6 +18,7 @@
 #include "corner/card_editor_scratch.h"
 #include "corner/scr_CardEditor.h"
 #include "own_decks/card_sound.h"
+#include "own_decks/heic_fixture.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/png_picture.h"
@@ -352,6 +353,21 @@ TEST_F(CardEditorTest, APictureThatCannotBeUsedIsNamedAndTheOneBeforeIsKept) {
   Play("0.1 tap-object NameField\n0.2 type Rex\n0.3 tap-object btn_Save\n", 0.5);
   EXPECT_EQ(watcher->closings, std::vector<bool>{true}) << "the good picture was kept for the save";
   ASSERT_EQ(Cards().size(), 1u);
+}
+
+TEST_F(CardEditorTest, AnIPhonesHeicPhotoTypedInMakesTheCardsPicture) {
+  test::WriteHeicFromPng(media / "dog.png", media / "IMG_0001.HEIC");
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  Play("0.1 tap-object PathField\n0.2 type " + (media / "IMG_0001.HEIC").string() +
+           "\n0.3 enter\n0.4 tap-object NameField\n0.5 type Rex\n0.6 tap-object btn_Save\n",
+       0.8);
+  ASSERT_EQ(watcher->closings, std::vector<bool>{true}) << (Editor() ? Editor()->MessageText() : "");
+  const auto cards = Cards();
+  ASSERT_EQ(cards.size(), 1u);
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(ReadBytes(InDeck(cards[0].picture)), w, h));
+  EXPECT_EQ(w, 512);
+  EXPECT_EQ(h, 512);
 }
 
 TEST_F(CardEditorTest, EachPictureShowsUnderANameOfItsOwnInsideItsFrame) {

@@ -15,6 +15,7 @@
 #include <stb_image.h>
 #include <zip.h>
 
+#include "own_decks/heic_fixture.h"
 #include "support/deck_media_fixture.h"
 #include "support/own_deck_folders.h"
 
@@ -190,8 +191,8 @@ TEST_P(DeckToolRefusalTest, MakesNoDeckAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Imports, DeckToolRefusalTest,
     ::testing::Values(
-        BadFolder{"NotAPicture", {{"dog.jpg", "this is a shopping list"}}, "",
-                  "dog.jpg is not a picture this tool can read; use a PNG or JPEG file"},
+        BadFolder{"NotAPictureWhenStrict", {{"dog.jpg", "this is a shopping list"}}, "--strict",
+                  "dog.jpg is not a picture this tool can read; use a PNG, JPEG or HEIC file"},
         BadFolder{"CsvMissingFile", {{"cards.csv", "file,name\ncat.jpg,Cat\nmissing.jpg,Dog\n"}}, "",
                   "cards.csv line 3: \"missing.jpg\" is not in "},
         BadFolder{"CsvEmptyName", {{"cards.csv", "file,name\ncat.jpg,\n"}}, "",
@@ -203,6 +204,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFolder{"BuiltInName", {}, "--name animals",
                   "a built-in deck is called \"animals\"; choose another name with --name"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A folder from an iPhone: its HEIC photo is a card, an unreadable photo and a
+// file that is no picture are each named with the reason, and the deck is made.
+TEST_F(DeckToolTest, AnImportSkipsWhatItCannotUseNamingEachAndMakesTheRest) {
+  Photo("cat.jpg", kGreen);
+  test::WritePng(media / "dog.png", 64, 64, test::SplitPicture(64, 64, 1.0, kBlue, kBlue));
+  test::WriteHeicFromPng(media / "dog.png", media / "IMG_0001.HEIC");
+  fs::remove(media / "dog.png");
+  test::WriteBytes(media / "notes.jpg", "this is a shopping list");
+  test::WriteBytes(media / "IMG_0002.MOV", "a film");
+  const RunResult r = Tool("import " + ShellQuoted(media.string()) + " --no-voice");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find((media / "notes.jpg").string() + " is not a picture this tool can read; use a PNG, JPEG "
+                                                           "or HEIC file; skipped"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find((media / "IMG_0002.MOV").string() + ": skipped: not a picture"), std::string::npos)
+      << r.output;
+  const RunResult list = Tool("list photos");
+  EXPECT_NE(list.output.find("IMG 0001"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("cat"), std::string::npos) << list.output;
+}
 
 TEST_F(DeckToolTest, ARecordingThatIsNoSoundIsNamedAndNoDeckIsMade) {
   Photo("cat.jpg", kGreen);

@@ -24,13 +24,6 @@ bool IsHeifPicture(const unsigned char* bytes, std::size_t size) {
 
 namespace {
 
-template <typename T, void (*Release)(T*)>
-struct Releaser {
-  void operator()(T* p) const { Release(p); }
-};
-template <typename T, void (*Release)(T*)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
-
 void ReleaseImage(const heif_image* image) { heif_image_release(image); }
 void ReleaseHandle(const heif_image_handle* handle) { heif_image_handle_release(handle); }
 
@@ -38,7 +31,7 @@ void ReleaseHandle(const heif_image_handle* handle) { heif_image_handle_release(
 
 bool DecodeHeifPicture(const unsigned char* bytes, std::size_t size, long long maxPixels, int& width, int& height,
                        std::vector<unsigned char>& rgba, std::string& error) {
-  Owned<heif_context, heif_context_free> context(heif_context_alloc());
+  const std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(), heif_context_free);
   if (!context) {
     error = "cannot be decoded (out of memory)";
     return false;

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "cards/deck_check.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/cards_csv.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/picture_files.h"
+#include "own_decks/work_folder.h"
 #include "platform/assets/asset_path.h"
+#include "platform/core/file_io.h"
 
 namespace kc::decks {
 
@@ -44,17 +46,15 @@ std::string FileInFolder(const std::string& folder, const std::string& name, con
   return path.string();
 }
 
-// A line for each entry of the folder that is neither one of its `pictures` nor a
-// file the import uses otherwise (`used`), in a person's order.
-std::vector<std::string> OtherFilesIn(const std::string& folder, const std::vector<std::string>& pictures,
-                                      const std::vector<std::string>& used) {
+// A line for each entry of the folder that is not named as a picture (PicturesIn
+// reports those that are no plain file) nor a file the import uses otherwise
+// (`used`), in a person's order.
+std::vector<std::string> OtherFilesIn(const std::string& folder, const std::vector<std::string>& used) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (std::find(pictures.begin(), pictures.end(), name) == pictures.end() &&
-        std::find(used.begin(), used.end(), name) == used.end())
-      names.push_back(name);
+    if (!IsPictureFileName(name) && std::find(used.begin(), used.end(), name) == used.end()) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), ComesBeforeForAPerson);
   std::vector<std::string> lines;
@@ -71,14 +71,19 @@ std::vector<std::string> OtherFilesIn(const std::string& folder, const std::vect
 
 }  // namespace
 
-std::vector<std::string> PicturesIn(const std::string& folder) {
+std::vector<std::string> PicturesIn(const std::string& folder, std::vector<std::string>* leftOut) {
   std::vector<std::string> pictures;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (IsPictureFileName(entry.path().filename().string()) && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+    if (!IsPictureFileName(entry.path().filename().string())) continue;
+    if (entry.is_regular_file(ec) && !entry.is_symlink(ec)) {
       pictures.push_back(entry.path().filename().string());
+    } else if (leftOut) {
+      leftOut->push_back(entry.path().string() + ": not a plain file (a link, a folder or a pipe); it makes no card");
+    }
   }
   std::sort(pictures.begin(), pictures.end(), ComesBeforeForAPerson);
+  if (leftOut) std::sort(leftOut->begin(), leftOut->end(), ComesBeforeForAPerson);
   return pictures;
 }
 
@@ -93,6 +98,12 @@ ImportResult ImportFolder(const ImportRequest& request) {
                                      ? fs::path(request.folder).lexically_normal().parent_path().filename().string()
                                      : fs::path(request.folder).lexically_normal().filename().string();
   const std::string title = request.title.empty() ? folderName : request.title;
+  if (const std::string why = TextProblem(title, kMaxTitleChars); !why.empty()) {
+    result.problems.push_back((request.title.empty() ? request.folder + ": the folder's name, the deck's title, "
+                                                     : std::string("the title ")) + why +
+                              "; give a shorter one with --title");
+    return result;
+  }
   result.name = request.name.empty() ? NameFrom(title) : request.name;
   if (std::string problem = NameProblem(result.name, request.assetsDir); !problem.empty()) {
     result.problems.push_back(problem);
@@ -110,10 +121,15 @@ ImportResult ImportFolder(const ImportRequest& request) {
   const std::string csvPath = (fs::path(request.folder) / "cards.csv").string();
   std::vector<std::string> named;
   std::vector<std::string> used{"cards.csv"};  // files that make no card of their own
-  if (fs::exists(csvPath, ec)) {
-    std::ifstream in(csvPath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const CsvResult csv = ParseCardsCsv(text);
+  if (fs::exists(fs::symlink_status(csvPath, ec))) {
+    // A folder, a pipe or a device in its place is refused before a byte is read.
+    const FileRead read = ReadRegularFile(csvPath, kMaxCsvBytes);
+    if (!read.Ok()) {
+      result.problems.push_back(csvPath + ": cannot be read: " +
+                                (read.status == FileRead::Status::Missing ? "a link that leads nowhere" : read.error));
+      return result;
+    }
+    const CsvResult csv = ParseCardsCsv(read.bytes);
     for (const std::string& p : csv.problems) result.problems.push_back(csvPath + " " + p);
     for (const CsvCard& row : csv.cards) {
       const std::string where = csvPath + " line " + std::to_string(row.line);
@@ -137,26 +153,25 @@ ImportResult ImportFolder(const ImportRequest& request) {
       sources.push_back(source);
     }
   }
-  const std::vector<std::string> pictures = PicturesIn(request.folder);
-  for (const std::string& picture : pictures) {
+  for (const std::string& picture : PicturesIn(request.folder, &result.warnings)) {
     if (std::find(named.begin(), named.end(), picture) != named.end()) continue;
     CardSource source;
     source.name = CardNameFromFile(picture);
     source.picture = (fs::path(request.folder) / picture).string();
     sources.push_back(source);
   }
-  result.skipped = OtherFilesIn(request.folder, pictures, used);
+  for (const std::string& line : OtherFilesIn(request.folder, used)) result.warnings.push_back(line);
   if (sources.empty() && result.problems.empty())
     result.problems.push_back(request.folder + ": no pictures (" + kPictureKinds + ") to make cards of");
   if (!result.problems.empty()) return result;
 
-  const std::string partial = DeckFolder(request.dataDir, "." + result.name + ".partial");
-  fs::remove_all(partial, ec);
-  fs::create_directories(partial, ec);
-  if (ec) {
-    result.problems.push_back(partial + ": cannot be made: " + ec.message());
+  std::string problem;
+  std::optional<WorkFolder> making = WorkFolder::Make(DecksFolder(request.dataDir), result.name, problem);
+  if (!making) {
+    result.problems.push_back(problem);
     return result;
   }
+  const std::string& partial = making->Path();
   nlohmann::json deck = NewDeck(result.name, title);
   nlohmann::json& cards = *Cards(deck);
   std::vector<std::string> taken, stems;
@@ -184,29 +199,19 @@ ImportResult ImportFolder(const ImportRequest& request) {
   // A card that cannot be made is left out and the others go on, unless asked to be strict.
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (problems[i].empty()) cards.push_back(entries[i]);
-    for (const std::string& problem : problems[i])
-      (request.strict ? result.problems : result.skipped).push_back(problem + (request.strict ? "" : "; skipped"));
+    for (const std::string& line : problems[i])
+      (request.strict ? result.problems : result.warnings).push_back(line + (request.strict ? "" : "; skipped"));
   }
   if (result.problems.empty() && cards.empty())
     result.problems.push_back(request.folder + ": not one of its pictures could be made into a card");
-  if (!result.problems.empty()) {
-    fs::remove_all(partial, ec);
-    return result;
-  }
+  if (!result.problems.empty()) return result;
   nlohmann::json& cover = *Cover(deck);
   cover["picture"] = cards.front()["sprite"];
   cover["picture"]["pixelsPerUnit"] = kCoverPixelsPerUnit;
   std::string clip, error;
   if (request.voice && MakeCoverClip(title, partial, clip, error)) cover["clip"] = clip;
-  if (!WriteDeckFile((fs::path(partial) / kDeckFileName).string(), deck, error)) {
+  if (!WriteDeckFile((fs::path(partial) / kDeckFileName).string(), deck, error) || !making->MoveTo(target, error)) {
     result.problems.push_back(error);
-    fs::remove_all(partial, ec);
-    return result;
-  }
-  fs::rename(partial, target, ec);
-  if (ec) {
-    result.problems.push_back(target + ": cannot be made: " + ec.message());
-    fs::remove_all(partial, ec);
     return result;
   }
   result.made = true;

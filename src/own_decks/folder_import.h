@@ -6,6 +6,7 @@
 // the folder. The deck is made in a hidden folder beside the others and only moved
 // into place once its cards are made, so a failed import leaves nothing behind and
 // changes no deck.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,17 +24,22 @@ struct ImportRequest {
   std::function<void(std::size_t, std::size_t, const std::string&)> progress;
 };
 
+// A cards.csv of thousands of rows is well under a megabyte.
+inline constexpr std::size_t kMaxCsvBytes = 4u << 20;
+
 struct ImportResult {
   std::string name;  // the deck made
   std::vector<std::string> problems;
   // A line for each file of the folder that made no card, naming it and why.
-  std::vector<std::string> skipped;
+  std::vector<std::string> warnings;
   bool made = false;
 };
 
 ImportResult ImportFolder(const ImportRequest& request);
 
 // The pictures of a folder this tool reads (IsPictureFileName), in a person's order.
-std::vector<std::string> PicturesIn(const std::string& folder);
+// Those named so that are no plain file (links, folders, pipes) are left out, each
+// with a line in `leftOut` when given.
+std::vector<std::string> PicturesIn(const std::string& folder, std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace kc::decks

@@ -94,7 +94,7 @@ TEST_F(FolderImportTest, EveryFileThatMakesNoCardIsNamedAndTheRestGoOn) {
   fs::create_directories(media / "old");
   const ImportResult result = ImportFolder(Request());
   ASSERT_TRUE(result.made) << (result.problems.empty() ? "" : result.problems.front());
-  EXPECT_EQ(result.skipped,
+  EXPECT_EQ(result.warnings,
             (std::vector<std::string>{(media / "old").string() + ": skipped: not a plain file (a link or a folder)",
                                       (media / "read me.txt").string() +
                                           ": skipped: not a picture (the cards are made of .png, .jpg, .jpeg, "
@@ -115,7 +115,7 @@ TEST_F(FolderImportTest, AFolderWhosePicturesAllFailMakesNoDeck) {
   test::WriteBytes(media / "list.png", "eggs");
   const ImportResult result = ImportFolder(Request());
   EXPECT_FALSE(result.made);
-  EXPECT_EQ(result.skipped.size(), 2u);
+  EXPECT_EQ(result.warnings.size(), 2u);
   EXPECT_EQ(result.problems, std::vector<std::string>{media.string() +
                                                       ": not one of its pictures could be made into a card"});
   EXPECT_TRUE(fs::is_empty(data / "decks"));

@@ -75,8 +75,11 @@ void Upright(const Image& in, int orientation, Image& out) {
 // their length; between them, the entropy-coded data cannot hold a marker (a
 // 0xFF byte in it is followed by 0 or a restart number).
 bool HuffmanTablesFit(const unsigned char* bytes, std::size_t size) {
-  if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;  // not a JPEG: not stb's JPEG decoder
-  for (std::size_t i = 2; i + 4 <= size;) {
+  // A JPEG starts with its start-of-image marker, which stb finds after any 0xFF fill bytes.
+  std::size_t start = 1;
+  while (start < size && bytes[start] == 0xFF) ++start;
+  if (size < 2 || bytes[0] != 0xFF || start >= size || bytes[start] != 0xD8) return true;  // not for stb's JPEG decoder
+  for (std::size_t i = start + 1; i + 4 <= size;) {
     const unsigned marker = bytes[i + 1];
     if (bytes[i] != 0xFF || marker == 0xFF) {
       ++i;

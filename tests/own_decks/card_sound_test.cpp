@@ -107,7 +107,7 @@ TEST(CardSoundTest, TheTargetLoudnessIsThatOfTheBuiltInVoices) {
 
 TEST(CardSoundTest, AClipThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
 #ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << "the browser's file system has no file size limit to stand for a full disk";
+  GTEST_SKIP() << "the wasm runtime has no file size limit to stand for a full disk";
 #endif
   test::TempDir dir;
   Samples tone;

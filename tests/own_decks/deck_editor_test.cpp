@@ -245,7 +245,7 @@ TEST_F(DeckEditorTest, TextsACardOrTileCannotShowAreRefusedWithTheFieldNamed) {
 // it, each change fails saying so and the deck stays as it was.
 TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange) {
 #ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << "in the browser the page is the decks' only writer: it has no file locks and no threads";
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
 #endif
   const std::string deck = MakeDeckOfTwo();
   const std::string before = test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json");
@@ -272,7 +272,7 @@ TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange
 // Two writers at once, each adding cards: with the lock, every card is kept.
 TEST_F(DeckEditorTest, TwoWritersAtOnceLoseNoCard) {
 #ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << "in the browser the page is the decks' only writer: it has no file locks and no threads";
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
 #endif
   std::string deck, problem;
   ASSERT_TRUE(editor.NewDeck("Our Pets", deck, problem)) << problem;

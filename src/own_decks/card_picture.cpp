@@ -1,5 +1,6 @@
 #include "own_decks/card_picture.h"
 
+#include "own_decks/card_png.h"
 #include "own_decks/photo_decoder.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include <libexif/exif-data.h>
-
-#include <stb_image_write.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -91,7 +90,7 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
     error = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than 100 megapixels; make it smaller";
     return false;
   }
-  // Decoded at about the size the card needs (a phone photo at a quarter of its size).
+  // Decoded at about the size the card needs (a phone photo at an eighth of its size).
   Photo decoded;
   std::string reason;
   if (!DecodePhoto(bytes.data(), bytes.size(), kCardPictureSize, decoded, reason)) {
@@ -120,7 +119,7 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
   for (int y = 0; y < upright.h; ++y)
     std::copy_n(&upright.rgba[static_cast<std::size_t>(y) * upright.w * 4], upright.w * 4,
                 &card[(static_cast<std::size_t>(y + top) * kCardPictureSize + left) * 4]);
-  if (!stbi_write_png(target.c_str(), kCardPictureSize, kCardPictureSize, 4, card.data(), kCardPictureSize * 4)) {
+  if (!WriteCardPng(target, kCardPictureSize, kCardPictureSize, card.data())) {
     error = "could not be written as " + target;
     return false;
   }

@@ -68,9 +68,13 @@ bool DecodeJpeg(const unsigned char* bytes, std::size_t size, int longerSide, Ph
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  // Within a sixteenth of the size asked for is near enough: a phone's 4032-pixel
+  // side at an eighth (504) makes a 512-pixel card stretched by under 2 %, which
+  // no one sees, for half the time of a quarter and its larger resize.
   const unsigned longer = std::max(info.image_width, info.image_height);
+  const unsigned enough = static_cast<unsigned>(std::max(longerSide, 1)) * 15 / 16;
   unsigned denom = 8;
-  while (denom > 1 && (longer + denom - 1) / denom < static_cast<unsigned>(std::max(longerSide, 1))) denom /= 2;
+  while (denom > 1 && (longer + denom - 1) / denom < enough) denom /= 2;
   info.scale_num = 1;
   info.scale_denom = denom;
   info.out_color_space = JCS_EXT_RGBA;

@@ -1,6 +1,6 @@
 // Photos decoded at about the size they are needed: a JPEG at the smallest of
-// libjpeg's scales (1/8, 1/4, 1/2, whole) whose longer side still reaches the size
-// asked for, a PNG whole; what is no picture, or a damaged one, is refused.
+// libjpeg's scales (1/8, 1/4, 1/2, whole) whose longer side still reaches 15/16 of
+// the size asked for, a PNG whole; what is no picture, or a damaged one, is refused.
 #include "own_decks/photo_decoder.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +58,10 @@ TEST_P(PhotoScaleTest, DecodesAtTheSmallestScaleThatStillReachesTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PhotoScaleTest,
-    ::testing::Values(ScaleCase{"APhonePhotoForACardAtAQuarter", 4032, 3024, 512, 1008, 756},
-                      ScaleCase{"AnEighthWhenItJustReaches", 4096, 3072, 512, 512, 384},
-                      ScaleCase{"StandingTheLongerSideIsTheHeight", 3024, 4032, 512, 756, 1008},
+    ::testing::Values(ScaleCase{"APhonePhotoForACardAtAnEighth", 4032, 3024, 512, 504, 378},
+                      ScaleCase{"AQuarterWhenAnEighthFallsShort", 3800, 2850, 512, 950, 713},
+                      ScaleCase{"AnEighthWhenItJustReaches", 3840, 2160, 512, 480, 270},
+                      ScaleCase{"StandingTheLongerSideIsTheHeight", 3024, 4032, 512, 378, 504},
                       ScaleCase{"AtHalf", 1100, 700, 512, 550, 350},
                       ScaleCase{"WholeWhenHalfWouldBeTooSmall", 600, 400, 512, 600, 400},
                       ScaleCase{"ScaledSidesRoundUp", 1025, 999, 256, 257, 250}),

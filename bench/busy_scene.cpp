@@ -25,8 +25,9 @@ class Bouncer : public Component {
     const float s = grow_ ? kLargeScale : kSmallScale;
     Tweens& tweens = GetEngine().GetTweens();
     tweens.ScaleTo(GetObject(), {s, s, 1}, {.time = time, .ease = Ease::OutBack});
-    tweens.MoveTo(GetObject(), Axis::Y, NextY(GetObject().Position().y),
-                  {.time = time, .ease = Ease::InOutSine, .onComplete = "CycleDone"});
+    Vec3 to = GetObject().Position();
+    to.y = NextY(to.y);
+    tweens.MoveTo(GetObject(), to, {.time = time, .ease = Ease::InOutSine, .onComplete = "CycleDone"});
   }
 
   int index = 0;

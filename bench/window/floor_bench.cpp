@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   SDL_GetRendererOutputSize(renderer, &outW, &outH);
   const float ppu = static_cast<float>(outH) / (2 * kOrthographicSize);
   const float size = static_cast<float>(w) / kPixelsPerUnit;
-  FrameTimer timer(timedFrames);
+  FrameTimer timer(timedFrames), whole(timedFrames);
   float now = 0;
   int hits = 0;
   for (int frame = 0; frame < kWarmUpFrames + timedFrames; ++frame) {
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&event)) {
     }
     timer.Start();
+    whole.Start();
     now += kFrameStep;
     for (int i = 0; i < sprites; ++i) {
       Item& item = items[i];
@@ -139,12 +140,14 @@ int main(int argc, char** argv) {
       SDL_SetTextureColorMod(texture, item.tint & 0xff, item.tint >> 8 & 0xff, item.tint >> 16 & 0xff);
       SDL_RenderCopyF(renderer, texture, nullptr, &rect);
     }
-    if (frame >= kWarmUpFrames) timer.StopBeforePresent();
+    if (frame >= kWarmUpFrames) timer.Stop();
     SDL_RenderPresent(renderer);
+    if (frame >= kWarmUpFrames) whole.Stop();
   }
   std::printf("floor renderer: %s, %dx%d, %d sprites, frames whose pointer hit: %d\n", info.name, outW, outH, sprites,
               hits);
   timer.Print("plain SDL2");
+  whole.Print("plain SDL2", "with present");
   PrintResidentMemory("plain SDL2");
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);

@@ -34,9 +34,10 @@ class FrameTimer {
  public:
   explicit FrameTimer(int frames) { frames_.reserve(static_cast<std::size_t>(frames)); }
   void Start() { start_ = Milliseconds(); }
-  void StopBeforePresent() { frames_.push_back(Milliseconds() - start_); }
-  // "NAME: time per frame before present: median M ms, mean A ms, p90 P ms, max X ms (N frames)"
-  void Print(const char* name) const {
+  // Called just before the present, or after it for the whole frame.
+  void Stop() { frames_.push_back(Milliseconds() - start_); }
+  // "NAME: time per frame WHAT: median M ms, mean A ms, p90 P ms, max X ms (N frames)"
+  void Print(const char* name, const char* what = "before present") const {
     std::vector<double> sorted = frames_;
     std::sort(sorted.begin(), sorted.end());
     double sum = 0;
@@ -44,8 +45,8 @@ class FrameTimer {
     const std::size_t n = sorted.size();
     if (n == 0) return;
     const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    std::printf("%s: time per frame before present: median %.4f ms, mean %.4f ms, p90 %.4f ms, max %.4f ms (%zu frames)\n",
-                name, median, sum / n, sorted[n * 9 / 10], sorted.back(), n);
+    std::printf("%s: time per frame %s: median %.4f ms, mean %.4f ms, p90 %.4f ms, max %.4f ms (%zu frames)\n",
+                name, what, median, sum / n, sorted[n * 9 / 10], sorted.back(), n);
   }
 
  private:

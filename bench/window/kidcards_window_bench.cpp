@@ -58,26 +58,29 @@ int main(int argc, char** argv) {
       // The frame's drawing is run here, right after the engine's Step (where the
       // engine would run it, with no audio output to follow), so it is timed apart.
       sdl::SceneRenderer sceneRenderer(renderer);
-      bench::FrameTimer timer(timedFrames), drawing(timedFrames);
+      bench::FrameTimer timer(timedFrames), drawing(timedFrames), whole(timedFrames);
       for (int frame = 0; frame < bench::kWarmUpFrames + timedFrames; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
         timer.Start();
+        whole.Start();
         engine.Step(bench::kFrameStep);
         drawing.Start();
         sceneRenderer.Render(engine);
         if (frame >= bench::kWarmUpFrames) {
-          timer.StopBeforePresent();
-          drawing.StopBeforePresent();
+          timer.Stop();
+          drawing.Stop();
         }
         SDL_RenderPresent(renderer);
+        if (frame >= bench::kWarmUpFrames) whole.Stop();
       }
       std::printf("kidcards renderer: %s, %dx%d, %d sprites, drawn in the last frame: %d, frames whose ray hit: %d\n",
                   info.name, config.screen.width, config.screen.height, sprites, sceneRenderer.LastFrame().sprites,
                   picker.Hits());
       timer.Print("kidcards");
       drawing.Print("kidcards, of which drawing");
+      whole.Print("kidcards", "with present");
       bench::PrintResidentMemory("kidcards");
     }
   }

@@ -16,7 +16,13 @@ namespace kc::sdl {
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
+// lround of the float product, without the call: a float's half added in double is
+// exact, so the floor is lround's answer for every product from 0 up; a channel
+// that is not a number is 0, as lround's cast to a byte made it.
+Uint8 ToByte(float channel) {
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255;
+  return scaled >= 0 ? static_cast<Uint8>(static_cast<int>(static_cast<double>(scaled) + 0.5)) : 0;
+}
 
 }  // namespace
 

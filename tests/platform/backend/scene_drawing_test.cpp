@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/backend/sdl/quad_batch.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
@@ -583,6 +584,12 @@ INSTANTIATE_TEST_SUITE_P(
                     t.AddSprite("red", {static_cast<float>(i % 9) - 4, static_cast<float>(i % 5) - 2,
                                         static_cast<float>(i % 7)});
                   return 1;
+                }},
+        RunCase{"ALongRunIsDrawnInCallsOfAtMostItsMostQuads",
+                [](SceneRunTest& t) {
+                  for (int i = 0; i < 2 * static_cast<int>(QuadBatch::kMostQuads) + 1; ++i)
+                    t.AddSprite("red", {static_cast<float>(i % 9) - 4, 0, static_cast<float>(i % 3)});
+                  return 3;
                 }},
         RunCase{"TwoPicturesEachAtADepthOfItsOwnMadeInTurn",
                 [](SceneRunTest& t) {

@@ -5,6 +5,7 @@
 // A frame of many views of one picture is then a call or a few, not one a view.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -22,15 +23,18 @@ class QuadBatch {
     float u0, v0, u1, v1;
   };
   static constexpr Source kWhole{0, 0, 1, 1};
+  // Quads a call takes at most: a longer run is drawn in calls of this many, so
+  // the batch's own lists stay small (about 400 KB) however many views there are.
+  static constexpr std::size_t kMostQuads = 4096;
 
   // Queues a quad; a texture other than the run's draws the run first. `tint` is
   // the modulation bytes, red lowest.
   void Add(SDL_Texture* texture, const SDL_FRect& dest, const Source& source, std::uint32_t tint) {
-    if (texture != texture_) {
+    if (texture != texture_ || count_ == 4 * kMostQuads) {
       Flush();
       texture_ = texture;
     }
-    if (count_ + 4 > vertices_.size()) vertices_.resize(2 * vertices_.size() + 256);
+    if (count_ + 4 > vertices_.size()) vertices_.resize(std::min(2 * vertices_.size() + 256, 4 * kMostQuads));
     SDL_Color color;
     static_assert(sizeof(color) == sizeof(tint), "a colour is its four bytes, red first");
     std::memcpy(&color, &tint, sizeof(color));

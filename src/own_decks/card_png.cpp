@@ -40,8 +40,12 @@ unsigned char* DeflateQuickly(unsigned char* data, int size, int* outSize, int) 
 
 namespace kc::decks {
 
-bool WriteCardPng(const std::string& path, int w, int h, const unsigned char* rgba) {
-  return stbi_write_png(path.c_str(), w, h, 4, rgba, w * 4) != 0;
+bool EncodeCardPng(int w, int h, const unsigned char* rgba, std::string& png) {
+  png.clear();
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  return stbi_write_png_to_func(append, &png, w, h, 4, rgba, w * 4) != 0;
 }
 
 }  // namespace kc::decks

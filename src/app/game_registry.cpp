@@ -5,7 +5,9 @@
 #include "corner/scr_CardEditor.h"
 #endif
 #ifdef KC_HAVE_CORNER
+#include "corner/scr_AccessPage.h"
 #include "corner/scr_Corner.h"
+#include "corner/scr_CornerAccess.h"
 #endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
@@ -82,6 +84,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 #endif
 #ifdef KC_HAVE_CORNER
   registry.Register<scr_Corner>();
+  registry.Register<scr_CornerAccess>();
+  registry.Register<scr_AccessPage>();
 #endif
 }
 

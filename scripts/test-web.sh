@@ -34,5 +34,7 @@ echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
 echo "== web corner: microphone, photo picker, decks kept across reloads =="
 node tests/web/corner.mjs build/web build/web-test
+echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
+node tests/web/storage.mjs build/web build/web-test
 echo "== web play-through (headless Chromium, phone-sized touch) =="
 node tests/web/play_through.mjs build/web build/web-test

@@ -8,6 +8,7 @@
 #include "corner/scr_AccessPage.h"
 #include "corner/scr_Corner.h"
 #include "corner/scr_CornerAccess.h"
+#include "corner/scr_CornerStorage.h"
 #endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
@@ -86,6 +87,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_Corner>();
   registry.Register<scr_CornerAccess>();
   registry.Register<scr_AccessPage>();
+  registry.Register<scr_CornerStorage>();
 #endif
 }
 

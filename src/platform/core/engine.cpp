@@ -61,6 +61,9 @@ void Engine::Step(float realStep) {
   if (renderer_) renderer_->Render(*this);
   audio_->SyncOutput();
   PrepareFiles();
+  // Whatever the frame changed is on disk before the next one: a kill, a crash or a
+  // closed tab loses nothing, and the frame's changes together make one write.
+  store_->SaveChanges();
 }
 
 void Engine::PrepareScene(const std::string& name) {

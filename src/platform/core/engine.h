@@ -33,6 +33,7 @@
 #include "platform/input/photo_picker.h"
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
+#include "platform/store/data_storage.h"
 
 namespace kc {
 
@@ -69,7 +70,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Runs one frame whose real duration was `realStep` seconds.
+  // Runs one frame whose real duration was `realStep` seconds. At its end the
+  // stored settings are written if the frame changed any of them.
   void Step(float realStep);
 
   const Time& GetTime() const { return time_; }
@@ -135,6 +137,9 @@ class Engine {
   // The platform's own photo chooser; null where it has none.
   PhotoPicker* GetPhotoPicker() { return photoPicker_.get(); }
   void SetPhotoPicker(std::unique_ptr<PhotoPicker> picker) { photoPicker_ = std::move(picker); }
+  // What keeps the data folder beyond the files; null where nothing more is known.
+  DataStorage* GetDataStorage() { return dataStorage_.get(); }
+  void SetDataStorage(std::unique_ptr<DataStorage> storage) { dataStorage_ = std::move(storage); }
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
@@ -180,6 +185,7 @@ class Engine {
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Focus> focus_;
   std::unique_ptr<PhotoPicker> photoPicker_;
+  std::unique_ptr<DataStorage> dataStorage_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();

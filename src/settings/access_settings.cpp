@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/motion_preference.h"
 #include "platform/store/stored_settings.h"
 #include "platform/tween/tweens.h"
 
@@ -53,5 +54,5 @@ void AccessSettings::Apply(kc::Engine& engine) const {
 
 void SetUpAccess(kc::Engine& engine) {
   engine.GetFocus().SetRingPicture(kRingPicture);
-  AccessSettings::Load(engine.Store(), false).Apply(engine);
+  AccessSettings::Load(engine.Store(), kc::SystemAsksForCalmMotion()).Apply(engine);
 }

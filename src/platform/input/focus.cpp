@@ -169,6 +169,7 @@ bool Focus::FocusOn(SceneObject& object) {
 }
 
 bool Focus::Tap(SceneObject& object) {
+  if (!pressingKey_.empty() || tapReleasePending_) return false;
   for (const Reachable& r : ReachableControls())
     if (&r.component->GetObject() == &object) {
       engine_.QueuePointerEvent({PointerEvent::Kind::Down, r.point});
@@ -228,6 +229,7 @@ void Focus::Move(FocusDirection direction) {
 }
 
 void Focus::Back() {
+  if (!pressingKey_.empty() || tapReleasePending_) return;
   for (const Reachable& r : ReachableControls())
     if (r.goesBack) {
       engine_.QueuePointerEvent({PointerEvent::Kind::Down, r.point});
@@ -270,7 +272,6 @@ void Focus::BeginFrame(const Keys& keys, bool typing) {
   for (const std::string& key : keys.Pressed()) {
     // A field taking typing keeps the keys it types with.
     if (typing && IsTypingKey(key)) continue;
-    ringShown_ = true;
     if (twoSwitches && key == options_.stepKey) {
       Step(1);
       lastStep_ = engine_.GetTime().realtimeSinceStartup;
@@ -289,7 +290,10 @@ void Focus::BeginFrame(const Keys& keys, bool typing) {
       Move(FocusDirection::Left);
     } else if (IsAny(key, {"Right", "pad:dpright"})) {
       Move(FocusDirection::Right);
+    } else {
+      continue;  // a key the focus does not use (a letter typed into a field)
     }
+    ringShown_ = true;
   }
   // Scanning waits while the switch is held, and starts its wait again after a
   // press, so the child has the whole pace to take in where the focus went.

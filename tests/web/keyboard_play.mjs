@@ -75,14 +75,17 @@ ways.gamepad.move = (dir) => ways.gamepad.hold(pad[dir === 'next' ? 'down' : dir
 ways.gamepad.press = () => ways.gamepad.hold(pad.a);
 ways.gamepad.back = () => ways.gamepad.hold(pad.b);
 
-// Moves the focus until `wanted` (a name or a test of one) has it.
+// Moves the focus until `wanted` (a name or a test of one) has it; only a focus
+// move made since this call counts, the last screen's focus being gone.
 async function focusOn(way, wanted, dir, what) {
   const matches = typeof wanted === 'function' ? wanted : (name) => name === wanted;
+  const since = events('focus').length;
+  const moved = () => events('focus').length > since && matches(lastFocus());
   await waitFor(async () => {
-    if (matches(lastFocus())) return true;
+    if (moved()) return true;
     await way.move(dir);
     await page.waitForTimeout(200);
-    return matches(lastFocus());
+    return moved();
   }, what, 20000);
   return lastFocus();
 }
@@ -92,8 +95,8 @@ async function playADeck(name, way) {
   const games = events('message', { name: 'TransitionOnDone', target: 'ScreenGame' }).length;
   // The board takes presses once its tiles have dropped in.
   await page.waitForTimeout(4500);
-  const tile = await focusOn(way, (o) => o && !['settingsButton', 'buttonNext', 'buttonPrevious'].includes(o),
-    'Down', `${name}: the focus on a deck`);
+  // Down the board's first column to the colours deck.
+  const tile = await focusOn(way, 'colours', 'Down', `${name}: the focus on the colours deck`);
   await way.press();
   await waitFor(() => pressed(tile) > 0, `${name}: ${tile} pressed`, 5000);
   await waitFor(() => events('message', { name: 'TransitionOnDone', target: 'ScreenGame' }).length > games,
@@ -131,6 +134,7 @@ try {
 } catch (error) {
   fs.writeFileSync(path.join(outDir, 'keyboard_play_trace.jsonl'), trace.map((e) => JSON.stringify(e)).join('\n'));
   console.error(error);
+  for (const failure of failures) console.error(failure);
   process.exitCode = 1;
 } finally {
   await browser.close();

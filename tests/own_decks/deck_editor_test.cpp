@@ -244,6 +244,9 @@ TEST_F(DeckEditorTest, TextsACardOrTileCannotShowAreRefusedWithTheFieldNamed) {
 // The corner and the tool never both rewrite a deck: while another program holds
 // it, each change fails saying so and the deck stays as it was.
 TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
+#endif
   const std::string deck = MakeDeckOfTwo();
   const std::string before = test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json");
   std::string problem;
@@ -268,6 +271,9 @@ TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange
 
 // Two writers at once, each adding cards: with the lock, every card is kept.
 TEST_F(DeckEditorTest, TwoWritersAtOnceLoseNoCard) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
+#endif
   std::string deck, problem;
   ASSERT_TRUE(editor.NewDeck("Our Pets", deck, problem)) << problem;
   DeckEditor other(data.string(), KC_ASSETS_DIR);
@@ -287,6 +293,15 @@ TEST_F(DeckEditorTest, TwoWritersAtOnceLoseNoCard) {
   std::vector<std::string> names = Names(deck);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a0", "a1", "a2", "b0", "b1", "b2"}));
+}
+
+// What a killed import left goes when the corner opens (it makes its editor then).
+TEST_F(DeckEditorTest, OpeningTheCornerClearsWhatAKilledImportLeft) {
+  const fs::path stale = data / "decks" / ".pets-x1y2z3.partial";
+  fs::create_directories(stale / "pictures");
+  test::WriteBytes(stale / ".lock", "");
+  const DeckEditor opened(data.string(), KC_ASSETS_DIR);
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace

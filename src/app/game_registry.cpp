@@ -37,6 +37,7 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
+#include "ui/scr_calmFade.h"
 #include "ui/ScreenAnchor.h"
 #include "ui/scr_TextField.h"
 #include "ui/ViewCover.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
+  registry.Register<scr_calmFade>();
   registry.Register<ScreenAnchor>();
   registry.Register<ViewCover>();
   registry.Register<SoundDelay>();

@@ -12,6 +12,9 @@
 #include "app/input_script.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_view.h"
 #include "platform/store/stored_settings.h"
 #include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
@@ -86,7 +89,8 @@ TEST_F(AccessSettingsTest, SavedChoicesReadBackAndReachTheEngine) {
 class CalmGameTest : public kc::test::EngineTest {
  protected:
   CalmGameTest() : EngineTest(KC_ASSETS_DIR) {}
-  // How many moving tweens began, and how many wind streaks were made.
+  // How many moving tweens began, and how many wind streaks were made; notes the
+  // most the camera's calm veil showed.
   std::pair<std::size_t, int> Play(bool calm) {
     kc::RegisterGameComponents(engine().Registry());
     engine().Store().SetInt(AccessSettings::kCalmKey, calm ? 1 : 0);
@@ -96,19 +100,33 @@ class CalmGameTest : public kc::test::EngineTest {
     kc::app::ScriptedInput input(std::get<std::vector<kc::app::ScriptEvent>>(parsed));
     kc::app::ScriptedInput::Action action = kc::app::ScriptedInput::Action::None;
     input.AttachTo(engine(), action);
-    while (action == kc::app::ScriptedInput::Action::None && engine().GetTime().realtimeSinceStartup < 60) Step();
+    while (action == kc::app::ScriptedInput::Action::None && engine().GetTime().realtimeSinceStartup < 60) {
+      Step();
+      if (const kc::SceneObject* veil = Veil())
+        if (const auto* view = veil->GetComponent<kc::SpriteView>(); view && veil->ActiveSelf())
+          mostVeiled = std::max(mostVeiled, view->color.a);
+    }
     engine().SetInputSource(nullptr);
     int streaks = 0;
     for (const auto& e : EventsNamed("spawn"))
       if (e["object"].get<std::string>().rfind("WindStreak", 0) == 0) ++streaks;
     return {engine().GetTweens().MovingTweensBegun(), streaks};
   }
+  const kc::SceneObject* Veil() const {
+    const kc::Camera* camera = const_cast<CalmGameTest*>(this)->engine().MainCamera();
+    return camera ? camera->GetObject().FindChild("CalmVeil") : nullptr;
+  }
+  float mostVeiled = 0;
 };
 
 TEST_F(CalmGameTest, WithCalmerMotionNothingOnTheChildsScreensGrowsSlidesOrFliesAndNoWindBlows) {
   const auto [moving, streaks] = Play(true);
   EXPECT_EQ(moving, 0u);
   EXPECT_EQ(streaks, 0);
+  // The camera's jumps between the screens' areas are covered by a short fade.
+  EXPECT_GT(mostVeiled, 0.9f);
+  ASSERT_NE(Veil(), nullptr);
+  EXPECT_FALSE(Veil()->ActiveSelf()) << "and the veil clears";
   // The play reached the game and its cards.
   bool counted = false;
   for (const auto& e : EventsNamed("button"))
@@ -120,6 +138,7 @@ TEST_F(CalmGameTest, WithoutItTheSamePlayMovesThingsAndBlowsWind) {
   const auto [moving, streaks] = Play(false);
   EXPECT_GT(moving, 100u);
   EXPECT_GT(streaks, 0);
+  EXPECT_EQ(mostVeiled, 0.0f) << "the camera travels instead";
 }
 
 }  // namespace

@@ -36,5 +36,6 @@ echo "== web corner: microphone, photo picker, decks kept across reloads =="
 node tests/web/corner.mjs build/web build/web-test
 echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
 node tests/web/storage.mjs build/web build/web-test
+echo "== web play by keyboard and an emulated gamepad ==" && node tests/web/keyboard_play.mjs build/web build/web-test
 echo "== web play-through (headless Chromium, phone-sized touch) =="
 node tests/web/play_through.mjs build/web build/web-test

@@ -98,3 +98,5 @@ take 2532x1170 2532x1170 132,0,2268,1170
 corner 1080x1920 1080x1920 0,0,1080,1920
 corner 1920x1080 1920x1080 0,0,1920,1080
 corner 1536x2048 1536x2048 0,0,1536,2048
+# The focus ring on every screen and the corner's access page (after the sets above are made anew).
+"$root/tools/make_focus_screenshots.sh"

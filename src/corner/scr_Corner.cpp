@@ -177,6 +177,7 @@ void scr_Corner::ShowChrome() {
   const bool decks = view_ == View::Decks;
   SetLabel(corner.FindChild("Title"), decks ? "Your decks" : DeckTitle(deck_));
   SetShown(corner.FindChild("btn_Back"), !decks);
+  SetShown(corner.FindChild("btn_Access"), decks);  // where Back stands on a deck's cards
   if (kc::SceneObject* add = corner.FindChild("btn_Add")) SetLabel(add->FindChild("Label"), decks ? "New deck" : "Add card");
   SetLabel(corner.FindChild("Problem"), problem_);
 }

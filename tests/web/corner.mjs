@@ -138,12 +138,43 @@ async function openCorner(run) {
   await run.page.waitForTimeout(1000);
 }
 
-// The field that took the keyboard has SDL's text input turned on at the next
-// frame; keys before it would be lost.
-async function type(run, text) {
-  await run.page.waitForTimeout(300);
-  await run.page.keyboard.type(text, { delay: 30 });
-  await run.page.keyboard.press('Enter');
+// The field that takes typing gives the focus to the page's hidden text input (the
+// frame after), with what a phone's keyboard needs to know; the input lets the
+// focus go once the field is done.
+const inputFocused = (run) => run.page.evaluate(() => document.activeElement?.id === 'kc-text-input');
+async function waitForInput(run) {
+  await waitFor(() => inputFocused(run), 'the page\'s text input focused');
+  const input = await run.page.evaluate(() => {
+    const e = document.activeElement;
+    return ['inputmode', 'enterkeyhint', 'autocapitalize', 'autocorrect'].map((a) => e.getAttribute(a))
+      .concat([e.spellcheck, e.type]);
+  });
+  assert.deepEqual(input, ['text', 'done', 'words', 'off', false, 'text'], 'the text input\'s keyboard hints');
+}
+
+// Typing into the input key by key (`fill` puts in the whole text at once, as a
+// paste or a phone's suggestion does); Enter or the keyboard's Done ends the field.
+async function type(run, text, { how = 'keys', end = 'Enter' } = {}) {
+  await waitForInput(run);
+  if (how === 'fill') await run.page.fill('#kc-text-input', text);
+  else await run.page.keyboard.type(text, { delay: 30 });
+  if (end === 'Enter') await run.page.keyboard.press('Enter');
+  await waitFor(async () => !(await inputFocused(run)), 'the text input let go');
+}
+
+// An IME's composition, through Chromium's own input domain: the text composed in
+// steps reaches the field only when it is committed.
+async function compose(run, steps, committed) {
+  await waitForInput(run);
+  const cdp = await run.page.context().newCDPSession(run.page);
+  for (const text of steps) {
+    await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await run.page.waitForTimeout(150);
+  }
+  const during = lastText(run, 'NameField');
+  await cdp.send('Input.insertText', { text: committed });
+  await cdp.detach();
+  return during;
 }
 
 // The page's file picker, opened by the card editor's photo field; the photo is
@@ -162,12 +193,23 @@ async function choosePhoto(run) {
   assert.deepEqual(problems, [], 'the editor took the photo');
 }
 
-// Clicks "New deck" and names it.
-async function newDeck(run, title) {
+// Clicks "New deck" and names it; `name(run)` types the name and ends the field.
+async function newDeck(run, title, name = (r) => type(r, title)) {
   const asked = events(run, 'text', { object: 'Prompt' }).length;
   await click(run, 'btn_Add', () => events(run, 'text', { object: 'Prompt' }).length > asked, 'the new deck\'s name field');
-  await type(run, title);
+  await name(run);
   await waitFor(() => events(run, 'text', { text: title }).length > 0, `${title} in the list`);
+}
+
+// The deck's title on its cover, and its cards' names, as saved.
+function namesIn(deck) {
+  let title = null;
+  (function walk(o) {
+    if (title !== null || !o || typeof o !== 'object') return;
+    if (o.type === 'DeckCover') title = o.title;
+    Object.values(o).forEach(walk);
+  })(deck);
+  return { title, cards: (cardsOf(deck) || []).map((card) => card.cardName) };
 }
 
 // The cards of a deck file: its scr_level component's entries.
@@ -196,7 +238,15 @@ try {
   let run = current;
   await openGame(run);
   await openCorner(run);
-  await newDeck(run, 'Our Dog');
+  // Key by key, a slip mended with backspace: each letter once (SDL's own key
+  // handling on the window types none of them again).
+  await newDeck(run, 'Our Dog', async (r) => {
+    await waitForInput(r);
+    await r.page.keyboard.type('Our Dgo', { delay: 30 });
+    await r.page.keyboard.press('Backspace');
+    await r.page.keyboard.press('Backspace');
+    await type(r, 'og');
+  });
   const deckJson = () => run.page.evaluate(() => {
     try { return JSON.parse(FS.readFile('/data/decks/our-dog/deck.json', { encoding: 'utf8' })); } catch { return null; }
   });
@@ -208,7 +258,13 @@ try {
   await run.page.waitForTimeout(800);
   await choosePhoto(run);
   await click(run, 'NameField', () => lastText(run, 'NameField')?.endsWith('|'), 'the name field');
-  await type(run, 'Rex');
+  // Pasted past the field's limit of 40: the input is cut back to what the field
+  // took, so what is put in after it lands as meant.
+  await waitForInput(run);
+  await run.page.fill('#kc-text-input', 'Rex' + 'x'.repeat(50));
+  await waitFor(() => run.page.evaluate(() => document.activeElement.value === 'Rex' + 'x'.repeat(37)),
+    'the input cut back to the field\'s 40 characters');
+  await type(run, 'Rex', { how: 'fill' });
 
   // The first tap on record asks the browser, which says yes; the next records.
   await click(run, 'QuestionRecorder/btn_Record',
@@ -227,7 +283,7 @@ try {
   await click(run, 'btn_Save', () => events(run, 'text', { text: 'Rex' }).length > 1 &&
     events(run, 'destroy', { object: 'CardEditor' }).length > 0, 'the card saved');
   const saved = await deckJson();
-  assert.equal(cardsOf(saved).length, 1, 'one card in deck.json');
+  assert.deepEqual(namesIn(saved), { title: 'Our Dog', cards: ['Rex'] }, 'the typed names in deck.json');
   const question = cardsOf(saved)[0].questions[0];
   [question.voice, question.answer].forEach((clip, i) => assert.ok(clip, `recorded clip ${i} in ${JSON.stringify(question)}`));
   for (const [i, clip] of [question.voice, question.answer].entries()) {
@@ -286,7 +342,20 @@ try {
   run = current;
   await openGame(run);
   await openCorner(run);
-  await newDeck(run, 'Cats');
+  // Put in whole (an IME's commit, a paste), then the keyboard closed: the field
+  // keeps the name, the question stays, and Save makes the deck.
+  await newDeck(run, 'Cats', async (r) => {
+    await waitForInput(r);
+    await r.page.keyboard.insertText('Cats');
+    await waitFor(() => lastText(r, 'Field') === 'Cats|', 'the name in the field');
+    await r.page.evaluate(() => document.activeElement.blur());
+    await waitFor(() => lastText(r, 'Field') === 'Cats', 'the field ended, keeping the name');
+    const made = () => r.page.evaluate(() => { try { return FS.readdir('/data/decks').includes('cats'); } catch { return false; } });
+    assert.equal(await made(), false, 'closing the keyboard made the deck');
+    const save = await pointOf(r, 'NameEntry/btn_Save');
+    await r.page.mouse.click(save.x, save.y);
+    await waitFor(made, 'the deck saved by Save');
+  });
   await click(run, 'btn_Open1', () => events(run, 'text', { object: 'Label', text: 'Add card' }).length > 0,
     'the deck\'s cards');
   await click(run, 'btn_Add', () => events(run, 'spawn', { object: 'CardEditor' }).length > 0,
@@ -300,9 +369,14 @@ try {
   // The rest still works: the card is saved, spoken by the built-in voice.
   await choosePhoto(run);
   await click(run, 'NameField', () => lastText(run, 'NameField')?.endsWith('|'), 'the name field');
-  await type(run, 'Tom');
+  const composing = await compose(run, ['t', 'to', 'tom'], 'Tom');
+  assert.equal(composing, '|', 'a composition reached the field before it was committed');
+  await waitFor(() => lastText(run, 'NameField') === 'Tom|', 'the committed composition in the field');
+  await run.page.keyboard.press('Enter');
+  await waitFor(async () => !(await inputFocused(run)), 'the text input let go');
   await click(run, 'btn_Save', () => events(run, 'destroy', { object: 'CardEditor' }).length > 0, 'the card saved');
   const cats = await run.page.evaluate(() => JSON.parse(FS.readFile('/data/decks/cats/deck.json', { encoding: 'utf8' })));
+  assert.deepEqual(namesIn(cats), { title: 'Cats', cards: ['Tom'] }, 'the names in deck.json');
   const spoken = cardsOf(cats)[0].questions[0];
   assert.ok(spoken.voice && spoken.answer, `the built-in voice's clips: ${JSON.stringify(spoken)}`);
   await run.browser.close();

@@ -265,6 +265,18 @@ try {
     // handling on the window types none of them again).
     await newDeck(run, 'Our Dog', async (r) => {
       await waitForInput(r);
+      // A phone's keyboard over the lower 60 % of the page, as the visual viewport
+      // tells it: the field goes up into the part left, and back when it goes.
+      const field = await pointOf(r, 'Field');
+      const coverTo = await r.page.evaluate(() => innerHeight * 0.4);
+      assert.ok(field.y > coverTo, 'the field sits where the keyboard covers it');
+      await r.page.evaluate((height) => {
+        Object.defineProperty(window, 'visualViewport', { configurable: true, value: { offsetTop: 0, height, scale: 1 } });
+      }, coverTo);
+      await waitFor(async () => (await pointOf(r, 'Field')).y < coverTo, 'the field above the keyboard');
+      await shot(r, 'corner-name-over-keyboard');
+      await r.page.evaluate(() => delete window.visualViewport);
+      await waitFor(async () => Math.abs((await pointOf(r, 'Field')).y - field.y) < 2, 'the field back in its place');
       await r.page.evaluate(() => {
         window.kcInputTypes = [];
         document.activeElement.addEventListener('input', (e) => window.kcInputTypes.push(e.inputType));

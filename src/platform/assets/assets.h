@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ class Assets {
   std::string root_;
   std::string resourceFolder_;
   std::string ownDecksFolder_;
+  // A deck file left out of the lists, logged once: the lists are made often.
+  void NoteLeftOut(const std::string& line) const;
+  mutable std::set<std::string> leftOutNoted_;
   std::map<std::string, std::filesystem::file_time_type> ownDeckStamps_;  // when each own deck was read
   std::map<std::string, Ref<SceneObject>> templates_;  // a failed file maps to an unset ref
   std::map<std::string, ClipPtr> clips_;

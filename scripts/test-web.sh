@@ -41,6 +41,8 @@ echo "== web safe area from the page's CSS =="
 node tests/web/safe_area.mjs build/web
 echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
+echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
+node tests/web/storage.mjs build/web build/web-test
 
 # One X server for the engines that need a window; it picks a free display.
 display_file=$(mktemp)

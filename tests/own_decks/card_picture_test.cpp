@@ -117,6 +117,9 @@ TEST(CardPictureTest, RefusesWhatIsNoPicture) {
 }
 
 TEST(CardPictureTest, AFullDiskIsAFailureThatLeavesNoFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm runtime has no file size limit to stand for a full disk";
+#endif
   test::TempDir dir;
   test::WriteJpeg(dir.Path() / "photo.jpg", 64, 64, test::SplitPicture(64, 64, 0.5, kRed, kBlue));
   std::string error;

@@ -106,6 +106,9 @@ TEST(CardSoundTest, TheTargetLoudnessIsThatOfTheBuiltInVoices) {
 }
 
 TEST(CardSoundTest, AClipThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm runtime has no file size limit to stand for a full disk";
+#endif
   test::TempDir dir;
   Samples tone;
   tone.sampleRate = kClipSampleRate;

@@ -244,6 +244,9 @@ TEST_F(DeckEditorTest, TextsACardOrTileCannotShowAreRefusedWithTheFieldNamed) {
 // The corner and the tool never both rewrite a deck: while another program holds
 // it, each change fails saying so and the deck stays as it was.
 TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
+#endif
   const std::string deck = MakeDeckOfTwo();
   const std::string before = test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json");
   std::string problem;
@@ -268,6 +271,9 @@ TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange
 
 // Two writers at once, each adding cards: with the lock, every card is kept.
 TEST_F(DeckEditorTest, TwoWritersAtOnceLoseNoCard) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
+#endif
   std::string deck, problem;
   ASSERT_TRUE(editor.NewDeck("Our Pets", deck, problem)) << problem;
   DeckEditor other(data.string(), KC_ASSETS_DIR);

@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/game_window.h"
 #include "platform/backend/sdl/openal_output.h"
 #include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/browser_storage.h"
 #include "platform/backend/web/web_microphone.h"
 #include "platform/backend/web/web_photo_picker.h"
 #include "platform/backend/web/web_text_input.h"
@@ -38,7 +39,7 @@ struct BrowserGame {
         [this](const std::string& path) { engine->QueueDroppedFile(path); }));
     // The settings and own decks are written atomically in the in-memory file
     // system; the copy to IndexedDB follows each write.
-    web::KeepDataFolderStored();
+    engine->SetDataStorage(std::make_unique<web::BrowserStorage>());
     web::UnlockAudioOnFirstGesture();
   }
 

@@ -139,6 +139,7 @@ async function openWebKit(device) {
   const keyName = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
   return {
     engine: 'webkit',
+    // Its WebDriver makes mouse events of touch actions.
     can: { touch: false, sound: true, blur: true, fakeMicrophone: false, fileChooser: false, ime: false },
     goto: (address) => run(() => driver.get(address)),
     evaluate: (fn, arg) => run(() => driver.executeScript(script(fn), arg)),
@@ -186,14 +187,15 @@ async function openFirefox(device) {
     engine: 'firefox',
     // Its audio contexts find no sound device to start on under a bare X server,
     // and its window never has the focus there, so no element hears focus or blur.
-    can: { touch: false, sound: false, blur: false, fakeMicrophone: false, fileChooser: false, ime: false },
+    // Touch actions over BiDi arrive as touch events, touch screen or not.
+    can: { touch: !!device.hasTouch, sound: false, blur: false, fakeMicrophone: false, fileChooser: false, ime: false },
     raw: page,
     goto: (address) => page.goto(address),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     screenshot: (file) => page.screenshot({ path: file }),
     setViewport: (width, height) => page.setViewport({ width, height, deviceScaleFactor: device.deviceScaleFactor || 1 }),
     sleep,
-    tap: (x, y) => page.mouse.click(x, y),
+    tap: (x, y) => (device.hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
     click: (x, y) => page.mouse.click(x, y),
     press: async (x, y, ms) => {
       await page.mouse.move(x, y);

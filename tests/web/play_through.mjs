@@ -23,7 +23,7 @@ const page = await openPage(engine, phone, { phoneSound: true });
 const failures = [];
 let trace = [];
 const skip = (step, why) => console.log(`  ${engine}: skipped ${step}: ${why}`);
-if (!page.can.touch) skip('touch', 'the engine\'s driver has no touch input here; taps are clicks');
+if (!page.can.touch) skip('touch', 'the engine\'s driver makes mouse events of touch actions; taps are clicks');
 
 function watch(page) {
   page.onConsole((message) => {

@@ -11,6 +11,8 @@ packages=(
   libfreetype-dev
   # the deck tool: zip packs, photo orientation, sound conversion and loudness, the offline voice
   libzip-dev libexif-dev libvorbis-dev libmpg123-dev libsamplerate0-dev libebur128-dev flite1-dev
+  # photos decoded at the size a card needs (libjpeg-turbo's scaled decoding)
+  libjpeg62-turbo-dev
   # the font the drawing tests write text with
   fonts-dejavu-core
   # the content tools' tests (scripts/test_tools.sh)

@@ -141,6 +141,7 @@ Options BuildOptions(const CLI::App& app, const RawArguments& raw, Options optio
     const std::optional<int> fps = ParseInteger<int>(raw.fps);
     if (!fps || *fps < 1 || *fps > kMaxFps) Reject("--fps", "a whole number from 1 to 1000", raw.fps);
     options.fps = *fps;
+    options.fpsGiven = true;
   }
   if (app.count("--seconds")) {
     const std::optional<double> seconds = ParseSeconds(raw.seconds);
@@ -189,7 +190,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("X,Y,W,H");
   app.add_option("--seed", raw.seed, "Seed of the random generator (default: 0)")->type_name("N");
   app.add_flag("--headless", options.headless, "Run without a window, advancing a fixed 1/fps a frame");
-  app.add_option("--fps", raw.fps, "Frames per second of a headless run, 1 to 1000 (default: 60)")
+  app.add_option("--fps", raw.fps, "Frames per second, 1 to 1000: a headless run's fixed step (default: 60); a window's pace where its present does not wait for the display (default: the display's refresh rate)")
       ->type_name("N");
   app.add_option("--seconds", raw.seconds, "Quit in an orderly way after S seconds")->type_name("S");
   app.add_option("--script", raw.script, "Play the input events in FILE")->type_name("FILE");

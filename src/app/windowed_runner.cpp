@@ -47,7 +47,8 @@ WindowedRunner::WindowedRunner(Engine& engine, sdl::GameWindow& window, sdl::Ope
       input_(std::move(script)),
       screenshots_(options.screenshots),
       clock_(std::move(clock)),
-      lastFrameStart_(clock_()) {
+      lastFrameStart_(clock_()),
+      pacer_(window.HasVsync(), 1.0 / (options.fpsGiven ? options.fps : window.RefreshRate())) {
   engine_.SetRenderer(&window_.Renderer());
   input_.AttachTo(engine_, scriptAction_);
 }
@@ -70,6 +71,10 @@ bool WindowedRunner::RunOneFrame() {
   if (window_.InBackground()) return true;
 
   const double now = clock_();
+  const bool reliedOnVsync = pacer_.ReliesOnVsync();
+  pacer_.FrameStarted(now);
+  if (reliedOnVsync && !pacer_.ReliesOnVsync())
+    engine_.GetLog().Info("The window's present does not wait for the display; paced by the frame rate");
   const auto step = static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, kLongestFrameStep));
   lastFrameStart_ = now;
   const double frameTime = engine_.GetTime().realtimeSinceStartup + step;
@@ -87,9 +92,7 @@ void WindowedRunner::WaitForNextFrame() {
     window_.WaitForEvent(kBackgroundWaitMs);
     return;
   }
-  if (window_.HasVsync() || engine_.TargetFrameRate() <= 0) return;
-  const double due = lastFrameStart_ + 1.0 / engine_.TargetFrameRate();
-  const double wait = due - clock_();
+  const double wait = pacer_.Wait(clock_(), engine_.TargetFrameRate());
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 

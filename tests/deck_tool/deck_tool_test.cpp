@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -428,6 +430,11 @@ TEST_F(DeckToolTest, WorkLeftByAKilledRunGoesOnTheNextRunButNotWorkStillGoingOn)
   test::WriteBytes(decks / ".pets-a1b2c3.partial" / ".lock", "");
   // A killed delete.
   fs::create_directories(decks / ".old.deleted");
+  // A killed import of an older tool, without a lock, long ago; and one of a moment ago,
+  // which may still be taking its lock.
+  fs::create_directories(decks / ".older.partial");
+  fs::last_write_time(decks / ".older.partial", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_directories(decks / ".starting-g7h8i9.partial");
   // An import still going on: its maker holds the lock.
   fs::create_directories(decks / ".busy-d4e5f6.partial");
   std::string problem;
@@ -435,7 +442,9 @@ TEST_F(DeckToolTest, WorkLeftByAKilledRunGoesOnTheNextRunButNotWorkStillGoingOn)
   ASSERT_TRUE(held) << problem;
 
   EXPECT_EQ(Tool("list").code, 0);
-  EXPECT_EQ(HiddenIn(decks), std::vector<std::string>{".busy-d4e5f6.partial"});
+  std::vector<std::string> left = HiddenIn(decks);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".busy-d4e5f6.partial", ".starting-g7h8i9.partial"}));
 }
 
 TEST_F(DeckToolTest, TwoAddsAtOnceBothKeepTheirCard) {

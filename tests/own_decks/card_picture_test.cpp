@@ -137,10 +137,11 @@ TEST(CardPictureTest, AFullDiskIsAFailureThatLeavesNoFile) {
 }
 
 // Fuzzing found these: a Huffman table counting more codes than it has room for,
-// in a whole segment and in one cut short by the end of the file.
+// in a whole segment, in one cut short by the end of the file, and in a file whose
+// start-of-image marker follows fill bytes.
 TEST(CardPictureTest, AJpegWhoseHuffmanTableOverflowsIsRefusedAsDamaged) {
   test::TempDir dir;
-  for (const char* name : {"huffman_overflow.jpg", "huffman_overflow_cut.jpg"}) {
+  for (const char* name : {"huffman_overflow.jpg", "huffman_overflow_cut.jpg", "huffman_overflow_after_fill.jpg"}) {
     std::string error;
     EXPECT_FALSE(MakeCardPicture(KC_TEST_FIXTURES "/decks/" + std::string(name), (dir.Path() / "card.png").string(),
                                  error));

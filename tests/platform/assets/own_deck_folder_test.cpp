@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/game_registry.h"
 #include "cards/DeckCover.h"
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
+#include "own_decks/deck_lock.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "support/deck_media_fixture.h"
@@ -149,6 +152,23 @@ TEST_F(OwnDeckFolderTest, AChangedDeckIsReadAgain) {
   EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Rex");
   test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png", "Fido"));
   fs::last_write_time(folder / "deck.json", fs::last_write_time(folder / "deck.json") + std::chrono::seconds(2));
+  ASSERT_NE(Deck("ours"), nullptr);
+  EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Fido");
+}
+
+// While the tool or the corner holds the deck for a change, the game keeps the
+// deck it has; once the writer is done, the change is read.
+TEST_F(OwnDeckFolderTest, AChangedDeckIsReadAgainOnlyOnceItsWriterIsDone) {
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png", "Rex"));
+  ASSERT_NE(Deck("ours"), nullptr);
+  std::string problem;
+  std::optional<decks::DeckLock> writer = decks::DeckLock::Take(folder.string(), problem);
+  ASSERT_TRUE(writer) << problem;
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png", "Fido"));
+  fs::last_write_time(folder / "deck.json", fs::last_write_time(folder / "deck.json") + std::chrono::seconds(2));
+  ASSERT_NE(Deck("ours"), nullptr);
+  EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Rex") << "read while the writer holds it";
+  writer.reset();
   ASSERT_NE(Deck("ours"), nullptr);
   EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Fido");
 }

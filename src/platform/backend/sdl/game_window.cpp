@@ -111,6 +111,11 @@ int GameWindow::DrawableWidth() const { return impl_->drawableWidth; }
 int GameWindow::DrawableHeight() const { return impl_->drawableHeight; }
 const std::string& GameWindow::RendererName() const { return impl_->rendererName; }
 bool GameWindow::HasVsync() const { return impl_->vsync; }
+int GameWindow::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(impl_->window.get(), &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
 bool GameWindow::InBackground() const { return impl_->minimised || impl_->background; }
 
 void GameWindow::PumpEvents(Engine& engine) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "corner/card_editor_layout.h"
+#include "corner/keyboard_lift.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
@@ -410,20 +412,28 @@ void scr_CardEditor::LayOut() {
   const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
       {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y, fingertip});
 
-  Place("Backdrop", {0, 0});
-  Place("Heading", layout.heading);
-  Place("btn_Cancel", layout.cancel);
-  Place("btn_Save", layout.save);
-  Place("PictureFrame", layout.picture);
-  Place("Preview", layout.picture);
-  Place("PictureHint", layout.picture);
-  Place("PathField", layout.pathField);
+  // All of it goes up above an on-screen keyboard that would cover the field being
+  // typed in.
+  float lift = 0;
+  for (const auto& [field, at] : {std::pair{nameField_.Get(), layout.nameField}, {questionField_.Get(), layout.questionField},
+                                  {pathField_.Get(), layout.pathField}})
+    if (field && field->HasKeyboard())
+      lift = kc::corner::KeyboardLift(screen, worldPerPixel, at.y - 0.5f * kc::corner::kFieldHeight);
+  const auto up = [lift](kc::Vec2 at) { return kc::Vec2{at.x, at.y + lift}; };
+  Place("Backdrop", up({0, 0}));
+  Place("Heading", up(layout.heading));
+  Place("btn_Cancel", up(layout.cancel));
+  Place("btn_Save", up(layout.save));
+  Place("PictureFrame", up(layout.picture));
+  Place("Preview", up(layout.picture));
+  Place("PictureHint", up(layout.picture));
+  Place("PathField", up(layout.pathField));
   const float fieldShare = layout.fieldWidth / kc::corner::kRowWidth;
-  Place("NameField", layout.nameField, fieldShare);
-  Place("QuestionField", layout.questionField, fieldShare);
-  Place("QuestionRecorder", layout.question);
-  Place("AnswerRecorder", layout.answer);
-  Place("Message", layout.message);
+  Place("NameField", up(layout.nameField), fieldShare);
+  Place("QuestionField", up(layout.questionField), fieldShare);
+  Place("QuestionRecorder", up(layout.question));
+  Place("AnswerRecorder", up(layout.answer));
+  Place("Message", up(layout.message));
 
   kc::SceneObject& root = GetObject();
   const float side = layout.pictureSide;

@@ -466,6 +466,34 @@ INSTANTIATE_TEST_SUITE_P(Table, CardEditorQuestion,
                                            QuestionCase{"OnlyBlanksKeepTheUsualQuestion", "   ", "What is this?"}),
                          [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
+// A browser's on-screen keyboard over the lower 60 % of the screen while the name
+// is typed: the editor goes up until the name field shows above it, all of it
+// together, and comes back down when the keyboard goes.
+TEST_F(CardEditorTest, TheFieldBeingTypedInShowsAboveAnOnScreenKeyboard) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  const auto at = [&](const char* name) {
+    const std::optional<Vec2> point = app::ObjectScreenPoint(engine(), name);
+    EXPECT_TRUE(point) << name;
+    return point.value_or(Vec2{});
+  };
+  const Vec2 field = at("NameField"), save = at("btn_Save");
+  const int keyboard = 1920 * 6 / 10;
+  ASSERT_LT(field.y, static_cast<float>(keyboard)) << "the keyboard would cover the field";
+  Play("0.1 tap-object NameField\n", 0.2);
+  Screen screen = engine().GetScreen();
+  screen.keyboardHeight = keyboard;
+  engine().SetScreen(screen);
+  Step();
+  const Vec2 lifted = at("NameField");
+  EXPECT_GT(lifted.y, static_cast<float>(keyboard));
+  EXPECT_NEAR(at("btn_Save").y - save.y, lifted.y - field.y, 1.0f) << "the rest goes up with it";
+
+  screen.keyboardHeight = 0;
+  engine().SetScreen(screen);
+  Step();
+  EXPECT_NEAR(at("NameField").y, field.y, 1.0f);
+}
+
 TEST_F(CardEditorTest, AFailedSaveShowsTheProblemAndKeepsWhatWasEntered) {
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
   Play("0.1 drop " + (media / "dog.png").string() + "\n0.2 tap-object NameField\n0.3 type Rex\n", 0.4);

@@ -9,6 +9,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/web_text_input.h"
 #endif
 
 namespace kc::sdl {
@@ -182,6 +183,7 @@ void GameWindow::PumpEvents(Engine& engine) {
 #ifdef __EMSCRIPTEN__
   // A page's notch and home bar come from CSS, and may change without a resize.
   screen.safeArea = web::SafeArea(screen.width, screen.height);
+  screen.keyboardHeight = web::KeyboardHeight(screen.height);
 #endif
   screen.dpi = Dpi();
   // Unchanged, this is nothing; changed, the layouts hear of it before the next frame.

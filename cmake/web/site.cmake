@@ -10,12 +10,13 @@ target_sources(kc_app PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web/browser_loop.cpp"
 set(KC_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/platform/backend/web")
 file(GLOB_RECURSE KC_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_target_properties(kidcards PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${KC_WEB_SITE_DIR}"
-  LINK_DEPENDS "${KC_WEB_GLUE}/browser_page.js;${KC_WEB_GLUE}/web_microphone.js;${KC_WEB_GLUE}/web_photo_picker.js;${KC_WEB_GLUE}/data_folder.pre.js;${KC_WEB_GLUE}/data_folder.js;${KC_WEB_GLUE}/web_pack_exchange.js;${KC_WEB_ASSETS}")
+  LINK_DEPENDS "${KC_WEB_GLUE}/browser_page.js;${KC_WEB_GLUE}/web_microphone.js;${KC_WEB_GLUE}/web_photo_picker.js;${KC_WEB_GLUE}/web_text_input.js;${KC_WEB_GLUE}/data_folder.pre.js;${KC_WEB_GLUE}/data_folder.js;${KC_WEB_GLUE}/web_pack_exchange.js;${KC_WEB_ASSETS}")
 target_link_options(kidcards PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lopenal
   "SHELL:--js-library ${KC_WEB_GLUE}/browser_page.js"
   "SHELL:--js-library ${KC_WEB_GLUE}/web_microphone.js"
   "SHELL:--js-library ${KC_WEB_GLUE}/web_photo_picker.js"
+  "SHELL:--js-library ${KC_WEB_GLUE}/web_text_input.js"
   "SHELL:--js-library ${KC_WEB_GLUE}/data_folder.js"
   "SHELL:--js-library ${KC_WEB_GLUE}/web_pack_exchange.js"
   "SHELL:--pre-js ${KC_WEB_GLUE}/data_folder.pre.js"

@@ -97,8 +97,11 @@ async function openCorner(run) {
   await run.page.mouse.down();
   await run.page.waitForTimeout(3500);
   await run.page.mouse.up();
-  await waitFor(() => /^Tap the \d$/.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
-  const answer = lastText(run, 'Instruction').slice(-1);
+  const sum = /^What is ([a-z]+) plus ([a-z]+)\?$/;
+  await waitFor(() => sum.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const [, one, other] = lastText(run, 'Instruction').match(sum);
+  const answer = String(words.indexOf(one) + words.indexOf(other));
   const numbers = events(run, 'text', { object: 'Number' }).slice(-4).map((e) => e.text);
   const choice = numbers.indexOf(answer);
   assert.ok(choice >= 0, `no choice shows ${answer} (${numbers})`);

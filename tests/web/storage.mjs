@@ -102,7 +102,7 @@ async function playADeck(run) {
   await waitFor(() => events(run, 'play', { object: 'CardHandler' }).length > 0, 'a question spoken', 20000);
 }
 
-// The settings overlay, the gate's three-second press and its "Tap the N".
+// The settings overlay, the gate's three-second press and its sum.
 async function openCorner(run) {
   await click(run, 'settingsButton', () => events(run, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
   await run.page.waitForTimeout(1200);
@@ -113,8 +113,11 @@ async function openCorner(run) {
   await run.page.mouse.down();
   await run.page.waitForTimeout(3500);
   await run.page.mouse.up();
-  await waitFor(() => /^Tap the \d$/.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
-  const answer = lastText(run, 'Instruction').slice(-1);
+  const sum = /^What is ([a-z]+) plus ([a-z]+)\?$/;
+  await waitFor(() => sum.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const [, one, other] = lastText(run, 'Instruction').match(sum);
+  const answer = String(words.indexOf(one) + words.indexOf(other));
   const numbers = events(run, 'text', { object: 'Number' }).slice(-4).map((e) => e.text);
   const choice = numbers.indexOf(answer);
   assert.ok(choice >= 0, `no choice shows ${answer} (${numbers})`);

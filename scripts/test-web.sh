@@ -32,6 +32,8 @@ echo "== web safe area from the page's CSS =="
 node tests/web/safe_area.mjs build/web
 echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
+echo "== web corner: how to add the game to the home screen =="
+node tests/web/install_hint.mjs build/web build/web-test
 echo "== web corner: microphone, photo picker, decks kept across reloads =="
 node tests/web/corner.mjs build/web build/web-test
 echo "== web play-through (headless Chromium, phone-sized touch) =="

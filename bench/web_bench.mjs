@@ -4,8 +4,8 @@
 //  - time from navigation to the first frame drawn (median of RUNS fresh visits);
 //  - on a slow 4G link (1.6 Mbit/s down, 150 ms round trip, through Chromium's
 //    network emulation): the first frame, and a deck's first card after the tap
-//    that chose it, for the first deck on the board and for the last (which the
-//    idle-time fetching has not reached yet);
+//    that chose it, for the first deck on the board (tapped as soon as the board
+//    shows) and for the one the idle-time fetching reaches last;
 //  - on the game screen: the interval between animation frames, and the main
 //    thread's time in each frame of the game (wasm and GL calls);
 //  - peak memory: the page's wasm heap, and the resident size of Chromium's
@@ -88,8 +88,8 @@ async function toBoard(page, trace) {
 
 async function goHome(page, trace) {
   const before = trace.length;
-  await tapObject(page, 'btnHome', () => trace.slice(before).some((e) => e.ev === 'sound' && e.clip === 'click'), 'home',
-    { timeoutMs: 60000 });
+  await tapObject(page, 'buttonHome', () => trace.slice(before).some((e) => e.ev === 'spawn' && e.object === 'ScreenCategory'),
+    'home', { timeoutMs: 60000 });
 }
 
 async function visit(measureGame) {
@@ -139,7 +139,9 @@ async function visit(measureGame) {
 // A first visit over slow 4G: the first frame, then the first deck on the board
 // at once, home, and the last deck on the board.
 async function slowVisit() {
-  const context = await newTouchContext(browser, phone);
+  // Without the offline copy, whose own fetches the page's network emulation
+  // would not slow down.
+  const context = await newTouchContext(browser, { ...phone, serviceWorkers: 'block' });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -148,14 +150,28 @@ async function slowVisit() {
   await page.goto(`${site.url}?trace=console`);
   const first = await firstFrameFigures(page);
   await toBoard(page, trace);
-  const decks = await page.evaluate(() => Module.deckNames ? Module.deckNames() : null);
+  // A build that loads everything before its first frame has no packages.
+  const states = () => page.evaluate(() => (Module.assetLoader ? Module.assetLoader.states() : {}));
   const firstDeck = 'animals';
+  const firstHere = (await states())[`deck-${firstDeck}`];
   const firstCard = await deckToFirstCard(page, trace, firstDeck);
   await goHome(page, trace);
-  const lastDeck = decks ? decks.at(-1) : null;
+  await page.waitForTimeout(3000);  // the board's tiles drop in
+  // The deck on the board that the idle-time fetching reaches last.
+  const packaged = Object.keys(await states()).filter((n) => n.startsWith('deck-')).map((n) => n.slice(5));
+  const names = (packaged.length ? packaged : fs.readdirSync(path.join(root, 'assets/decks'))
+    .filter((n) => n.endsWith('.json')).map((n) => n.slice(0, -5)).sort()).reverse();
+  let lastDeck = null;
+  for (const name of names) {
+    if (await page.evaluate((n) => Module.objectPoint(n), name)) {
+      lastDeck = name;
+      break;
+    }
+  }
+  const lastHere = lastDeck ? (await states())[`deck-${lastDeck}`] : null;
   const lastCard = lastDeck ? await deckToFirstCard(page, trace, lastDeck) : null;
   await context.close();
-  return { firstFrame: first.firstFrame, transfer: first.transfer, firstDeck, firstCard, lastDeck, lastCard };
+  return { firstFrame: first.firstFrame, transfer: first.transfer, firstDeck, firstCard, firstHere, lastDeck, lastCard, lastHere };
 }
 
 async function lighthouseScores() {
@@ -173,7 +189,7 @@ async function lighthouseScores() {
   const chromeLauncher = await import(url.pathToFileURL(path.join(nodeDir, 'node_modules/chrome-launcher/dist/index.js')).href);
   const chrome = await chromeLauncher.launch({
     chromePath: process.env.KC_CHROMIUM || '/usr/bin/chromium',
-    chromeFlags: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run'],
+    chromeFlags: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run'],
   });
   try {
     const result = await lighthouse(site.url, {
@@ -217,8 +233,9 @@ try {
 
   const slow = await slowVisit();
   console.log(`slow 4G (1.6 Mbit/s, 150 ms): first frame ${seconds(slow.firstFrame)} after ${kb(slow.transfer)} (target 10 s)`);
-  console.log(`slow 4G: ${slow.firstDeck}'s first card ${seconds(slow.firstCard)} after choosing it (target 3 s)`);
-  if (slow.lastDeck) console.log(`slow 4G: ${slow.lastDeck} (last on the board)'s first card ${seconds(slow.lastCard)} after choosing it`);
+  const state = (s) => (s ? ` (its package ${s === 'here' ? 'was here already' : s === 'fetching' ? 'was on its way' : 'not yet asked for'} when chosen)` : '');
+  console.log(`slow 4G: ${slow.firstDeck}'s first card ${seconds(slow.firstCard)} after choosing it${state(slow.firstHere)} (target 3 s)`);
+  if (slow.lastDeck) console.log(`slow 4G: ${slow.lastDeck}'s first card ${seconds(slow.lastCard)} after choosing it${state(slow.lastHere)}`);
 
   const lh = await lighthouseScores();
   console.log(`Lighthouse 12.2.3 mobile: performance ${lh.performance} (target 90), accessibility ${lh.accessibility} (95), ` +

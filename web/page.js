@@ -171,7 +171,7 @@
   // at low priority. The voice comes only when asked for.
   function makeAssetLoader() {
     var packages = [], byFile = {};
-    var started = false, busy = false;
+    var started = false, busy = false, idleFetch = null;  // {package, abort} of a fetch nobody waits for
     function setPackages(list) {
       packages = list.map(function(p) { return { name: p.name, url: p.url, files: p.files, state: 'waiting', hurried: false }; });
       packages.forEach(function(p) { p.files.forEach(function(f) { byFile[f.filename] = p; }); });
@@ -193,7 +193,9 @@
     function fetchPackage(p, priority) {
       busy = true;
       p.state = 'fetching';
-      fetchCounted(p.url, function() {}, { priority: priority }).then(function(response) {
+      var abort = window.AbortController ? new AbortController() : null;
+      idleFetch = priority === 'low' && abort ? { package: p, abort: abort } : null;
+      fetchCounted(p.url, function() {}, { priority: priority, signal: abort && abort.signal }).then(function(response) {
         return response.arrayBuffer();
       }).then(function(buffer) {
         var bytes = new Uint8Array(buffer);
@@ -204,11 +206,13 @@
         });
         p.state = 'here';
       }).catch(function(error) {
-        console.warn('kidcards: ' + p.url + ' could not be fetched (' + error + '); trying again shortly');
         p.state = 'waiting';
+        if (error && error.name === 'AbortError') return;  // for one the game waits for
+        console.warn('kidcards: ' + p.url + ' could not be fetched (' + error + '); trying again shortly');
         return new Promise(function(resolve) { setTimeout(resolve, 3000); });
       }).then(function() {
         busy = false;
+        idleFetch = null;
         next();
       });
     }
@@ -222,6 +226,9 @@
         var p = packageOf(path);
         if (!p || p.hurried) return;
         p.hurried = true;
+        // A fetch nobody waits for gives way (it starts again later).
+        if (idleFetch && idleFetch.package !== p && p.state === 'waiting') idleFetch.abort.abort();
+        else if (idleFetch && idleFetch.package === p) idleFetch = null;
         next();
       },
       start: function() {

@@ -130,8 +130,11 @@ bool Assets::Arrived(const std::vector<std::string>& files) const {
 
 bool Assets::ResourceReady(const std::string& name) {
   const std::string path = ResourceFile(name);
+  if (path.empty() || !arrivals_) return true;
+  // Read first: which files it names is known once it is.
+  FindResource(name);
   auto it = waiting_.find(path);
-  if (path.empty() || it == waiting_.end() || Arrived(it->second)) return true;
+  if (it == waiting_.end() || Arrived(it->second)) return true;
   for (const std::string& file : it->second)
     if (Coming(file)) Hurry(file);
   return false;

@@ -75,9 +75,9 @@ class Assets {
   void Hurry(const std::string& path) {
     if (arrivals_) arrivals_->Hurry(path);
   }
-  // Whether the resource template `name` has every file it names. While it has
-  // not, those still on their way are hurried; FindResource reads the template
-  // again once they are all there.
+  // Whether the resource template `name` has every file it names (reading it if
+  // it has not been). While it has not, those still on their way are hurried;
+  // FindResource reads the template again once they are all there.
   bool ResourceReady(const std::string& name);
 
   bool SceneExists(const std::string& name) const;

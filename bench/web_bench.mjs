@@ -88,8 +88,9 @@ async function toBoard(page, trace) {
 
 async function goHome(page, trace) {
   const before = trace.length;
-  await tapObject(page, 'buttonHome', () => trace.slice(before).some((e) => e.ev === 'spawn' && e.object === 'ScreenCategory'),
+  await tapObject(page, 'buttonHome', () => trace.slice(before).some((e) => e.ev === 'sound' && e.clip === 'click'),
     'home', { timeoutMs: 60000 });
+  await waitFor(() => trace.slice(before).some((e) => e.ev === 'enter' && e.screen === 'ScreenCategory'), 'the board again', 60000);
 }
 
 async function visit(measureGame) {

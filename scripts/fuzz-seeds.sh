@@ -34,6 +34,7 @@ case $target in
   png) copy_files '*.png' ;;
   input_script) copy_files '*.txt' ;;
   font) copy_files '*.ttf'; copy_files '*.otf' ;;
+  mp3) copy_files '*.mp3' ;;
   command_line)
     # Arguments separated by NUL bytes, as the target splits them.
     printf -- '--headless\0--seconds\0002\0--screen\000800x600' >"$out/headless"

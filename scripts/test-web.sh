@@ -36,5 +36,7 @@ echo "== web corner: how to add the game to the home screen =="
 node tests/web/install_hint.mjs build/web build/web-test
 echo "== web corner: microphone, photo picker, decks kept across reloads =="
 node tests/web/corner.mjs build/web build/web-test
+echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
+node tests/web/storage.mjs build/web build/web-test
 echo "== web play-through (headless Chromium, phone-sized touch) =="
 node tests/web/play_through.mjs build/web build/web-test

@@ -108,6 +108,7 @@
     // Called by the game once its first frame is on the screen: the loading
     // screen goes and the rest of the game's files come, the menus first.
     onFirstFrame: function() {
+      updates.gameStarted();
       loading.hidden = true;
       say('');
       performance.mark('kidcards-first-frame');
@@ -129,12 +130,12 @@
     say('The browser took the screen away from kidcards. Please reload the page.');
   });
 
-  // A version that was waiting from the last visit takes over before anything
-  // of this one is fetched, rather than one visit later.
+  // A version that was waiting from the last visit is told to take over at once,
+  // rather than one visit later; this one loads meanwhile (from the offline copy:
+  // the worker takes over only once the files it is serving are all served).
   var compiled = null;
-  updates.takeOverWaiting().then(function(reloading) {
-    if (!reloading) begin();
-  });
+  updates.takeOverWaiting();
+  begin();
 
   function begin() {
     var index = fetch(base + 'assets.json').then(function(response) {
@@ -291,8 +292,9 @@
   // loads again from it.
   function makeUpdates() {
     var registration = null, atStart = false, asked = false, changed = false, started = false;
-    // The page loads again from the new version once it serves, if nothing of
-    // the game has started or the start screen shows; else at the next start screen.
+    // The page loads again from the new version once it serves, if the game has
+    // not shown its first frame yet or the start screen shows; else at the next
+    // start screen.
     function reloadIfSafe() {
       if (changed && (!started || atStart)) location.reload();
     }
@@ -328,23 +330,14 @@
       });
     }
     return {
-      // Resolves true when the page is about to load again from a newer version;
-      // false, to go on with this one, if none waits or it has not taken over
-      // within a few seconds (it then does at the start screen).
       takeOverWaiting: function() {
-        if (!('serviceWorker' in navigator)) return Promise.resolve(false);
-        return navigator.serviceWorker.getRegistration().then(function(r) {
+        if (!('serviceWorker' in navigator)) return;
+        navigator.serviceWorker.getRegistration().then(function(r) {
           if (r) adopt(r);
-          if (!takeOver()) return false;
-          return new Promise(function(resolve) {
-            navigator.serviceWorker.addEventListener('controllerchange', function() { resolve(true); });
-            setTimeout(function() { resolve(changed); }, 4000);
-          });
-        }, function() { return false; }).then(function(reloading) {
-          started = !reloading;
-          return reloading;
-        });
+          takeOver();
+        }, function() {});
       },
+      gameStarted: function() { started = true; },
       atStartScreen: function(showing) {
         atStart = showing;
         reloadIfSafe();

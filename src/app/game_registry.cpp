@@ -6,6 +6,7 @@
 #endif
 #ifdef KC_HAVE_CORNER
 #include "corner/scr_Corner.h"
+#include "corner/scr_CornerStorage.h"
 #endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
@@ -82,6 +83,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 #endif
 #ifdef KC_HAVE_CORNER
   registry.Register<scr_Corner>();
+  registry.Register<scr_CornerStorage>();
 #endif
 }
 

@@ -54,6 +54,8 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
     engine.QueuePointerEvent({PointerEvent::Kind::Up, *releaseNextFrame_});
     releaseNextFrame_.reset();
   }
+  for (const std::string& key : keysToRelease_) engine.QueueKeyEvent({key, false});
+  keysToRelease_.clear();
   for (const ScriptEvent& e : player_.TakeDue(frameTime)) {
     const Vec2 at = ViewportToPixels(engine, e.x, e.y);
     switch (e.kind) {
@@ -71,6 +73,16 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
       case ScriptEvent::Kind::Type: engine.QueueTextEvent({TextEvent::Kind::Text, e.objectName}); break;
       case ScriptEvent::Kind::Enter: engine.QueueTextEvent({TextEvent::Kind::Enter, ""}); break;
       case ScriptEvent::Kind::Drop: engine.QueueDroppedFile(e.objectName); break;
+      case ScriptEvent::Kind::Key:
+        engine.QueueKeyEvent({e.objectName, true});
+        keysToRelease_.push_back(e.objectName);
+        break;
+      case ScriptEvent::Kind::KeyDown: engine.QueueKeyEvent({e.objectName, true}); break;
+      case ScriptEvent::Kind::KeyUp: engine.QueueKeyEvent({e.objectName, false}); break;
+      case ScriptEvent::Kind::Button:
+        engine.QueueKeyEvent({"pad:" + e.objectName, true});
+        keysToRelease_.push_back("pad:" + e.objectName);
+        break;
       case ScriptEvent::Kind::Quit: return Action::Quit;
       case ScriptEvent::Kind::Kill: return Action::Kill;
     }

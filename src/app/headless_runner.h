@@ -43,6 +43,7 @@ class ScriptedInput {
 
   ScriptPlayer player_;
   std::optional<Vec2> releaseNextFrame_;  // the second half of a tap
+  std::vector<std::string> keysToRelease_;  // the second half of a `key` or `button`
 };
 
 // After a frame: an orderly quit when the script or --seconds asks for one, an

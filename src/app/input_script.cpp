@@ -14,7 +14,7 @@ namespace {
 using Kind = ScriptEvent::Kind;
 
 // What follows the event word, which decides how the rest of the line is read.
-enum class Arguments { Point, Name, None };
+enum class Arguments { Point, Name, Key, None };
 
 struct EventSyntax {
   std::string_view word;
@@ -31,6 +31,10 @@ constexpr EventSyntax kEventSyntax[] = {
     {"type", Kind::Type, Arguments::Name},
     {"enter", Kind::Enter, Arguments::None},
     {"drop", Kind::Drop, Arguments::Name},
+    {"key", Kind::Key, Arguments::Key},
+    {"key-down", Kind::KeyDown, Arguments::Key},
+    {"key-up", Kind::KeyUp, Arguments::Key},
+    {"button", Kind::Button, Arguments::Key},
     {"quit", Kind::Quit, Arguments::None},
     {"kill", Kind::Kill, Arguments::None},
 };
@@ -70,11 +74,21 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+// The game controller's names for its buttons, as SDL gives them.
+bool IsGamepadButton(std::string_view name) {
+  constexpr std::string_view kButtons[] = {"a",         "b",          "x",          "y",
+                                           "back",      "guide",      "start",      "leftstick",
+                                           "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                           "dpdown",    "dpleft",     "dpright"};
+  return std::find(std::begin(kButtons), std::end(kButtons), name) != std::end(kButtons);
+}
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Shape(const EventSyntax& syntax) {
   std::string shape = "T " + std::string(syntax.word);
   if (syntax.arguments == Arguments::Point) shape += " X Y";
+  if (syntax.arguments == Arguments::Key) shape += " NAME";
   if (syntax.arguments == Arguments::Name) {
     shape += syntax.kind == Kind::Type ? " TEXT" : syntax.kind == Kind::Drop ? " PATH" : " NAME";
   }
@@ -125,6 +139,16 @@ ScriptEvent ParseEventLine(std::string_view rest, int lineNumber) {
     case Arguments::Name:
       event.objectName = std::string(Trim(rest));
       if (event.objectName.empty()) throw wrongShape();
+      break;
+    case Arguments::Key:
+      // One word: key names with a blank in them ("Left Shift") are taken by
+      // their short form ("Shift").
+      event.objectName = std::string(TakeWord(rest));
+      if (event.objectName.empty() || !TakeWord(rest).empty()) throw wrongShape();
+      if (event.kind == Kind::Button && !IsGamepadButton(event.objectName)) {
+        throw LineError{"unknown gamepad button " + Quoted(event.objectName) + " (a, b, x, y, back, start, "
+                        "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)"};
+      }
       break;
     case Arguments::None:
       if (!TakeWord(rest).empty()) throw wrongShape();

@@ -8,7 +8,11 @@
 //   2 type Grandma
 //   2.2 enter
 //   2.5 drop photos/grandma.jpg
-//   3 quit
+//   2.6 key Tab
+//   2.8 key-down Enter
+//   5.8 key-up Enter
+//   6 button dpdown
+//   7 quit
 //
 // Times are seconds since start; coordinates are viewport fractions 0..1 with the
 // origin lower left. `#` starts a comment, so object names cannot contain one.
@@ -21,12 +25,14 @@
 namespace kc::app {
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Enter, Drop, Quit, Kill };
+  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Enter, Drop, Key, KeyDown, KeyUp, Button, Quit, Kill };
 
   double time = 0;
   Kind kind = Kind::Down;
   float x = 0, y = 0;      // pointer events only
-  std::string objectName;  // TapObject: the object; Type: the text typed; Drop: the file's path
+  // TapObject: the object; Type: the text typed; Drop: the file's path; Key, KeyDown,
+  // KeyUp: the key's name (platform/input/keys.h); Button: the gamepad button's
+  std::string objectName;
   int line = 0;            // 1-based line in the script, for messages
 
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;

@@ -12,6 +12,7 @@
 #include "platform/audio/clip_decoder.h"
 #include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
+#include "settings/access_settings.h"
 
 #ifdef KC_HAVE_SDL
 #include "app/windowed_runner.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Engine> StartEngine(const EngineConfig& config, const Options& o
     return nullptr;
   }
   RegisterGameComponents(engine->Registry());
+  SetUpAccess(*engine);
   if (!engine->LoadFirstScene(firstScene)) {
     std::fprintf(stderr, "kidcards: cannot load the first scene \"%s\"\n", firstScene.c_str());
     return nullptr;

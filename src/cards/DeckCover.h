@@ -17,4 +17,5 @@ class DeckCover : public kc::Component {
   kc::SpritePtr picture;  // the tile's picture
   kc::ClipPtr clip;       // the category's spoken name, heard when it is picked
   int order = 0;          // built-in decks sort by it (then by name) on the board
+  bool silenceNoted = false;  // a missing clip is logged once (see GiveSpokenTitle)
 };

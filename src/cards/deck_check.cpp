@@ -16,8 +16,11 @@ struct Finding {
 
 // Names and paths come from hand-written files; quoted as JSON they cannot
 // break the log line.
+// A name too long for a card is cut short here too, so it cannot flood the log.
 std::string Quoted(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  constexpr std::size_t kShown = 60;
+  const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+  return nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void CollectPositions(const kc::SceneObject& parent, std::vector<kc::SceneObject*>& found) {
@@ -54,6 +57,11 @@ void CheckCounting(const LevelEntry& card, int numberClips, std::vector<Finding>
 // question 0 is looked at: play never uses the others.
 std::vector<Finding> CardFindings(const LevelEntry& card, int numberClips) {
   std::vector<Finding> findings;
+  if (const std::string why = TextProblem(card.cardName, kMaxCardNameChars); !why.empty())
+    findings.push_back({kc::LogLevel::Error, "field \"cardName\" " + why});
+  if (!card.questions.empty())
+    if (const std::string why = TextProblem(card.questions[0].question, kMaxQuestionChars); !why.empty())
+      findings.push_back({kc::LogLevel::Error, "question 0 field \"question\" " + why});
   if (card.questions.empty()) findings.push_back({kc::LogLevel::Error, "has no question"});
   if (!card.sprite) findings.push_back({kc::LogLevel::Error, "has no picture"});
   if (card.useCountdown) CheckCounting(card, numberClips, findings);
@@ -92,6 +100,29 @@ std::string FileStem(const std::string& file) {
 }
 
 }  // namespace
+
+std::string TextProblem(std::string_view text, std::size_t maxChars) {
+  static const char kControl[] = "holds a control character (such as a NUL byte, a tab or a line break)";
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++chars) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    if (c < 0x20 || c == 0x7F) return kControl;
+    if (c >= 0xC2 && c <= 0xDF) extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF) extra = 2;
+    else if (c >= 0xF0 && c <= 0xF4) extra = 3;
+    else if (c >= 0x80) return "is not UTF-8 text";
+    if (i + extra >= text.size() && extra > 0) return "is not UTF-8 text";
+    for (std::size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return "is not UTF-8 text";
+    // C1 controls (U+0080 to U+009F) are as invisible as the C0 ones.
+    if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return kControl;
+    i += extra + 1;
+  }
+  if (chars > maxChars)
+    return "is " + std::to_string(chars) + " characters long; at most " + std::to_string(maxChars) + " fit";
+  return "";
+}
 
 std::vector<kc::SceneObject*> MarkerPositions(const kc::SceneObject& countObject) {
   std::vector<kc::SceneObject*> positions;

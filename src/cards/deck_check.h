@@ -7,7 +7,9 @@
 // Errors are problems that keep a card (or the whole deck) out of play; warnings
 // are gaps play gets over (a clip that is not there stays silent, a count stops
 // at the last number clip).
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/LevelEntry.h"
@@ -24,6 +26,17 @@ struct DeckProblem {
   // decks/animals.json: card 2 "Cow": has no question
   std::string text;
 };
+
+// The longest texts a card and a tile show whole (in characters, not bytes): the
+// tool and the corner refuse longer ones, and a card carrying one is not played.
+inline constexpr std::size_t kMaxCardNameChars = 40;
+inline constexpr std::size_t kMaxQuestionChars = 120;
+inline constexpr std::size_t kMaxTitleChars = 40;
+
+// Why `text` cannot be shown in a field of at most `maxChars` characters, or "":
+// "is not UTF-8 text", "holds a control character (such as a NUL byte or a line
+// break)", "is 130 characters long; at most 120 fit". Linear in the text's length.
+std::string TextProblem(std::string_view text, std::size_t maxChars);
 
 // The marker positions of a count object or of its clone, in counting order:
 // every object below the root that is active, and whose parents below the root

@@ -1,12 +1,10 @@
 #include "corner/card_editor_wav.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+
+#include "platform/core/file_io.h"
 
 namespace kc::corner {
 namespace {
@@ -42,13 +40,10 @@ bool WriteMonoWav(const std::string& path, const std::vector<float>& mono, int s
     PutLittle(bytes, static_cast<std::uint16_t>(value), 2);
   }
 
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return false;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0) {
-    error = std::string("cannot be written in full: ") + std::strerror(errno);
+  // Every write and the close are checked: a short scratch file must not become a card's clip.
+  std::string why;
+  if (!WriteWholeFile(path, bytes, why)) {
+    error = "cannot be written in full: " + why;
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "corner/corner_anchors.h"
 #include "audio/scr_musicHandler.h"
 #include "corner/scr_CardEditor.h"
+#include "corner/scr_CornerStorage.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -121,10 +122,28 @@ void scr_Corner::FitToFinger() {
 
 bool scr_Corner::Busy() const { return asked_ != Asked::Nothing || openEditor_; }
 
-std::optional<std::size_t> scr_Corner::Row(const scr_button& source, View view) const {
+bool scr_Corner::ChangesElsewhere() {
+  auto* storage = GetObject().GetComponent<scr_CornerStorage>();
+  return storage && !storage->MayChange();
+}
+
+void scr_Corner::Reshow() {
+  changed_ = true;          // the board shows the decks as they are now when the corner closes
+  if (openEditor_) return;  // it shows the list again when it closes
+  std::vector<kc::decks::CardSummary> cards;
+  std::string problem;
+  // A deck deleted in the other window leaves its card list.
+  if (view_ == View::Cards && editor_->Cards(deck_, cards, problem)) {
+    ShowCards(deck_);
+  } else {
+    ShowDecks();
+  }
+}
+
+std::optional<std::size_t> scr_Corner::Row(const scr_button& source, View view) {
   const std::size_t* position = std::any_cast<std::size_t>(&source.data);
   const std::size_t count = view == View::Decks ? decks_.size() : cards_.size();
-  if (Busy() || view_ != view || !position || *position >= count) return std::nullopt;
+  if (Busy() || ChangesElsewhere() || view_ != view || !position || *position >= count) return std::nullopt;
   return *position;
 }
 
@@ -278,7 +297,7 @@ void scr_Corner::BackPressed(scr_button& /*source*/) {
 }
 
 void scr_Corner::AddPressed(scr_button& /*source*/) {
-  if (Busy()) return;
+  if (Busy() || ChangesElsewhere()) return;
   if (view_ == View::Decks) {
     AskName(Asked::NewDeck, 0, "Name of the new deck", "");
   } else {

@@ -83,6 +83,9 @@ class scr_Corner : public kc::Component {
 
   CornerEvent cornerClosed;
 
+  // Reads the list it shows again (the data folder changed under it).
+  void Reshow();
+
   void Awake() override;
   void Start() override;
   void OnScreenChanged() override;
@@ -127,8 +130,10 @@ class scr_Corner : public kc::Component {
   bool Outcome(bool ok, const std::string& problem);
   void SetProblem(const std::string& problem);
   bool Busy() const;
+  // Another window of the game is changing the decks (scr_CornerStorage).
+  bool ChangesElsewhere();
   // The list position a row's button stands for, while that list shows and takes taps.
-  std::optional<std::size_t> Row(const scr_button& source, View view) const;
+  std::optional<std::size_t> Row(const scr_button& source, View view);
   std::string DeckTitle(const std::string& deck) const;
   void Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&));
 

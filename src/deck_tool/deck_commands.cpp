@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 
+#include "cards/deck_check.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/deck_checker.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
+#include "own_decks/deck_lock.h"
 #include "own_decks/deck_pack.h"
 #include "own_decks/folder_import.h"
+#include "own_decks/work_folder.h"
 #include "platform/assets/asset_path.h"
 
 namespace kc::deck_tool {
@@ -69,6 +74,19 @@ std::string DeckFile(const std::string& folder) { return (fs::path(folder) / kDe
 
 }  // namespace
 
+int Run(const Places& places, const std::function<int()>& command) {
+  // What a killed import or save left behind goes first, so it never piles up.
+  ClearStaleWork(DecksFolder(places.dataDir));
+  try {
+    return command();
+  } catch (const std::exception& e) {
+    // Every fault of a file is meant to be reported where it is met; this is the
+    // last guard, so the tool still ends with a line rather than an abort.
+    std::cerr << "kidcards-deck: " << e.what() << "\n";
+    return 1;
+  }
+}
+
 int Import(const Places& places, const ImportOptions& options) {
   ImportRequest request;
   request.folder = options.folder;
@@ -79,6 +97,7 @@ int Import(const Places& places, const ImportOptions& options) {
   request.assetsDir = places.assetsDir;
   request.progress = ShowProgress;
   const ImportResult result = ImportFolder(request);
+  PrintProblems(result.warnings);
   if (!result.made) {
     PrintProblems(result.problems);
     std::cerr << options.folder << ": no deck was made; mend the problems above and import again\n";
@@ -87,15 +106,23 @@ int Import(const Places& places, const ImportOptions& options) {
   return Report(places, DecksFolder(places.dataDir), result.name);
 }
 
-int New(const Places& places, const std::string& name, const std::string& title) {
+int New(const Places& places, const std::string& name, const std::string& title, bool voice) {
   if (std::string problem = NameProblem(name, places.assetsDir); !problem.empty()) return Fail(problem);
+  const std::string shown = title.empty() ? name : title;
+  if (const std::string why = TextProblem(shown, kMaxTitleChars); !why.empty())
+    return Fail("the title " + why + "; give a shorter one with --title");
   const std::string folder = DeckFolder(places.dataDir, name);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(folder, ec))) return Fail(folder + ": a deck called \"" + name + "\" exists already");
-  fs::create_directories(folder, ec);
   std::string error;
-  if (ec || !WriteDeckFile(DeckFile(folder), NewDeck(name, title.empty() ? name : title), error))
-    return Fail(ec ? folder + ": cannot be made: " + ec.message() : error);
+  std::optional<WorkFolder> making = WorkFolder::Make(DecksFolder(places.dataDir), name, error);
+  if (!making) return Fail(error);
+  // Spoken on the board when a child picks the deck, as an imported deck's title is.
+  nlohmann::json deck = NewDeck(name, shown);
+  std::string clip;
+  if (voice && MakeCoverClip(shown, making->Path(), clip, error))
+    if (nlohmann::json* cover = Cover(deck)) (*cover)["clip"] = clip;
+  if (!WriteDeckFile(DeckFile(making->Path()), deck, error) || !making->MoveTo(folder, error)) return Fail(error);
   std::cout << name << ": made, with no cards yet; add them with kidcards-deck add " << name << " PICTURE\n";
   return 0;
 }
@@ -105,6 +132,9 @@ int Add(const Places& places, const CardOptions& options) {
   if (!OwnDeckExists(places, options.deck, folder)) return NoSuchDeck(places, options.deck);
   nlohmann::json deck;
   std::string error;
+  // Held from the read to the write; the check after it needs no lock.
+  auto lock = DeckLock::Take(folder, error, places.lockWait);
+  if (!lock) return Fail(error);
   if (!ReadDeckFile(DeckFile(folder), deck, error)) return Fail(error);
   nlohmann::json& cards = *Cards(deck);
   CardSource source;
@@ -133,6 +163,7 @@ int Add(const Places& places, const CardOptions& options) {
     (*cover)["picture"]["pixelsPerUnit"] = kCoverPixelsPerUnit;
   }
   if (!WriteDeckFile(DeckFile(folder), deck, error)) return Fail(error);
+  lock.reset();
   return Report(places, DecksFolder(places.dataDir), options.deck);
 }
 
@@ -141,6 +172,8 @@ int RemoveCard(const Places& places, const std::string& name, const std::string&
   if (!OwnDeckExists(places, name, folder)) return NoSuchDeck(places, name);
   nlohmann::json deck;
   std::string error;
+  auto lock = DeckLock::Take(folder, error, places.lockWait);
+  if (!lock) return Fail(error);
   if (!ReadDeckFile(DeckFile(folder), deck, error)) return Fail(error);
   nlohmann::json& cards = *Cards(deck);
   const auto it = std::find_if(cards.begin(), cards.end(), [&](const nlohmann::json& c) {
@@ -150,6 +183,7 @@ int RemoveCard(const Places& places, const std::string& name, const std::string&
                                      " shows the cards");
   cards.erase(it);
   if (!WriteDeckFile(DeckFile(folder), deck, error)) return Fail(error);
+  lock.reset();
   std::cout << name << ": card \"" << card << "\" removed\n";
   // The card's picture and clips stay: another card or the cover may show them.
   return Report(places, DecksFolder(places.dataDir), name);
@@ -197,9 +231,17 @@ int Remove(const Places& places, const std::string& name, bool yes) {
       return 1;
     }
   }
+  std::string error;
+  const auto lock = DeckLock::Take(folder, error, places.lockWait);
+  if (!lock) return Fail(error);
+  // Out of the game's sight in one step, then removed; a kill meanwhile leaves a
+  // hidden folder the next run clears.
+  const fs::path going = fs::path(DecksFolder(places.dataDir)) / ("." + name + ".deleted");
   std::error_code ec;
-  fs::remove_all(folder, ec);
+  fs::remove_all(going, ec);
+  fs::rename(folder, going, ec);
   if (ec) return Fail(folder + ": cannot be deleted: " + ec.message());
+  fs::remove_all(going, ec);
   std::cout << name << ": deleted\n";
   return 0;
 }
@@ -230,32 +272,33 @@ int Export(const Places& places, const std::string& name, const std::string& fil
 }
 
 int ImportPack(const Places& places, const std::string& file, const std::string& name) {
-  const std::string partial = DeckFolder(places.dataDir, ".pack.partial");
-  std::error_code ec;
-  fs::remove_all(partial, ec);
+  std::string error;
+  // Unpacked into a work folder of its own, which goes again on every way out.
+  std::optional<WorkFolder> work = WorkFolder::Make(DecksFolder(places.dataDir), "pack", error);
+  if (!work) return Fail(error);
+  const std::string& partial = work->Path();
   const UnpackResult unpacked = UnpackDeck(file, partial);
   if (!unpacked.ok) {
     PrintProblems(unpacked.problems);
     return Fail(file + ": no deck was added");
   }
-  auto discard = [&](const std::string& problem) {
-    fs::remove_all(partial, ec);
-    return Fail(problem);
-  };
   nlohmann::json deck;
-  std::string error;
-  if (!ReadDeckFile(DeckFile(partial), deck, error))
-    return discard(file + ": holds no deck.json that is a deck; no deck was added");
-  const std::string own = name.empty() ? deck.value("name", "") : name;
-  if (std::string problem = NameProblem(own, places.assetsDir); !problem.empty()) return discard(file + ": " + problem);
+  if (!ReadDeckFile(DeckFile(partial), deck, error)) {
+    // The line names the unpacked file; the parent knows the pack.
+    const std::string inside = error.substr(std::min(error.size(), partial.size() + 1));
+    return Fail(file + ": " + inside + "; no deck was added");
+  }
+  const nlohmann::json stored = deck.value("name", nlohmann::json());
+  const std::string own = !name.empty() ? name : stored.is_string() ? stored.get<std::string>() : "";
+  if (std::string problem = NameProblem(own, places.assetsDir); !problem.empty()) return Fail(file + ": " + problem);
   const std::string target = DeckFolder(places.dataDir, own);
+  std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec)))
-    return discard(target + ": a deck called \"" + own + "\" exists already; give the new one another with --name");
+    return Fail(target + ": a deck called \"" + own + "\" exists already; give the new one another with --name");
   // The game finds a deck by its folder and stores the root's name when it is picked.
   deck["name"] = own;
-  if (!WriteDeckFile(DeckFile(partial), deck, error)) return discard(error);
-  fs::rename(partial, target, ec);
-  if (ec) return discard(target + ": cannot be made: " + ec.message());
+  if (!WriteDeckFile(DeckFile(partial), deck, error) || !work->MoveTo(target, error)) return Fail(error);
+  work.reset();  // lets the deck's lock go
   return Report(places, DecksFolder(places.dataDir), own);
 }
 

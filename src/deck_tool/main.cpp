@@ -32,13 +32,15 @@ int main(int argc, char** argv) {
   importCmd->add_option("--title", import.title, "The title on the deck's tile (default: the folder's name)");
   importCmd->add_flag("--no-voice", [&](std::int64_t) { import.voice = false; },
                       "Speak nothing that has no recording");
-  importCmd->callback([&] { code = Import(places, import); });
+  importCmd->callback([&] { code = Run(places, [&] { return Import(places, import); }); });
 
   std::string name, title;
   auto* newCmd = app.add_subcommand("new", "Make an empty deck to add cards to");
   newCmd->add_option("NAME", name, "The deck's name")->required();
   newCmd->add_option("--title", title, "The title on the deck's tile (default: the name)");
-  newCmd->callback([&] { code = New(places, name, title); });
+  bool newVoice = true;
+  newCmd->add_flag("--no-voice", [&](std::int64_t) { newVoice = false; }, "Do not speak the title on the tile");
+  newCmd->callback([&] { code = Run(places, [&] { return New(places, name, title, newVoice); }); });
 
   CardOptions card;
   auto* addCmd = app.add_subcommand("add", "Add a card to a deck");
@@ -49,39 +51,39 @@ int main(int argc, char** argv) {
   addCmd->add_option("--answer-clip", card.answerClip, "A recording of the name (WAV, Ogg Vorbis or MP3)");
   addCmd->add_option("--question-clip", card.questionClip, "A recording of the question");
   addCmd->add_flag("--no-voice", [&](std::int64_t) { card.voice = false; }, "Speak nothing that has no recording");
-  addCmd->callback([&] { code = Add(places, card); });
+  addCmd->callback([&] { code = Run(places, [&] { return Add(places, card); }); });
 
   std::string cardName;
   auto* removeCardCmd = app.add_subcommand("remove-card", "Take a card out of a deck");
   removeCardCmd->add_option("NAME", name, "The deck")->required();
   removeCardCmd->add_option("CARD", cardName, "The card's name")->required();
-  removeCardCmd->callback([&] { code = RemoveCard(places, name, cardName); });
+  removeCardCmd->callback([&] { code = Run(places, [&] { return RemoveCard(places, name, cardName); }); });
 
   auto* listCmd = app.add_subcommand("list", "List the own decks, or the cards of one");
   listCmd->add_option("NAME", name, "A deck whose cards to list");
-  listCmd->callback([&] { code = List(places, name); });
+  listCmd->callback([&] { code = Run(places, [&] { return List(places, name); }); });
 
   bool yes = false;
   auto* removeCmd = app.add_subcommand("remove", "Delete an own deck");
   removeCmd->add_option("NAME", name, "The deck")->required();
   removeCmd->add_flag("--yes", yes, "Do not ask first");
-  removeCmd->callback([&] { code = Remove(places, name, yes); });
+  removeCmd->callback([&] { code = Run(places, [&] { return Remove(places, name, yes); }); });
 
   std::string what;
   auto* checkCmd = app.add_subcommand("check", "Check a deck as the game would");
   checkCmd->add_option("DECK", what, "An own deck's name, a deck folder or its deck.json")->required();
-  checkCmd->callback([&] { code = Check(places, what); });
+  checkCmd->callback([&] { code = Run(places, [&] { return Check(places, what); }); });
 
   std::string file;
   auto* exportCmd = app.add_subcommand("export", "Write a deck to one file to pass on");
   exportCmd->add_option("NAME", name, "The deck")->required();
   exportCmd->add_option("FILE", file, "The pack to write (.zip)")->required();
-  exportCmd->callback([&] { code = Export(places, name, file); });
+  exportCmd->callback([&] { code = Run(places, [&] { return Export(places, name, file); }); });
 
   auto* packCmd = app.add_subcommand("import-pack", "Add a deck someone exported");
   packCmd->add_option("FILE", file, "The pack (.zip)")->required();
   packCmd->add_option("--name", name, "The name to give the deck (default: its own)");
-  packCmd->callback([&] { code = ImportPack(places, file, name); });
+  packCmd->callback([&] { code = Run(places, [&] { return ImportPack(places, file, name); }); });
 
   try {
     app.parse(argc, argv);

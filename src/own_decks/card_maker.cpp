@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
+#include "cards/deck_check.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/card_sound.h"
 #include "own_decks/deck_file.h"
@@ -33,7 +35,7 @@ bool MakeClip(const std::string& recording, const std::string& text, const CardO
     sound = Speak(text);
   }
   if (sound.mono.empty()) return true;
-  if (!WriteCardClip(sound, (fs::path(deckFolder) / relative).string(), error)) {
+  if (!WriteCardClip(sound, (fs::path(deckFolder) / relative).string(), error, options.writer)) {
     problems.push_back(Before(where) + error);
     return false;
   }
@@ -54,13 +56,21 @@ std::string UniqueStem(const std::string& name, std::vector<std::string>& taken)
 
 bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const std::string& stem,
               const CardOptions& options, nlohmann::json& entry, std::vector<std::string>& problems) {
+  bool texts = true;
+  for (const auto& [field, text, most] : {std::tuple{"name", &source.name, kMaxCardNameChars},
+                                          std::tuple{"question", &source.question, kMaxQuestionChars}})
+    if (const std::string why = TextProblem(*text, most); !why.empty()) {
+      problems.push_back(Before(source.where.empty() ? source.picture : source.where) + "the card's " + field + " " + why);
+      texts = false;
+    }
+  if (!texts) return false;
   std::error_code ec;
   fs::create_directories(fs::path(deckFolder) / "pictures", ec);
   fs::create_directories(fs::path(deckFolder) / "sounds", ec);
   const std::string picture = "pictures/" + stem + ".png";
   std::string error;
   bool ok = true;
-  if (!MakeCardPicture(source.picture, (fs::path(deckFolder) / picture).string(), error)) {
+  if (!MakeCardPicture(source.picture, (fs::path(deckFolder) / picture).string(), error, options.writer)) {
     problems.push_back(Before(source.where) + source.picture + " " + error);
     ok = false;
   }
@@ -81,13 +91,13 @@ bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size
 }
 
 bool MakeCoverClip(const std::string& title, const std::string& deckFolder, std::string& relativePath,
-                   std::string& error, const std::string& stem) {
+                   std::string& error, const std::string& stem, const AtomicFileWriter& writer) {
   const Samples spoken = Speak(title);
   if (spoken.mono.empty()) return false;
   std::error_code ec;
   fs::create_directories(fs::path(deckFolder) / "sounds", ec);
   relativePath = "sounds/" + stem + ".ogg";
-  return WriteCardClip(spoken, (fs::path(deckFolder) / relativePath).string(), error);
+  return WriteCardClip(spoken, (fs::path(deckFolder) / relativePath).string(), error, writer);
 }
 
 }  // namespace kc::decks

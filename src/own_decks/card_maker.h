@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/atomic_file.h"
+
 namespace kc::decks {
 
 inline constexpr const char* kDefaultQuestion = "What is this?";
@@ -21,12 +23,16 @@ struct CardSource {
 
 struct CardOptions {
   bool voice = true;  // speak what has no recording with the offline voice
+  // Every picture and clip is written whole and synced before deck.json may name it.
+  AtomicFileWriter writer;
 };
 
 // A file stem made from the card's name that is not among `taken` (which it extends).
 std::string UniqueStem(const std::string& name, std::vector<std::string>& taken);
 
 // Writes the card's files into `deckFolder` (pictures/<stem>.png, sounds/<stem>_*.ogg).
+// A name or question a card cannot show (too long, a control character, not
+// UTF-8) is refused with the field named, before any file is written.
 // On failure adds one line per problem to `problems` and returns false. Cards may be
 // made on several threads at once.
 bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size_t index, const std::string& stem,
@@ -35,6 +41,7 @@ bool MakeCard(const CardSource& source, const std::string& deckFolder, std::size
 // The spoken deck title for the board tile ("sounds/<stem>.ogg"), by the offline
 // voice; false without a voice.
 bool MakeCoverClip(const std::string& title, const std::string& deckFolder, std::string& relativePath,
-                   std::string& error, const std::string& stem = "cover");
+                   std::string& error, const std::string& stem = "cover",
+                   const AtomicFileWriter& writer = AtomicFileWriter());
 
 }  // namespace kc::decks

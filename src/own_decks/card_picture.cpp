@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include <libexif/exif-data.h>
 
 #include <stb_image_write.h>
+
+#include "platform/core/file_io.h"
 
 // The game's own build of stb_image reads PNG only; the tool reads photos too, so it
 // keeps a private copy of the decoder (and the resizer) in this file.
@@ -69,6 +69,40 @@ void Upright(const Image& in, int orientation, Image& out) {
   }
 }
 
+// Whether every Huffman table of a JPEG holds at most the 256 codes a table has
+// room for. This build of stb_image trusts the count and writes past the table
+// (a damaged or hostile photo), so each is counted first. Segments are skipped by
+// their length; between them, the entropy-coded data cannot hold a marker (a
+// 0xFF byte in it is followed by 0 or a restart number).
+bool HuffmanTablesFit(const unsigned char* bytes, std::size_t size) {
+  if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;  // not a JPEG: not stb's JPEG decoder
+  for (std::size_t i = 2; i + 4 <= size;) {
+    const unsigned marker = bytes[i + 1];
+    if (bytes[i] != 0xFF || marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    if (marker == 0xD9) break;  // the end of the image
+    const std::size_t length = static_cast<std::size_t>(bytes[i + 2]) << 8 | bytes[i + 3];
+    if (marker == 0xC4) {
+      // stb reads past the end of the data as zeros; so are the counts here.
+      const std::size_t end = std::min(size, i + 2 + length);
+      for (std::size_t at = i + 4; at < end;) {
+        std::size_t codes = 0;
+        for (std::size_t k = 1; k <= 16 && at + k < size; ++k) codes += bytes[at + k];
+        if (codes > 256) return false;
+        at += 17 + codes;
+      }
+    }
+    i += 2 + std::max<std::size_t>(length, 2);
+  }
+  return true;
+}
+
 }  // namespace
 
 int ExifOrientation(const unsigned char* bytes, std::size_t size) {
@@ -81,15 +115,21 @@ int ExifOrientation(const unsigned char* bytes, std::size_t size) {
   return value >= 1 && value <= 8 ? value : 1;
 }
 
-bool MakeCardPicture(const std::string& source, const std::string& target, std::string& error) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+bool MakeCardPicture(const std::string& source, const std::string& target, std::string& error,
+                     const AtomicFileWriter& writer) {
+  // A pipe, a folder or a device named as the photo is refused before a byte is read.
+  const FileRead read = ReadRegularFile(source, kMaxPhotoBytes);
+  if (!read.Ok()) {
+    error = read.status == FileRead::Status::Missing ? "cannot be read: no such file" : "cannot be read: " + read.error;
     return false;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
   int w = 0, h = 0, channels = 0;
+  if (!HuffmanTablesFit(bytes.data(), bytes.size())) {
+    error = "is a damaged picture (a Huffman table holds more than 256 codes); save it again as PNG or JPEG";
+    return false;
+  }
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
     error = "is not a picture this tool can read; use a PNG or JPEG file";
     return false;
@@ -126,8 +166,15 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
   for (int y = 0; y < upright.h; ++y)
     std::copy_n(&upright.rgba[static_cast<std::size_t>(y) * upright.w * 4], upright.w * 4,
                 &card[(static_cast<std::size_t>(y + top) * kCardPictureSize + left) * 4]);
-  if (!stbi_write_png(target.c_str(), kCardPictureSize, kCardPictureSize, 4, card.data(), kCardPictureSize * 4)) {
-    error = "could not be written as " + target;
+  // Encoded in memory, then written whole: stb's own file writing checks no write.
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  std::string why;
+  if (!stbi_write_png_to_func(append, &png, kCardPictureSize, kCardPictureSize, 4, card.data(), kCardPictureSize * 4) ||
+      !writer.Write(target, png, why)) {
+    error = "could not be written as " + target + (why.empty() ? "" : ": " + why);
     return false;
   }
   return true;

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <ebur128.h>
@@ -15,6 +13,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include "platform/audio/clip_decoder.h"
+#include "platform/core/file_io.h"
 
 namespace kc::decks {
 
@@ -33,7 +32,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool ReadMp3(const std::string& path, Samples& out, std::string& error) {
+}  // namespace
+
+bool DecodeMp3(std::string_view bytes, Samples& out, std::string& error) {
   int status = MPG123_OK;
   std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> mh(mpg123_new(nullptr, &status), &mpg123_delete);
   if (!mh) {
@@ -48,56 +49,76 @@ bool ReadMp3(const std::string& path, Samples& out, std::string& error) {
   mpg123_rates(&rates, &rateCount);
   for (std::size_t i = 0; i < rateCount; ++i)
     mpg123_format(mh.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  long rate = 0;
-  int channels = 0, encoding = 0;
-  if (mpg123_open(mh.get(), path.c_str()) != MPG123_OK ||
-      mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-      encoding != MPG123_ENC_SIGNED_16) {
+  // The whole recording is fed at once: decoding from memory reads nothing else.
+  if (mpg123_open_feed(mh.get()) != MPG123_OK ||
+      mpg123_feed(mh.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != MPG123_OK) {
     error = "is not an MP3 recording";
-    mpg123_close(mh.get());
     return false;
   }
   std::vector<std::int16_t> buffer(8192);
-  out.sampleRate = static_cast<int>(rate);
+  out.sampleRate = 0;
   out.mono.clear();
+  int channels = 0;
   for (;;) {
     std::size_t done = 0;
     const int r = mpg123_read(mh.get(), reinterpret_cast<unsigned char*>(buffer.data()),
                               buffer.size() * sizeof(std::int16_t), &done);
+    if (r == MPG123_NEW_FORMAT) {
+      long rate = 0;
+      int encoding = 0;
+      if (mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
+          encoding != MPG123_ENC_SIGNED_16 || (out.sampleRate != 0 && rate != out.sampleRate)) {
+        error = "is not an MP3 recording";
+        return false;
+      }
+      out.sampleRate = static_cast<int>(rate);
+      continue;
+    }
     const std::size_t n = done / sizeof(std::int16_t);
-    for (std::size_t i = 0; i + channels <= n; i += static_cast<std::size_t>(channels)) {
+    for (std::size_t i = 0; channels > 0 && i + channels <= n; i += static_cast<std::size_t>(channels)) {
       float sum = 0;
       for (int c = 0; c < channels; ++c) sum += buffer[i + static_cast<std::size_t>(c)] / 32768.0f;
       out.mono.push_back(sum / static_cast<float>(channels));
     }
-    if (out.mono.size() > kMaxSeconds * out.sampleRate) {
+    if (out.sampleRate > 0 && out.mono.size() > kMaxSeconds * out.sampleRate) {
       error = "is longer than ten minutes; cut it to the word or sentence";
-      mpg123_close(mh.get());
       return false;
     }
-    if (r == MPG123_DONE) break;
-    if (r == MPG123_NEW_FORMAT) continue;
+    // Fed whole, the stream ends where the decoder wants more.
+    if (r == MPG123_DONE || r == MPG123_NEED_MORE) break;
     if (r != MPG123_OK) {
       error = std::string("is a damaged MP3 recording (") + mpg123_strerror(mh.get()) + ")";
-      mpg123_close(mh.get());
       return false;
     }
   }
-  mpg123_close(mh.get());
-  if (out.mono.empty()) {
+  if (out.mono.empty() || out.sampleRate <= 0) {
     error = "is not an MP3 recording";
     return false;
   }
   return true;
 }
 
-bool ReadWithGameDecoder(const std::string& path, ClipFormat format, Samples& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && bytes.empty()) {
-    error = "cannot be read";
+namespace {
+
+// False with `error` set when the path names no plain file or one too large to be a recording.
+bool ReadRecordingBytes(const std::string& path, std::string& bytes, std::string& error) {
+  FileRead read = ReadRegularFile(path, kMaxRecordingBytes);
+  if (!read.Ok()) {
+    error = read.status == FileRead::Status::Missing ? "cannot be read: no such file" : "cannot be read: " + read.error;
     return false;
   }
+  bytes = std::move(read.bytes);
+  return true;
+}
+
+bool ReadMp3(const std::string& path, Samples& out, std::string& error) {
+  std::string bytes;
+  return ReadRecordingBytes(path, bytes, error) && DecodeMp3(bytes, out, error);
+}
+
+bool ReadWithGameDecoder(const std::string& path, ClipFormat format, Samples& out, std::string& error) {
+  std::string bytes;
+  if (!ReadRecordingBytes(path, bytes, error)) return false;
   const DecodeResult decoded =
       DecodeClipMemory(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), format);
   if (!decoded.Ok()) {
@@ -162,12 +183,8 @@ void Normalise(Samples& sound) {
   for (float& s : sound.mono) s = static_cast<float>(s * gain);
 }
 
-bool EncodeVorbis(const Samples& sound, const std::string& target, std::string& error) {
-  std::ofstream out(target, std::ios::binary);
-  if (!out) {
-    error = "cannot write " + target;
-    return false;
-  }
+// The whole stream, headers to the last page, in memory: it is written in one go afterwards.
+bool EncodeVorbis(const Samples& sound, std::string& out, std::string& error) {
   vorbis_info info;
   vorbis_info_init(&info);
   // About the bit rate of the built-in clips: speech needs no more.
@@ -190,7 +207,10 @@ bool EncodeVorbis(const Samples& sound, const std::string& target, std::string& 
   ogg_stream_packetin(&stream, &headerComment);
   ogg_stream_packetin(&stream, &headerCode);
   ogg_page page;
-  auto writePage = [&] { out.write(reinterpret_cast<const char*>(page.header), page.header_len).write(reinterpret_cast<const char*>(page.body), page.body_len); };
+  auto writePage = [&] {
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+  };
   while (ogg_stream_flush(&stream, &page)) writePage();
 
   std::size_t at = 0;
@@ -227,10 +247,6 @@ bool EncodeVorbis(const Samples& sound, const std::string& target, std::string& 
   vorbis_dsp_clear(&dsp);
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
-  if (!out) {
-    error = "cannot write " + target;
-    return false;
-  }
   return true;
 }
 
@@ -271,10 +287,17 @@ double Loudness(const Samples& sound) {
   return loudness;
 }
 
-bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error) {
+bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error,
+                   const AtomicFileWriter& writer) {
   Samples clip = Trimmed(Resampled(sound));
   Normalise(clip);
-  return EncodeVorbis(clip, target, error);
+  std::string encoded, why;
+  if (!EncodeVorbis(clip, encoded, error)) return false;
+  if (!writer.Write(target, encoded, why)) {
+    error = "cannot write " + target + ": " + why;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kc::decks

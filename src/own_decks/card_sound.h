@@ -4,7 +4,10 @@
 // silence trimmed (keeping a short margin, so no soft consonant is lost) and
 // brought to the loudness of the built-in voices.
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/store/atomic_file.h"
 
 namespace kc::decks {
 
@@ -22,8 +25,16 @@ struct Samples {
 // with `error` saying what is wrong, without naming the file.
 bool ReadRecording(const std::string& path, Samples& out, std::string& error);
 
-// Resampled, trimmed and normalised, then written as Ogg Vorbis to `target`.
-bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error);
+// An MP3 recording's bytes decoded, mixed down to one channel.
+bool DecodeMp3(std::string_view bytes, Samples& out, std::string& error);
+
+// A recording larger than this is no card's clip (ten minutes of WAV are 100 MiB).
+inline constexpr std::size_t kMaxRecordingBytes = 128u << 20;
+
+// Resampled, trimmed and normalised, then encoded as Ogg Vorbis and written to
+// `target` whole and synced through `writer` (a failed write leaves no file there).
+bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error,
+                   const AtomicFileWriter& writer = AtomicFileWriter());
 
 // The integrated loudness of `sound` in LUFS; -inf for silence.
 double Loudness(const Samples& sound);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 namespace kc::decks {
 
 namespace {
@@ -34,6 +36,14 @@ std::string Trim(const std::string& s) {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// A cell as a problem line shows it: quoted, a line break in it written \n, and
+// cut short, so the line stays one line.
+std::string Shown(const std::string& cell) {
+  constexpr std::size_t kShown = 60;
+  const std::string shown = cell.size() > kShown ? cell.substr(0, kShown) + "..." : cell;
+  return nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 struct Row {
@@ -126,8 +136,8 @@ CsvResult ParseCardsCsv(const std::string& input) {
   }
   for (std::size_t i = 0; i < columns.size(); ++i)
     if (columns[i] == Unused)
-      result.problems.push_back("line 1: unknown column \"" + Trim(rows.front().cells[i]) +
-                                "\"; the columns are file, name, question, answer clip, question clip");
+      result.problems.push_back("line 1: unknown column " + Shown(Trim(rows.front().cells[i])) +
+                                "; the columns are file, name, question, answer clip, question clip");
   for (std::size_t r = 1; r < rows.size(); ++r) {
     CsvCard card;
     card.line = rows[r].line;
@@ -154,8 +164,8 @@ CsvResult ParseCardsCsv(const std::string& input) {
     }
     const bool hasNameColumn = std::find(columns.begin(), columns.end(), Name) != columns.end();
     if (hasNameColumn && card.name.empty()) {
-      result.problems.push_back("line " + std::to_string(card.line) + ": the name of \"" + card.file +
-                                "\" is empty; write the card's name, or leave the row out to name the card after its file");
+      result.problems.push_back("line " + std::to_string(card.line) + ": the name of " + Shown(card.file) +
+                                " is empty; write the card's name, or leave the row out to name the card after its file");
       continue;
     }
     result.cards.push_back(card);

@@ -4,9 +4,12 @@
 #include <system_error>
 #include <utility>
 
+#include "cards/deck_check.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
+#include "own_decks/deck_lock.h"
+#include "own_decks/work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +48,29 @@ std::vector<std::string> TakenStems(const std::string& folder) {
   return taken;
 }
 
+bool TitleFits(const std::string& title, std::string& problem) {
+  if (const std::string why = TextProblem(title, kMaxTitleChars); !why.empty()) {
+    problem = "the deck's title " + why;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 DeckEditor::DeckEditor(std::string dataDir, std::string assetsDir, AtomicFileWriter writer)
-    : dataDir_(std::move(dataDir)), assetsDir_(std::move(assetsDir)), writer_(writer) {}
+    : dataDir_(std::move(dataDir)), assetsDir_(std::move(assetsDir)), writer_(writer) {
+  // What a killed import or save left behind goes before the corner lists the decks.
+  ClearStaleWork(DecksFolder(dataDir_));
+}
+
+std::optional<DeckLock> DeckEditor::Lock(const std::string& deck, std::string& problem) const {
+  if (!NameProblem(deck, "").empty()) {
+    problem = "\"" + deck + "\" is not the name of an own deck";
+    return std::nullopt;
+  }
+  return DeckLock::Take(Folder(deck), problem, lockWait_);
+}
 
 std::string DeckEditor::Folder(const std::string& deck) const { return DeckFolder(dataDir_, deck); }
 
@@ -99,6 +121,7 @@ bool DeckEditor::Cards(const std::string& deck, std::vector<CardSummary>& cards,
 }
 
 bool DeckEditor::NewDeck(const std::string& title, std::string& name, std::string& problem) {
+  if (!TitleFits(title, problem)) return false;
   const std::string base = NameFrom(title);
   if (base.empty()) {
     problem = "a deck needs a title with a letter or a digit in it";
@@ -110,34 +133,22 @@ bool DeckEditor::NewDeck(const std::string& title, std::string& name, std::strin
     name = base + "-" + std::to_string(n);
   // Made whole in a hidden folder beside the others and then moved into place, so the
   // board never meets a deck folder without its deck.json.
-  const fs::path making = fs::path(DecksFolder(dataDir_)) / ("." + name + ".new");
-  fs::remove_all(making, ec);
-  fs::create_directories(making, ec);
-  if (ec) {
-    problem = making.string() + ": cannot be made: " + ec.message();
-    return false;
-  }
+  std::optional<WorkFolder> making = WorkFolder::Make(DecksFolder(dataDir_), name, problem);
+  if (!making) return false;
   // Spoken on the board when a child picks it, as an imported deck's title is.
   nlohmann::json deck = decks::NewDeck(name, title);
   std::string clip, voiceError;
-  if (MakeCoverClip(title, making.string(), clip, voiceError))
+  if (MakeCoverClip(title, making->Path(), clip, voiceError, "cover", writer_))
     if (nlohmann::json* cover = Cover(deck)) (*cover)["clip"] = clip;
-  if (!WriteDeckFile((making / kDeckFileName).string(), deck, problem, writer_)) {
-    fs::remove_all(making, ec);
-    return false;
-  }
-  fs::rename(making, Folder(name), ec);
-  if (ec) {
-    problem = Folder(name) + ": cannot be made: " + ec.message();
-    fs::remove_all(making, ec);
-    return false;
-  }
-  return true;
+  return WriteDeckFile((fs::path(making->Path()) / kDeckFileName).string(), deck, problem, writer_) &&
+         making->MoveTo(Folder(name), problem);
 }
 
 bool DeckEditor::Retitle(const std::string& deck, const std::string& title, std::string& problem) {
+  if (!TitleFits(title, problem)) return false;
+  const auto lock = Lock(deck, problem);
   nlohmann::json file;
-  if (!Load(deck, file, problem)) return false;
+  if (!lock || !Load(deck, file, problem)) return false;
   nlohmann::json* cover = Cover(file);
   if (!cover) {
     problem = deck + ": the deck has no cover to carry a title";
@@ -148,7 +159,7 @@ bool DeckEditor::Retitle(const std::string& deck, const std::string& title, std:
     // A new clip under a new name: the old one is still the deck's until deck.json changes.
     std::vector<std::string> taken = TakenStems(Folder(deck));
     std::string clip, error;
-    if (MakeCoverClip(title, Folder(deck), clip, error, UniqueStem("cover", taken))) {
+    if (MakeCoverClip(title, Folder(deck), clip, error, UniqueStem("cover", taken), writer_)) {
       (*cover)["clip"] = clip;
     } else {
       cover->erase("clip");  // an old title spoken under the new one would mislead
@@ -158,8 +169,9 @@ bool DeckEditor::Retitle(const std::string& deck, const std::string& title, std:
 }
 
 bool DeckEditor::DeleteDeck(const std::string& deck, std::string& problem) {
+  const auto lock = Lock(deck, problem);
   nlohmann::json file;
-  if (!Load(deck, file, problem)) return false;
+  if (!lock || !Load(deck, file, problem)) return false;
   // Renamed out of the board's sight first, in one step, then removed.
   const fs::path going = fs::path(DecksFolder(dataDir_)) / ("." + deck + ".deleted");
   std::error_code ec;
@@ -179,15 +191,18 @@ bool DeckEditor::MakeEntry(const std::string& deck, std::size_t index, const Car
   if (card.where.empty()) card.where = "card \"" + card.name + "\"";
   std::vector<std::string> taken = TakenStems(Folder(deck));
   std::vector<std::string> problems;
-  if (MakeCard(card, Folder(deck), index, UniqueStem(card.name, taken), CardOptions{}, entry, problems)) return true;
+  CardOptions options;
+  options.writer = writer_;
+  if (MakeCard(card, Folder(deck), index, UniqueStem(card.name, taken), options, entry, problems)) return true;
   problem.clear();
   for (const std::string& line : problems) problem += (problem.empty() ? "" : "\n") + line;
   return false;
 }
 
 bool DeckEditor::AddCard(const std::string& deck, const CardSource& source, std::string& problem) {
+  const auto lock = Lock(deck, problem);
   nlohmann::json file;
-  if (!Load(deck, file, problem)) return false;
+  if (!lock || !Load(deck, file, problem)) return false;
   nlohmann::json& cards = *decks::Cards(file);
   nlohmann::json entry;
   if (!MakeEntry(deck, cards.size(), source, entry, problem)) return false;
@@ -201,8 +216,9 @@ bool DeckEditor::AddCard(const std::string& deck, const CardSource& source, std:
 
 bool DeckEditor::ReplaceCard(const std::string& deck, std::size_t index, const CardSource& source,
                              std::string& problem) {
+  const auto lock = Lock(deck, problem);
   nlohmann::json file;
-  if (!Load(deck, file, problem)) return false;
+  if (!lock || !Load(deck, file, problem)) return false;
   nlohmann::json& cards = *decks::Cards(file);
   if (!Within(index, cards, deck, problem)) return false;
   nlohmann::json entry;
@@ -212,8 +228,9 @@ bool DeckEditor::ReplaceCard(const std::string& deck, std::size_t index, const C
 }
 
 bool DeckEditor::MoveCard(const std::string& deck, std::size_t index, int by, std::string& problem) {
+  const auto lock = Lock(deck, problem);
   nlohmann::json file;
-  if (!Load(deck, file, problem)) return false;
+  if (!lock || !Load(deck, file, problem)) return false;
   nlohmann::json& cards = *decks::Cards(file);
   if (!Within(index, cards, deck, problem)) return false;
   const long to = static_cast<long>(index) + by;
@@ -223,8 +240,9 @@ bool DeckEditor::MoveCard(const std::string& deck, std::size_t index, int by, st
 }
 
 bool DeckEditor::DeleteCard(const std::string& deck, std::size_t index, std::string& problem) {
+  const auto lock = Lock(deck, problem);
   nlohmann::json file;
-  if (!Load(deck, file, problem)) return false;
+  if (!lock || !Load(deck, file, problem)) return false;
   nlohmann::json& cards = *decks::Cards(file);
   if (!Within(index, cards, deck, problem)) return false;
   cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(index));

@@ -5,11 +5,16 @@
 // is rewritten (atomically: temporary file, sync, rename), so a crash at any moment
 // leaves every deck as it was before the change or as it is after it; at most the
 // card being made is lost. Files no longer named by deck.json stay (the tool does the
-// same: the cover or another card may show them).
+// same: the cover or another card may show them). Each change holds the deck's
+// lock from its read to its write, so a change the tool makes meanwhile is never
+// lost: the later of the two waits for the other, or fails saying so.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "own_decks/card_maker.h"
+#include "own_decks/deck_lock.h"
 #include "platform/store/atomic_file.h"
 
 namespace kc::decks {
@@ -52,8 +57,11 @@ class DeckEditor {
   bool DeleteCard(const std::string& deck, std::size_t index, std::string& problem);
 
   std::string Folder(const std::string& deck) const;
+  // How long a change waits for another program's change to the same deck.
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
  private:
+  std::optional<DeckLock> Lock(const std::string& deck, std::string& problem) const;
   bool Load(const std::string& deck, nlohmann::json& file, std::string& problem) const;
   bool Save(const std::string& deck, const nlohmann::json& file, std::string& problem) const;
   bool MakeEntry(const std::string& deck, std::size_t index, const CardSource& source, nlohmann::json& entry,
@@ -61,6 +69,7 @@ class DeckEditor {
 
   std::string dataDir_, assetsDir_;
   AtomicFileWriter writer_;
+  std::chrono::milliseconds lockWait_ = kDeckLockWait;
 };
 
 }  // namespace kc::decks

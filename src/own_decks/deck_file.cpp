@@ -1,8 +1,7 @@
 #include "own_decks/deck_file.h"
 
-#include <filesystem>
-#include <fstream>
-
+#include "platform/assets/json_text.h"
+#include "platform/core/file_io.h"
 #include "platform/store/atomic_file.h"
 
 namespace kc::decks {
@@ -26,13 +25,20 @@ nlohmann::json NewDeck(const std::string& name, const std::string& title) {
 }
 
 bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  // A folder, a pipe or /dev/zero in its place is refused before a byte is read,
+  // and a file of more than a deck holds before it fills memory.
+  FileRead read = ReadRegularFile(path, kMaxDeckFileBytes);
+  if (read.status == FileRead::Status::Missing) {
     error = path + ": file not found";
     return false;
   }
-  deck = nlohmann::json::parse(in, nullptr, false);
-  if (deck.is_discarded() || !Cards(deck)) {
+  if (!read.Ok()) {
+    error = path + ": cannot be read: " + read.error;
+    return false;
+  }
+  // Printing a value recurses once a level (and indents each): a deck is a few levels deep.
+  if (!ParseJsonText(read.bytes, path, deck, error, kMaxDeckDepth)) return false;
+  if (!Cards(deck)) {
     error = path + ": not a deck file (run kidcards-deck check on it to see why)";
     return false;
   }
@@ -42,7 +48,10 @@ bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& er
 bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error,
                    const AtomicFileWriter& writer) {
   std::string why;
-  if (!writer.Write(path, deck.dump(2) + "\n", why)) {
+  // Every text reaching here was checked to be UTF-8; a byte that is not still
+  // cannot stop the save.
+  const std::string text = deck.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!writer.Write(path, text, why)) {
     error = path + ": cannot be written: " + why;
     return false;
   }

@@ -13,6 +13,12 @@ namespace kc::decks {
 // A deck without cards: its root named `name`, a scr_level and a DeckCover with `title`.
 nlohmann::json NewDeck(const std::string& name, const std::string& title);
 
+// A deck of two thousand cards is well under a megabyte; one nested more than a
+// few levels is none the tool made.
+inline constexpr std::size_t kMaxDeckFileBytes = 8u << 20;
+inline constexpr int kMaxDeckDepth = 64;
+
+// False with `error` naming the file and what is wrong with it.
 bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& error);
 // Written whole to a temporary file of its own, synced, then renamed over the old one,
 // so a failure or a crash at any moment leaves either the old file or the new one.

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <zip.h>
@@ -72,15 +71,12 @@ std::string ExportDeck(const std::string& deckFolder, const std::string& packFil
   return "";
 }
 
-UnpackResult UnpackDeck(const std::string& packFile, const std::string& folder, const PackLimits& limits) {
+namespace {
+
+UnpackResult Unpack(const Archive& zip, const std::string& packFile, const std::string& folder,
+                    const PackLimits& limits) {
   UnpackResult result;
   auto refuse = [&](const std::string& problem) { result.problems.push_back(packFile + ": " + problem); };
-  int code = 0;
-  Archive zip(zip_open(packFile.c_str(), ZIP_RDONLY, &code), &zip_discard);
-  if (!zip) {
-    refuse("not a deck pack (" + ZipError(code) + "); a pack is the .zip file kidcards-deck export writes");
-    return result;
-  }
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) {
     refuse("holds " + std::to_string(count) + " entries, more than the " + std::to_string(limits.maxEntries) +
@@ -98,8 +94,17 @@ UnpackResult UnpackDeck(const std::string& packFile, const std::string& folder, 
     const std::string name = st.name;
     const bool folderEntry = !name.empty() && name.back() == '/';
     const std::string path = folderEntry ? name.substr(0, name.size() - 1) : name;
+    if (path == "deck.json" && folderEntry) {
+      refuse("entry " + QuotedPath(name) + " is a folder where the deck's file belongs; the pack is refused");
+      continue;
+    }
     if (!SafeRelativePath(path)) {
       refuse("entry " + QuotedPath(name) + " would be written outside the deck's folder; the pack is refused");
+      continue;
+    }
+    if (path.front() == '.' || path.find("/.") != std::string::npos) {
+      // An export leaves out hidden files (work in progress, the deck's lock).
+      refuse("entry " + QuotedPath(name) + " is a hidden file; a pack holds none");
       continue;
     }
     if (IsLink(zip.get(), i)) {
@@ -130,6 +135,7 @@ UnpackResult UnpackDeck(const std::string& packFile, const std::string& folder, 
     fs::remove_all(folder, ec);
     return result;
   };
+  const AtomicFileWriter writer;
   std::vector<char> buffer(1 << 16);
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
@@ -143,22 +149,56 @@ UnpackResult UnpackDeck(const std::string& packFile, const std::string& folder, 
     fs::create_directories(target.parent_path(), ec);
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(zip.get(), i, 0), &zip_fclose);
     if (!in) return fail("entry " + QuotedPath(name) + " cannot be unpacked: " + zip_strerror(zip.get()));
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    std::uint64_t written = 0;
+    std::string bytes;
     for (;;) {
       const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
       if (n < 0) return fail("entry " + QuotedPath(name) + " is damaged: " + zip_file_strerror(in.get()));
       if (n == 0) break;
       // The sizes in the directory were checked; the data may still claim less than it holds.
-      written += static_cast<std::uint64_t>(n);
-      if (written > st.size || written > limits.maxEntryBytes)
+      if (bytes.size() + static_cast<std::uint64_t>(n) > st.size ||
+          bytes.size() + static_cast<std::uint64_t>(n) > limits.maxEntryBytes)
         return fail("entry " + QuotedPath(name) + " holds more than its stated size; the pack is refused");
-      out.write(buffer.data(), n);
+      bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    if (!out.flush()) return fail(target.string() + ": cannot be written (is the disk full?)");
+    // Written whole and synced, as a deck's own files are, before the deck is moved into place.
+    std::string why;
+    if (!writer.Write(target.string(), bytes, why)) return fail(target.string() + ": cannot be written: " + why);
   }
   result.ok = true;
   return result;
+}
+
+}  // namespace
+
+UnpackResult UnpackDeck(const std::string& packFile, const std::string& folder, const PackLimits& limits) {
+  int code = 0;
+  Archive zip(zip_open(packFile.c_str(), ZIP_RDONLY, &code), &zip_discard);
+  if (!zip) {
+    UnpackResult result;
+    result.problems.push_back(packFile + ": not a deck pack (" + ZipError(code) +
+                              "); a pack is the .zip file kidcards-deck export writes");
+    return result;
+  }
+  return Unpack(zip, packFile, folder, limits);
+}
+
+UnpackResult UnpackDeckBytes(std::string_view bytes, const std::string& label, const std::string& folder,
+                             const PackLimits& limits) {
+  UnpackResult result;
+  zip_error_t error;
+  zip_error_init(&error);
+  // The source reads the caller's bytes in place, and the archive frees it.
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* opened = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  if (!opened) {
+    if (source) zip_source_free(source);
+    result.problems.push_back(label + ": not a deck pack (" + zip_error_strerror(&error) +
+                              "); a pack is the .zip file kidcards-deck export writes");
+    zip_error_fini(&error);
+    return result;
+  }
+  zip_error_fini(&error);
+  return Unpack(Archive(opened, &zip_discard), label, folder, limits);
 }
 
 }  // namespace kc::decks

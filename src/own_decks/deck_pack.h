@@ -6,6 +6,7 @@
 // the disk or write outside the data folder.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kc::decks {
@@ -27,8 +28,11 @@ struct UnpackResult {
   bool ok = false;
 };
 
-// Unpacks `packFile` into `folder`, which must not exist yet; on a refusal
-// nothing is left of it.
+// Unpacks `packFile` into `folder`, which must not exist yet or be empty; on a
+// refusal nothing is left of it. Every file is written whole and synced.
 UnpackResult UnpackDeck(const std::string& packFile, const std::string& folder, const PackLimits& limits = {});
+// The same for a pack held in memory (one the browser handed over); `label` names it in the problems.
+UnpackResult UnpackDeckBytes(std::string_view bytes, const std::string& label, const std::string& folder,
+                             const PackLimits& limits = {});
 
 }  // namespace kc::decks

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "cards/deck_check.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/cards_csv.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
+#include "own_decks/work_folder.h"
 #include "platform/assets/asset_path.h"
+#include "platform/core/file_io.h"
 
 namespace kc::decks {
 
@@ -50,15 +52,20 @@ std::string FileInFolder(const std::string& folder, const std::string& name, con
 
 }  // namespace
 
-std::vector<std::string> PicturesIn(const std::string& folder) {
+std::vector<std::string> PicturesIn(const std::string& folder, std::vector<std::string>* leftOut) {
   std::vector<std::string> pictures;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string ext = Lower(entry.path().extension().string());
-    if ((ext == ".png" || ext == ".jpg" || ext == ".jpeg") && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
+    if (entry.is_regular_file(ec) && !entry.is_symlink(ec)) {
       pictures.push_back(entry.path().filename().string());
+    } else if (leftOut) {
+      leftOut->push_back(entry.path().string() + ": not a plain file (a link, a folder or a pipe); it makes no card");
+    }
   }
   std::sort(pictures.begin(), pictures.end());
+  if (leftOut) std::sort(leftOut->begin(), leftOut->end());
   return pictures;
 }
 
@@ -73,6 +80,12 @@ ImportResult ImportFolder(const ImportRequest& request) {
                                      ? fs::path(request.folder).lexically_normal().parent_path().filename().string()
                                      : fs::path(request.folder).lexically_normal().filename().string();
   const std::string title = request.title.empty() ? folderName : request.title;
+  if (const std::string why = TextProblem(title, kMaxTitleChars); !why.empty()) {
+    result.problems.push_back((request.title.empty() ? request.folder + ": the folder's name, the deck's title, "
+                                                     : std::string("the title ")) + why +
+                              "; give a shorter one with --title");
+    return result;
+  }
   result.name = request.name.empty() ? NameFrom(title) : request.name;
   if (std::string problem = NameProblem(result.name, request.assetsDir); !problem.empty()) {
     result.problems.push_back(problem);
@@ -89,10 +102,15 @@ ImportResult ImportFolder(const ImportRequest& request) {
   std::vector<CardSource> sources;
   const std::string csvPath = (fs::path(request.folder) / "cards.csv").string();
   std::vector<std::string> named;
-  if (fs::exists(csvPath, ec)) {
-    std::ifstream in(csvPath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const CsvResult csv = ParseCardsCsv(text);
+  if (fs::exists(fs::symlink_status(csvPath, ec))) {
+    // A folder, a pipe or a device in its place is refused before a byte is read.
+    const FileRead read = ReadRegularFile(csvPath, kMaxCsvBytes);
+    if (!read.Ok()) {
+      result.problems.push_back(csvPath + ": cannot be read: " +
+                                (read.status == FileRead::Status::Missing ? "a link that leads nowhere" : read.error));
+      return result;
+    }
+    const CsvResult csv = ParseCardsCsv(read.bytes);
     for (const std::string& p : csv.problems) result.problems.push_back(csvPath + " " + p);
     for (const CsvCard& row : csv.cards) {
       const std::string where = csvPath + " line " + std::to_string(row.line);
@@ -114,7 +132,7 @@ ImportResult ImportFolder(const ImportRequest& request) {
       sources.push_back(source);
     }
   }
-  for (const std::string& picture : PicturesIn(request.folder)) {
+  for (const std::string& picture : PicturesIn(request.folder, &result.warnings)) {
     if (std::find(named.begin(), named.end(), picture) != named.end()) continue;
     CardSource source;
     source.name = CardNameFromFile(picture);
@@ -125,13 +143,13 @@ ImportResult ImportFolder(const ImportRequest& request) {
     result.problems.push_back(request.folder + ": no pictures (.png, .jpg or .jpeg) to make cards of");
   if (!result.problems.empty()) return result;
 
-  const std::string partial = DeckFolder(request.dataDir, "." + result.name + ".partial");
-  fs::remove_all(partial, ec);
-  fs::create_directories(partial, ec);
-  if (ec) {
-    result.problems.push_back(partial + ": cannot be made: " + ec.message());
+  std::string problem;
+  std::optional<WorkFolder> making = WorkFolder::Make(DecksFolder(request.dataDir), result.name, problem);
+  if (!making) {
+    result.problems.push_back(problem);
     return result;
   }
+  const std::string& partial = making->Path();
   nlohmann::json deck = NewDeck(result.name, title);
   nlohmann::json& cards = *Cards(deck);
   std::vector<std::string> taken, stems;
@@ -160,24 +178,14 @@ ImportResult ImportFolder(const ImportRequest& request) {
     if (problems[i].empty()) cards.push_back(entries[i]);
     result.problems.insert(result.problems.end(), problems[i].begin(), problems[i].end());
   }
-  if (!result.problems.empty()) {
-    fs::remove_all(partial, ec);
-    return result;
-  }
+  if (!result.problems.empty()) return result;
   nlohmann::json& cover = *Cover(deck);
   cover["picture"] = cards.front()["sprite"];
   cover["picture"]["pixelsPerUnit"] = kCoverPixelsPerUnit;
   std::string clip, error;
   if (request.voice && MakeCoverClip(title, partial, clip, error)) cover["clip"] = clip;
-  if (!WriteDeckFile((fs::path(partial) / kDeckFileName).string(), deck, error)) {
+  if (!WriteDeckFile((fs::path(partial) / kDeckFileName).string(), deck, error) || !making->MoveTo(target, error)) {
     result.problems.push_back(error);
-    fs::remove_all(partial, ec);
-    return result;
-  }
-  fs::rename(partial, target, ec);
-  if (ec) {
-    result.problems.push_back(target + ": cannot be made: " + ec.message());
-    fs::remove_all(partial, ec);
     return result;
   }
   result.made = true;

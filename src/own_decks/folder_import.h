@@ -3,6 +3,7 @@
 // per picture, named after its file unless the CSV says otherwise. The deck is
 // made in a hidden folder beside the others and only moved into place when every
 // card was made, so a failed import leaves nothing behind and changes no deck.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,15 +20,21 @@ struct ImportRequest {
   std::function<void(std::size_t, std::size_t, const std::string&)> progress;
 };
 
+// A cards.csv of thousands of rows is well under a megabyte.
+inline constexpr std::size_t kMaxCsvBytes = 4u << 20;
+
 struct ImportResult {
   std::string name;  // the deck made
   std::vector<std::string> problems;
+  std::vector<std::string> warnings;  // files left out that make no card, one line each
   bool made = false;
 };
 
 ImportResult ImportFolder(const ImportRequest& request);
 
 // The pictures of a folder this tool reads (.png, .jpg, .jpeg in any case), by name.
-std::vector<std::string> PicturesIn(const std::string& folder);
+// Those named so that are no plain file (links, folders, pipes) are left out, each
+// with a line in `leftOut` when given.
+std::vector<std::string> PicturesIn(const std::string& folder, std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace kc::decks

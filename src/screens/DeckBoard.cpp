@@ -1,5 +1,7 @@
 #include "screens/DeckBoard.h"
 
+#include "screens/deck_board_focus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -76,6 +78,27 @@ void DeckBoard::Awake() {
   area_ = camera ? camera->GetObject().Position() : kc::Vec3::Zero();
   for (const DeckListing& listing : ListDecks(GetEngine())) MakeTile(*tileTemplate, listing);
   Layout();
+  GetEngine().GetFocus().SetMoveHook(
+      *this, [this](kc::FocusDirection direction, kc::SceneObject& focused) { return TurnAtEdge(direction, focused); });
+}
+
+bool DeckBoard::TurnAtEdge(kc::FocusDirection direction, kc::SceneObject& focused) {
+  const bool right = direction == kc::FocusDirection::Right;
+  if (locked_ || grid_.pages < 2 || (!right && direction != kc::FocusDirection::Left)) return false;
+  if (!AtRowEnd(tiles_, focused, right)) return false;
+  scr_button* pageButton = (right ? next_ : previous_).Get();
+  if (!pageButton || !GetEngine().GetFocus().Tap(pageButton->GetObject())) return false;
+  landFocus_ = true;
+  landFromPage_ = page_;
+  landRowY_ = focused.Position().y;
+  landFromLeft_ = right;
+  return true;
+}
+
+// The new page's tiles pop in from nothing: the focus lands once its tile can be reached.
+void DeckBoard::LandFocusAfterTurn() {
+  kc::SceneObject* tile = TileToLandOn(tiles_, landRowY_, landFromLeft_);
+  if (!tile || GetEngine().GetFocus().FocusOn(*tile)) landFocus_ = false;
 }
 
 void DeckBoard::MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing) {
@@ -236,6 +259,7 @@ void DeckBoard::ShowPage(int page) {
 
 void DeckBoard::Update() {
   kc::Engine& engine = GetEngine();
+  if (landFocus_ && page_ != landFromPage_) LandFocusAfterTurn();
   const kc::Pointer& pointer = engine.GetPointer();
   if (pointer.WentDown()) {
     pressedAt_ = pointer.Position();

@@ -30,6 +30,7 @@
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/input/focus.h"
 #include "screens/deck_board_layout.h"
 
 namespace kc {
@@ -88,6 +89,9 @@ class DeckBoard : public kc::Component {
   void PreviousPressed(scr_button& source);
   void NextPressed(scr_button& source);
   void Turn(int by);
+  // Keys: an arrow past a row's end taps the page button that way (deck_board_focus.h).
+  bool TurnAtEdge(kc::FocusDirection direction, kc::SceneObject& focused);
+  void LandFocusAfterTurn();
 
   std::vector<kc::Ref<kc::SceneObject>> tiles_;
   kc::Ref<scr_button> previous_, next_;
@@ -103,4 +107,9 @@ class DeckBoard : public kc::Component {
   BoardGrid grid_;
   int page_ = 0;
   bool locked_ = false;
+  // After a turn by keys: the row the focus was in, and from which side it enters.
+  bool landFocus_ = false;
+  int landFromPage_ = 0;
+  float landRowY_ = 0;
+  bool landFromLeft_ = true;
 };

@@ -1,6 +1,9 @@
 #include "screens/scr_FiniteStateMachine.h"
 
+#include <string>
+
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 KC_DEFINE_COMPONENT(scr_FiniteStateMachine)
@@ -48,11 +51,16 @@ void scr_FiniteStateMachine::Update() {
   scr_FsmBaseState& live = *currentState;
   const int requested = live.CheckTransitions();
   if (requested != live.id) {
-    // An id without a template is not an error: the screen is simply asked again.
+    // An id without a template keeps the live screen, and the screen is asked
+    // again; a template whose id is wrong would never come, so that is logged once.
     if (const kc::Ref<scr_FsmBaseState> found = TransitionState(requested)) {
       transitioningState = true;
       ExitScreen(live);
       nextState = found;
+    } else if (unknownIdsNoted_.insert(requested).second) {
+      GetEngine().GetLog().Error("\"" + GetObject().Name() + "\" (scr_FiniteStateMachine): screen \"" +
+                                 live.GetObject().Name() + "\" asks for screen " + std::to_string(requested) +
+                                 ", but no template in \"states\" has that id; it stays");
     }
   }
   live.UpdateState();

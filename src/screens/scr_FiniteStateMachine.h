@@ -5,6 +5,7 @@
 // leaving animation takes) and then clones and enters the next screen's template.
 // The machine never destroys a screen itself. Every enter and exit is a trace
 // event ("enter" / "exit") with the screen's object name and id.
+#include <set>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -47,4 +48,5 @@ class scr_FiniteStateMachine : public kc::Component {
   kc::Ref<scr_FsmBaseState> currentState;
   bool transitioningState = false;  // from the exit of a screen until the next one is entered
   kc::Ref<scr_FsmBaseState> nextState;  // the template to clone once the live screen is gone
+  std::set<int> unknownIdsNoted_;        // ids asked for that no template has, each logged once
 };

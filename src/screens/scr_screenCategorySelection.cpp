@@ -265,9 +265,9 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
     if (auto* pages = board->GetComponent<DeckBoard>()) pages->LockPaging();
 
   if (SoundOn()) SoundHelper::PlaySound(engine, sfxStartGame, kStartGameVolume);
-  if (VoiceOn())
-    SoundHelper::PlaySound(engine, source.GetObject().GetComponent<scr_levelButton>()->clip, 1, 1,
-                           kCategoryNameDelay);
+  // A deck without a spoken name was logged once when its tile was made.
+  if (const kc::ClipPtr& name = source.GetObject().GetComponent<scr_levelButton>()->clip; VoiceOn() && name)
+    SoundHelper::PlaySound(engine, name, 1, 1, kCategoryNameDelay);
   if (scr_musicHandler* music = musicManager.Get()) music->PlayIngameMusic(kIngameMusicDelay);
 
   for (const kc::Ref<scr_button>& ref : instancedButtons) {

@@ -1,8 +1,11 @@
 #include "settings/scr_settings.h"
 
+#include "audio/scr_musicHandler.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/store/data_storage.h"
 #include "platform/store/stored_settings.h"
+#include "screens/scr_screenCategorySelection.h"
 
 KC_DEFINE_COMPONENT(scr_settings)
 
@@ -33,6 +36,7 @@ scr_settings& scr_settings::Instance(kc::Engine& engine) {
 }
 
 void scr_settings::Load() {
+  if (kc::DataStorage* storage = GetEngine().GetDataStorage()) rereads_ = storage->Rereads();
   const kc::StoredSettings& store = GetEngine().Store();
   music = ReadSwitch(store, kMusicKey);
   sound = ReadSwitch(store, kSoundKey);
@@ -46,9 +50,45 @@ void scr_settings::Save() {
   store.SetInt(kVoiceKey, voice ? 1 : 0);
 }
 
+void scr_settings::SetMusic(bool to) {
+  music = to;
+  Store(kMusicKey, to);
+}
+
+void scr_settings::SetSound(bool to) {
+  sound = to;
+  Store(kSoundKey, to);
+}
+
+void scr_settings::SetVoice(bool to) {
+  voice = to;
+  Store(kVoiceKey, to);
+}
+
+void scr_settings::Store(const char* key, bool on) {
+  if (IsInstance()) GetEngine().Store().SetInt(key, on ? 1 : 0);
+}
+
 // A stray scr_settings never loaded the stored values; saving its defaults would
 // overwrite the child's choices.
 bool scr_settings::IsInstance() const { return instance.Get() == this; }
+
+void scr_settings::Update() {
+  kc::Engine& engine = GetEngine();
+  kc::DataStorage* storage = engine.GetDataStorage();
+  if (!storage || !IsInstance() || storage->Rereads() == rereads_) return;
+  engine.Store().Reload();
+  const bool musicWas = music;
+  Load();
+  if (scr_musicHandler* handler = scr_musicHandler::Instance(); handler && music != musicWas) {
+    if (music) {
+      handler->Unmute();
+    } else {
+      handler->Mute();
+    }
+  }
+  if (auto* board = engine.GetScene().FindComponent<scr_screenCategorySelection>()) board->RefreshBoard();
+}
 
 void scr_settings::OnApplicationQuit() {
   if (IsInstance()) Save();

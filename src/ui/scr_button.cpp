@@ -25,6 +25,7 @@ void scr_button::Describe(kc::TypeBuilder<scr_button>& t) {
   t.Field("targetScale", &scr_button::targetScale);
   t.Field("scaleTime", &scr_button::scaleTime);
   t.Field("defaultScale", &scr_button::defaultScale);
+  t.Field("goesBack", &scr_button::goesBack);
 }
 
 void scr_button::SetDefaultScale(kc::Vec2 to) { defaultScale = {to.x, to.y, 0}; }
@@ -56,6 +57,7 @@ void scr_button::CancelPress() {
 void scr_button::Start() {
   if (!viewCamera) viewCamera = GetEngine().MainCamera();
   renderer = GetObject().GetComponentInChildren<kc::SpriteView>();
+  GetEngine().GetFocus().Add(*this, goesBack);
 }
 
 void scr_button::Update() {

@@ -15,6 +15,10 @@
 // the handling resumes from it when enabled again. Handlers that disable the button
 // do not cut short the frame's remaining steps.
 //
+// It offers itself to the engine's focus when it starts, so keys, switches and a
+// gamepad can press it (as a tap at its centre); `goesBack` makes it the one
+// Escape or a gamepad's B taps while it can be reached (a close, home or back button).
+//
 // Trace: "button" {object, event: "down" | "up" | "pressed"} as each event is raised.
 #include <any>
 
@@ -44,6 +48,7 @@ class scr_button : public kc::Component {
   kc::Ref<kc::Camera> viewCamera;  // empty: the main camera, taken before the first frame
   float targetScale = 1.05f;
   float scaleTime = 0.05f;  // seconds of real time per scale change
+  bool goesBack = false;    // Escape taps it
   std::any data;  // the caller's tag; the button never reads it
   // The resting scale; must equal the authored x and y scale, since coScale writes
   // x and y from it.

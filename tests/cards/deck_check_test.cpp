@@ -10,6 +10,7 @@
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
 #include "platform/core/scene_object.h"
+#include "support/case_name.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -206,6 +207,56 @@ TEST_F(DeckCheckTest, PathLeavingTheAssetFolderCostsOnlyThatField) {
   EXPECT_NE(outside.questions[0].answer, nullptr);
   EXPECT_EQ(deck->entries[1].cardName, "Cow");
   EXPECT_NE(deck->entries[1].sprite, nullptr);
+}
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::size_t maxChars;
+  const char* problem;  // "" when it fits
+};
+
+class TextProblemTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextProblemTest, SaysWhyATextCannotBeShown) {
+  EXPECT_EQ(TextProblem(GetParam().text, GetParam().maxChars), GetParam().problem);
+}
+
+const char* const kControl = "holds a control character (such as a NUL byte, a tab or a line break)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextProblemTest,
+    ::testing::Values(TextCase{"Plain", "Who says moo?", 13, ""},
+                      // Characters, not bytes: five letters of two bytes each fit in five.
+                      TextCase{"Accented", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 5, ""},
+                      TextCase{"OneTooMany", "Who says moo?", 12, "is 13 characters long; at most 12 fit"},
+                      TextCase{"Nul", std::string("Co\0w", 4), 40, kControl},
+                      TextCase{"LineBreak", "Co\nw", 40, kControl},
+                      TextCase{"Delete", "Co\x7Fw", 40, kControl},
+                      TextCase{"C1Control", "Co\xC2\x85w", 40, kControl},
+                      TextCase{"NotUtf8", "Gro\xDF", 40, "is not UTF-8 text"},
+                      TextCase{"CutShort", "Caf\xC3", 40, "is not UTF-8 text"}),
+    kc::test::CaseName{});
+
+// A card whose name or question no card can show is not played, and the check
+// names the field; a long name is cut short in the line.
+TEST_F(DeckCheckTest, ACardWithATextItCannotShowIsNotPlayed) {
+  scr_level* deck = assets().LoadResource<scr_level>("fixture_farm");
+  ASSERT_NE(deck, nullptr);
+  LevelEntry& cow = deck->entries.at(0);
+  ASSERT_TRUE(CardIsPlayable(cow, 3));
+  const std::string name = cow.cardName;
+  cow.cardName = std::string(100000, 'c');
+  EXPECT_FALSE(CardIsPlayable(cow, 3));
+  const std::vector<std::string> lines = Lines(CheckDeck(*deck, "decks/fixture_farm.json", 3));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "error: decks/fixture_farm.json: card 0 \"" + std::string(60, 'c') +
+                          "...\": field \"cardName\" is 100000 characters long; at most 40 fit");
+  cow.cardName = name;
+  cow.questions.at(0).question = std::string("What\0", 5);
+  EXPECT_FALSE(CardIsPlayable(cow, 3));
+  EXPECT_EQ(Lines(CheckDeck(*deck, "decks/fixture_farm.json", 3)).at(0),
+            "error: decks/fixture_farm.json: card 0 \"" + name + "\": question 0 field \"question\" " + kControl);
 }
 
 }  // namespace

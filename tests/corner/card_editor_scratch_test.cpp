@@ -10,6 +10,7 @@
 #include "own_decks/card_sound.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace kc::corner {
 namespace {
@@ -31,6 +32,20 @@ TEST(CardEditorWav, ARecordingReadsBackAsItWasWithLoudPartsClipped) {
 
   EXPECT_FALSE(WriteMonoWav((dir.Path() / "no such folder" / "x.wav").string(), said, 16000, error));
   EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+}
+
+// A full disk is a failure, not a short recording taken for a whole one.
+TEST(CardEditorWav, AFullDiskIsAFailure) {
+  test::TempDir dir;
+  const std::vector<float> said(16000, 0.25f);
+  std::string error;
+  bool written = false;
+  {
+    const test::FileSizeLimit full(1000);
+    written = WriteMonoWav((dir.Path() / "said.wav").string(), said, 16000, error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("cannot be written in full: File too large"), std::string::npos) << error;
 }
 
 struct DeckPath {

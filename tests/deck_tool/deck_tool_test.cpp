@@ -10,11 +10,16 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <zip.h>
 
+#include "own_decks/deck_lock.h"
+#include "support/case_name.h"
 #include "support/deck_media_fixture.h"
 #include "support/own_deck_folders.h"
 
@@ -259,6 +264,214 @@ TEST_F(DeckToolTest, CardsAreAddedAndRemovedAndADeckIsRemovedOnlyWhenConfirmed) 
   EXPECT_TRUE(fs::exists(data / "decks" / "pets" / "deck.json")) << "kept when not confirmed";
   EXPECT_EQ(Tool("remove pets --yes").code, 0);
   EXPECT_FALSE(fs::exists(data / "decks" / "pets"));
+}
+
+// ---- Damaged and hostile input: one line naming the file, exit 1, nothing left -------
+
+// The hidden folders of the data folder's decks/: work in progress a failed or
+// killed run would leave.
+std::vector<std::string> HiddenIn(const fs::path& decks) {
+  std::vector<std::string> hidden;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(decks, ec))
+    if (entry.path().filename().string().front() == '.') hidden.push_back(entry.path().filename().string());
+  return hidden;
+}
+
+// A zip of the given entries, a name ending in '/' a folder.
+void WritePack(const fs::path& pack, const std::vector<std::pair<std::string, std::string>>& entries) {
+  int code = 0;
+  zip_t* zip = zip_open(pack.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(zip, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    if (name.back() == '/') {
+      zip_dir_add(zip, name.c_str(), 0);
+      continue;
+    }
+    char* copy = static_cast<char*>(malloc(bytes.size() + 1));
+    memcpy(copy, bytes.data(), bytes.size());
+    zip_file_add(zip, name.c_str(), zip_source_buffer(zip, copy, bytes.size(), 1), 0);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+std::string Nested(int levels) { return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']'); }
+
+struct FaultCase {
+  const char* name;
+  // Makes the fault in the photo folder or the pack and returns the tool's arguments.
+  std::function<std::string(const fs::path& media, const fs::path& pack)> make;
+  std::function<std::string(const fs::path& media, const fs::path& pack)> line;  // a part of the line
+};
+
+class DeckToolFaultTest : public DeckToolTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DeckToolFaultTest, EndsWithALineNamingTheFileAndLeavesNothing) {
+  Photo("cat.jpg", kGreen);
+  const fs::path pack = dir.Path() / "pack.zip";
+  const std::string arguments = GetParam().make(media, pack);
+  const RunResult r = Tool(arguments);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find(GetParam().line(media, pack)), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+  EXPECT_TRUE(Tool("list").output.empty()) << "no deck was made";
+  EXPECT_EQ(HiddenIn(data / "decks"), std::vector<std::string>{}) << "no half-made folder is left";
+}
+
+const FaultCase kFaultCases[] = {
+    {"PhotoNameNotUtf8",
+     [](const fs::path& media, const fs::path&) {
+       test::WriteBytes(media / "gro\xDF.jpg", test::ReadBytes(media / "cat.jpg"));
+       return "import " + ShellQuoted(media.string()) + " --no-voice";
+     },
+     [](const fs::path& media, const fs::path&) {
+       return (media / "gro\xDF.jpg").string() + ": the card's name is not UTF-8 text";
+     }},
+    {"CsvIsAFolder",
+     [](const fs::path& media, const fs::path&) {
+       fs::create_directories(media / "cards.csv");
+       return "import " + ShellQuoted(media.string()) + " --no-voice";
+     },
+     [](const fs::path& media, const fs::path&) {
+       return (media / "cards.csv").string() + ": cannot be read: is a folder, not a file";
+     }},
+    {"CsvIsEndless",
+     [](const fs::path& media, const fs::path&) {
+       fs::create_symlink("/dev/zero", media / "cards.csv");
+       return "import " + ShellQuoted(media.string()) + " --no-voice";
+     },
+     [](const fs::path& media, const fs::path&) {
+       return (media / "cards.csv").string() + ": cannot be read: not a regular file";
+     }},
+    {"PackDeckFileIsAFolder",
+     [](const fs::path&, const fs::path& pack) {
+       WritePack(pack, {{"deck.json/", ""}, {"pictures/cat.png", "x"}});
+       return "import-pack " + ShellQuoted(pack.string());
+     },
+     [](const fs::path&, const fs::path& pack) {
+       return pack.string() + ": entry \"deck.json/\" is a folder where the deck's file belongs";
+     }},
+    {"PackDeckNestedThousandsDeep",
+     [](const fs::path&, const fs::path& pack) {
+       WritePack(pack, {{"deck.json", R"({"name": "deep", "components": [{"type": "scr_level", "entries": [)" +
+                                          Nested(3000) + "]}]}"}});
+       return "import-pack " + ShellQuoted(pack.string());
+     },
+     [](const fs::path&, const fs::path& pack) {
+       return pack.string() + ": deck.json:1:";  // the line and column, then the depth
+     }},
+    {"QuestionTooLong",
+     [](const fs::path& media, const fs::path&) {
+       test::WriteBytes(media / "cards.csv", "file,question\ncat.jpg," + std::string(100000, 'a') + "\n");
+       return "import " + ShellQuoted(media.string()) + " --no-voice";
+     },
+     [](const fs::path& media, const fs::path&) {
+       return (media / "cards.csv").string() +
+              " line 2: the card's question is 100000 characters long; at most 120 fit";
+     }},
+    {"NameWithAControlCharacter",
+     [](const fs::path& media, const fs::path&) {
+       test::WriteBytes(media / "cards.csv", std::string("file,name\ncat.jpg,\"Ca") + '\0' + "t\"\n");
+       return "import " + ShellQuoted(media.string()) + " --no-voice";
+     },
+     [](const fs::path& media, const fs::path&) {
+       return (media / "cards.csv").string() + " line 2: the card's name holds a control character";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, DeckToolFaultTest, ::testing::ValuesIn(kFaultCases), test::CaseName{});
+
+TEST_F(DeckToolTest, PicturesThatAreNoPlainFileAreNamedAndLeftOut) {
+  Photo("cat.jpg", kGreen);
+  fs::create_directories(media / "folder.jpg");
+  fs::create_symlink(media / "cat.jpg", media / "link.png");
+  const RunResult r = Tool("import " + ShellQuoted(media.string()) + " --no-voice --name pets");
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* name : {"folder.jpg", "link.png"})
+    EXPECT_NE(r.output.find((media / name).string() + ": not a plain file (a link, a folder or a pipe); it makes no card"),
+              std::string::npos)
+        << r.output;
+  EXPECT_EQ(Tool("list pets").output, "cat\tWhat is this?\n");
+}
+
+TEST_F(DeckToolTest, TextsACardCannotShowAreRefusedWithTheFieldNamed) {
+  Photo("cat.jpg", kGreen);
+  ASSERT_EQ(Tool("new pets --no-voice").code, 0);
+  const std::string cat = ShellQuoted((media / "cat.jpg").string());
+  const struct {
+    std::string arguments, line;
+  } cases[] = {
+      {"--card-name " + ShellQuoted(std::string(41, 'n')), "the card's name is 41 characters long; at most 40 fit"},
+      {"--card-name " + ShellQuoted("Ca\tt"), "the card's name holds a control character"},
+      {"--question " + ShellQuoted(std::string(100000, 'q')), "the card's question is 100000 characters long"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Tool("add pets " + cat + " --no-voice " + c.arguments);
+    EXPECT_EQ(r.code, 1) << c.line;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(Tool("list pets").output, "") << "no card was added";
+  // The longest that fit are taken.
+  EXPECT_EQ(Tool("add pets " + cat + " --no-voice --card-name " + ShellQuoted(std::string(40, 'n')) + " --question " +
+                 ShellQuoted(std::string(120, 'q')))
+                .code,
+            0);
+  const RunResult title = Tool("new other --no-voice --title " + ShellQuoted(std::string(41, 't')));
+  EXPECT_EQ(title.code, 1);
+  EXPECT_NE(title.output.find("the title is 41 characters long; at most 40 fit"), std::string::npos) << title.output;
+}
+
+TEST_F(DeckToolTest, WorkLeftByAKilledRunGoesOnTheNextRunButNotWorkStillGoingOn) {
+  const fs::path decks = data / "decks";
+  // A killed import: its lock went with it.
+  fs::create_directories(decks / ".pets-a1b2c3.partial" / "pictures");
+  test::WriteBytes(decks / ".pets-a1b2c3.partial" / ".lock", "");
+  // A killed delete.
+  fs::create_directories(decks / ".old.deleted");
+  // An import still going on: its maker holds the lock.
+  fs::create_directories(decks / ".busy-d4e5f6.partial");
+  std::string problem;
+  const auto held = decks::DeckLock::Take((decks / ".busy-d4e5f6.partial").string(), problem);
+  ASSERT_TRUE(held) << problem;
+
+  EXPECT_EQ(Tool("list").code, 0);
+  EXPECT_EQ(HiddenIn(decks), std::vector<std::string>{".busy-d4e5f6.partial"});
+}
+
+TEST_F(DeckToolTest, TwoAddsAtOnceBothKeepTheirCard) {
+  Photo("cat.jpg", kGreen);
+  Photo("dog.jpg", kBlue);
+  ASSERT_EQ(Tool("new pets --no-voice").code, 0);
+  const std::string add = ShellQuoted(KC_DECK_TOOL) + " --data-dir " + ShellQuoted(data.string()) + " --assets " +
+                          ShellQuoted(KC_ASSETS_DIR) + " add pets --no-voice ";
+  // Both start together; the later one waits for the other's save.
+  const RunResult both = RunCommand("(" + add + ShellQuoted((media / "cat.jpg").string()) + " & " + add +
+                                    ShellQuoted((media / "dog.jpg").string()) + " & wait %1 && wait %2)");
+  EXPECT_EQ(both.code, 0) << both.output;
+  const std::string list = Tool("list pets").output;
+  EXPECT_NE(list.find("cat\t"), std::string::npos) << list;
+  EXPECT_NE(list.find("dog\t"), std::string::npos) << list;
+}
+
+TEST_F(DeckToolTest, AChangeWhileAnotherProgramHoldsTheDeckFailsAndChangesNothing) {
+  Photo("cat.jpg", kGreen);
+  ASSERT_EQ(Tool("new pets --no-voice").code, 0);
+  const std::string before = test::ReadBytes(data / "decks" / "pets" / "deck.json");
+  std::string problem;
+  const auto held = decks::DeckLock::Take((data / "decks" / "pets").string(), problem);
+  ASSERT_TRUE(held) << problem;
+  const RunResult r = Tool("add pets " + ShellQuoted((media / "cat.jpg").string()) + " --no-voice");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("the deck is being changed by another program"), std::string::npos) << r.output;
+  EXPECT_EQ(test::ReadBytes(data / "decks" / "pets" / "deck.json"), before);
+}
+
+TEST_F(DeckToolTest, ANewDeckHasItsTitleSpokenOnTheBoard) {
+  ASSERT_EQ(Tool("new pets --title 'Our pets'").code, 0);
+  const json deck = json::parse(test::ReadBytes(data / "decks" / "pets" / "deck.json"));
+  const json& cover = deck["components"][1];
+  ASSERT_TRUE(cover.contains("clip")) << deck.dump();
+  EXPECT_GT(fs::file_size(data / "decks" / "pets" / cover["clip"].get<std::string>()), 1000u);
 }
 
 }  // namespace

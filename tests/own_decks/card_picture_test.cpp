@@ -6,8 +6,13 @@
 
 #include <stb_image.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace kc::decks {
 namespace {
@@ -109,6 +114,39 @@ TEST(CardPictureTest, RefusesWhatIsNoPicture) {
   std::string error;
   MakeCardPicture((dir.Path() / "notes.jpg").string(), (dir.Path() / "card.png").string(), error);
   EXPECT_EQ(error, "is not a picture this tool can read; use a PNG or JPEG file");
+}
+
+TEST(CardPictureTest, AFullDiskIsAFailureThatLeavesNoFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm runtime has no file size limit to stand for a full disk";
+#endif
+  test::TempDir dir;
+  test::WriteJpeg(dir.Path() / "photo.jpg", 64, 64, test::SplitPicture(64, 64, 0.5, kRed, kBlue));
+  std::string error;
+  bool made = false;
+  {
+    const test::FileSizeLimit full(100);
+    made = MakeCardPicture((dir.Path() / "photo.jpg").string(), (dir.Path() / "card.png").string(), error);
+  }
+  EXPECT_FALSE(made);
+  EXPECT_NE(error.find("could not be written as " + (dir.Path() / "card.png").string()), std::string::npos) << error;
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"photo.jpg"}) << "no short picture, no temporary file";
+}
+
+// Fuzzing found these: a Huffman table counting more codes than it has room for,
+// in a whole segment and in one cut short by the end of the file.
+TEST(CardPictureTest, AJpegWhoseHuffmanTableOverflowsIsRefusedAsDamaged) {
+  test::TempDir dir;
+  for (const char* name : {"huffman_overflow.jpg", "huffman_overflow_cut.jpg"}) {
+    std::string error;
+    EXPECT_FALSE(MakeCardPicture(KC_TEST_FIXTURES "/decks/" + std::string(name), (dir.Path() / "card.png").string(),
+                                 error));
+    EXPECT_EQ(error, "is a damaged picture (a Huffman table holds more than 256 codes); save it again as PNG or JPEG")
+        << name;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio/clip_decoder.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace kc::decks {
 namespace {
@@ -102,6 +103,26 @@ TEST(CardSoundTest, TheTargetLoudnessIsThatOfTheBuiltInVoices) {
   }
   ASSERT_GT(count, 50);
   EXPECT_NEAR(sum / count, kVoiceLoudness, 1.0);
+}
+
+TEST(CardSoundTest, AClipThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm runtime has no file size limit to stand for a full disk";
+#endif
+  test::TempDir dir;
+  Samples tone;
+  tone.sampleRate = kClipSampleRate;
+  for (int i = 0; i < kClipSampleRate; ++i) tone.mono.push_back(0.3f * std::sin(i * 0.06f));
+  std::string error;
+  bool written = false;
+  {
+    const test::FileSizeLimit full(100);
+    written = WriteCardClip(tone, (dir.Path() / "clip.ogg").string(), error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(dir.Path())) << "no short clip, no temporary file";
+  ASSERT_TRUE(WriteCardClip(tone, (dir.Path() / "clip.ogg").string(), error)) << error;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,6 +184,115 @@ TEST_F(DeckEditorTest, AChangeCutShortLeavesTheDeckAsItWasAndPlayable) {
   std::string name;
   EXPECT_FALSE(killed.NewDeck("Half", name, problem));
   EXPECT_EQ(editor.Decks().size(), 1u);
+}
+
+// The card's picture and clips go through the same writer as deck.json: a change
+// whose files cannot be written whole is refused before deck.json could name them.
+TEST_F(DeckEditorTest, ACardWhoseFilesCannotBeWrittenWholeIsRefusedAndLeavesNoFile) {
+  const std::string deck = MakeDeckOfTwo();
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(editor.Folder(deck)))
+      if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), editor.Folder(deck)).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = files();
+  DeckEditor killed(data.string(), KC_ASSETS_DIR, AtomicFileWriter(AtomicFileWriter::StopPoint::BeforeRename));
+  std::string problem;
+  EXPECT_FALSE(killed.AddCard(deck, Card("Polly", "cat.png"), problem));
+  EXPECT_NE(problem.find("could not be written as"), std::string::npos) << problem;
+  std::vector<std::string> after = files();
+  // What a kill at that moment leaves is a temporary file no deck names; no picture or clip.
+  after.erase(std::remove_if(after.begin(), after.end(),
+                             [](const std::string& f) { return f.find(".tmp-") != std::string::npos; }),
+              after.end());
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(DeckEditorTest, TextsACardOrTileCannotShowAreRefusedWithTheFieldNamed) {
+  const std::string deck = MakeDeckOfTwo();
+  const std::string before = test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json");
+  CardSource longQuestion = Card("Polly", "cat.png");
+  longQuestion.question = std::string(121, 'q');
+  std::string name, problem;
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+    const char* line;
+  } cases[] = {
+      {"long name", [&] { return editor.AddCard(deck, Card(std::string(41, 'n'), "cat.png"), problem); },
+       "the card's name is 41 characters long; at most 40 fit"},
+      {"NUL in a name", [&] { return editor.AddCard(deck, Card(std::string("Po\0lly", 6), "cat.png"), problem); },
+       "the card's name holds a control character"},
+      {"long question", [&] { return editor.ReplaceCard(deck, 0, longQuestion, problem); },
+       "the card's question is 121 characters long; at most 120 fit"},
+      {"line break in a title", [&] { return editor.Retitle(deck, "Our\nPets", problem); },
+       "the deck's title holds a control character"},
+      {"long new title", [&] { return editor.NewDeck(std::string(41, 't'), name, problem); },
+       "the deck's title is 41 characters long; at most 40 fit"},
+  };
+  for (const auto& c : cases) {
+    problem.clear();
+    EXPECT_FALSE(c.change()) << c.what;
+    EXPECT_NE(problem.find(c.line), std::string::npos) << c.what << ": " << problem;
+  }
+  EXPECT_EQ(test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json"), before);
+  EXPECT_EQ(editor.Decks().size(), 1u);
+}
+
+// The corner and the tool never both rewrite a deck: while another program holds
+// it, each change fails saying so and the deck stays as it was.
+TEST_F(DeckEditorTest, AChangeWhileAnotherProgramHoldsTheDeckFailsWithoutAChange) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
+#endif
+  const std::string deck = MakeDeckOfTwo();
+  const std::string before = test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json");
+  std::string problem;
+  const auto held = DeckLock::Take(editor.Folder(deck), problem);
+  ASSERT_TRUE(held) << problem;
+  editor.SetLockWait(std::chrono::milliseconds(0));
+  const std::vector<std::pair<const char*, std::function<bool()>>> changes = {
+      {"add", [&] { return editor.AddCard(deck, Card("Polly", "cat.png"), problem); }},
+      {"move", [&] { return editor.MoveCard(deck, 0, 1, problem); }},
+      {"delete card", [&] { return editor.DeleteCard(deck, 1, problem); }},
+      {"retitle", [&] { return editor.Retitle(deck, "Pets", problem); }},
+      {"delete deck", [&] { return editor.DeleteDeck(deck, problem); }},
+  };
+  for (const auto& [what, change] : changes) {
+    problem.clear();
+    EXPECT_FALSE(change()) << what;
+    EXPECT_EQ(problem, editor.Folder(deck) + ": the deck is being changed by another program; try again when it is done")
+        << what;
+  }
+  EXPECT_EQ(test::ReadBytes(fs::path(editor.Folder(deck)) / "deck.json"), before);
+}
+
+// Two writers at once, each adding cards: with the lock, every card is kept.
+TEST_F(DeckEditorTest, TwoWritersAtOnceLoseNoCard) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a browser has one program a data folder: its tabs take turns by the page's own lock";
+#endif
+  std::string deck, problem;
+  ASSERT_TRUE(editor.NewDeck("Our Pets", deck, problem)) << problem;
+  DeckEditor other(data.string(), KC_ASSETS_DIR);
+  std::vector<std::string> problems(2);
+  auto addThree = [&](DeckEditor& writer, const std::string& prefix, std::string& failed) {
+    for (int i = 0; i < 3; ++i) {
+      CardSource card = Card(prefix + std::to_string(i), "dog.png");
+      card.questionRecording.clear();
+      card.answerRecording.clear();
+      if (!writer.AddCard(deck, card, failed)) return;
+    }
+  };
+  std::thread first([&] { addThree(editor, "a", problems[0]); });
+  addThree(other, "b", problems[1]);
+  first.join();
+  EXPECT_EQ(problems, (std::vector<std::string>{"", ""}));
+  std::vector<std::string> names = Names(deck);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a0", "a1", "a2", "b0", "b1", "b2"}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The game screen when the chosen deck's pictures and sounds are still on their
-// way (the web build fetches them when the deck is chosen): the entrance runs as
-// ever, the card handler waits, the game keeps stepping, and the first card comes
-// in the frame after the files are there. The deck is play_colours.
+// Decks whose pictures and sounds are still on their way (the web build fetches
+// them when the deck is chosen): the board lists them, and the game screen's
+// entrance runs as ever while the card handler waits, the game stepping on, until
+// the first card comes in the frame after the files are there. The deck is
+// play_colours.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/assets/asset_arrivals.h"
 #include "platform/assets/assets.h"
+#include "cards/deck_catalog.h"
 #include "platform/core/engine.h"
 #include "support/card_play_fixture.h"
 #include "support/test_helpers.h"
@@ -59,6 +62,13 @@ TEST_F(GameScreenArrivalsTest, FirstCardWaitsForTheDecksFilesWithoutStoppingTheG
   ASSERT_NE(CurrentCard(), nullptr);
   EXPECT_EQ(Shown(), "red");
   EXPECT_TRUE(engine().GetAssets().Problems().empty());
+}
+
+TEST_F(GameScreenArrivalsTest, BoardListsADeckOnItsWayWithoutAProblem) {
+  const std::vector<DeckListing> decks = ListDecks(engine());
+  EXPECT_TRUE(std::any_of(decks.begin(), decks.end(), [](const DeckListing& d) { return d.name == "play_colours"; }));
+  EXPECT_FALSE(Logged(kc::LogLevel::Error, "play_colours"));
+  EXPECT_TRUE(hurried.empty()) << "listing a deck does not fetch it";
 }
 
 }  // namespace

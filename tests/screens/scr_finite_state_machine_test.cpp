@@ -427,4 +427,21 @@ TEST_F(ScreenMachineReset, ResetTellsTheExitOfTheLiveScreenAndTheEnterOfTheDefau
   EXPECT_EQ(ScreenEvents(events), (Calls{"1 enter Start 0", "2 exit Start 0", "2 enter Start 0"}));
 }
 
+// A screen asking for an id no template has (a template whose id was written
+// wrong, say negative) stays, and the log says so once, naming both.
+TEST_F(ScreenMachineTest, AnIdNoTemplateHasKeepsTheScreenAndIsLoggedOnce) {
+  UseTheThreeScreens();
+  category->id = -1;  // the category screen's template, its id mistyped
+  Step(1);
+  Live()->request = SCREEN_CATEGORY;
+  Step(5);
+  ASSERT_NE(Live(), nullptr);
+  EXPECT_EQ(Live()->id, SCREEN_START);
+  int lines = 0;
+  for (const kc::LogLine& line : logs)
+    lines += line.text == "\"Machine\" (scr_FiniteStateMachine): screen \"Start\" asks for screen " +
+                              std::to_string(SCREEN_CATEGORY) + ", but no template in \"states\" has that id; it stays";
+  EXPECT_EQ(lines, 1);
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // The settings store: one shared scr_settings per engine, reached through Instance,
-// reading the three switches from the stored settings and writing them back only at
-// an orderly quit or when the app goes to the background.
+// reading the three switches from the stored settings and writing each back when it
+// changes (on disk at the end of that frame), at an orderly quit and when the app
+// goes to the background.
 #include "settings/scr_settings.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/stored_settings.h"
 #include "support/engine_fixture.h"
+#include "support/fake_data_storage.h"
 
 namespace {
 
@@ -114,47 +118,112 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- When the switches are saved ----------------------------------------------------
 
-TEST_F(SettingsTest, SettersStayInMemoryUntilTheOrderlyQuitSavesThemInKeyOrder) {
-  Settings().SetMusic(false);
-  Settings().SetVoice(false);
-  EXPECT_EQ(Read(), (Switches{false, true, false}));
-  Step(10);
-  EXPECT_TRUE(StoreWrites().empty());
-
-  engine().Quit(true);
-  EXPECT_EQ(StoreWrites(), (std::vector<std::string>{"qz4_music-swe=0", "qz4_sound-swe=1", "qz4_voice-swe=0"}));
-  Restart();
-  EXPECT_EQ(Read(), (Switches{false, true, false}));
+// What the last frame left in settings.json, as a next run would read it.
+Switches OnDisk(const std::string& dataDir) {
+  kc::Log log;
+  log.SetEchoToStderr(false);
+  const kc::StoredSettings store(dataDir, log, nullptr);
+  return {store.GetInt(kMusicKey, 1) != 0, store.GetInt(kSoundKey, 1) != 0, store.GetInt(kVoiceKey, 1) != 0};
 }
 
-TEST_F(SettingsTest, AKilledRunStartsTheNextFromTheLastOrderlyQuit) {
+TEST_F(SettingsTest, EachSwitchIsStoredAtOnceAndOnDiskAtTheEndOfItsFrame) {
   Settings().SetVoice(false);
-  engine().Quit(true);
-  Restart();
-  ASSERT_EQ(Read(), (Switches{true, true, false}));
+  EXPECT_EQ(StoreWrites(), (std::vector<std::string>{"qz4_voice-swe=0"}));
+  EXPECT_TRUE(EventsNamed("save").empty()) << "written at the frame's end, not by the setter";
+  Step();
+  EXPECT_EQ(EventsNamed("save").size(), 1u);
+  EXPECT_EQ(OnDisk(data.Path().string()), (Switches{true, true, false}));
 
-  Settings().SetVoice(true);
-  Settings().SetSound(false);
-  engine().Quit(false);
-  EXPECT_TRUE(StoreWrites().empty());
-  Restart();
-  EXPECT_EQ(Read(), (Switches{true, true, false}));
-
-  // An engine that simply goes away is a kill too.
   Settings().SetMusic(false);
+  Step();
+  EXPECT_EQ(OnDisk(data.Path().string()), (Switches{false, true, false}));
+  Step(10);
+  EXPECT_EQ(EventsNamed("save").size(), 2u) << "frames that change nothing write nothing";
+}
+
+TEST_F(SettingsTest, TheSwitchesOfOneFrameMakeOneWrite) {
+  Settings().SetMusic(false);
+  Settings().SetSound(false);
+  Settings().SetSound(true);
+  Settings().SetVoice(false);
+  Step();
+  EXPECT_EQ(EventsNamed("save").size(), 1u);
+  EXPECT_EQ(OnDisk(data.Path().string()), (Switches{false, true, false}));
+}
+
+TEST_F(SettingsTest, AKilledRunKeepsEverySwitchMadeBeforeTheKill) {
+  Settings().SetVoice(false);
+  Step();
+  engine().Quit(false);
   Restart();
   EXPECT_EQ(Read(), (Switches{true, true, false}));
+
+  // An engine that simply goes away after the frame is a kill too.
+  Settings().SetSound(false);
+  Settings().SetVoice(true);
+  Step();
+  Restart();
+  EXPECT_EQ(Read(), (Switches{true, false, true}));
+}
+
+TEST_F(SettingsTest, TheOrderlyQuitWritesAllThreeInKeyOrder) {
+  Settings().SetMusic(false);
+  Step();
+  engine().Quit(true);
+  const std::vector<std::string> writes = StoreWrites();
+  ASSERT_EQ(writes.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + 1, writes.end()),
+            (std::vector<std::string>{"qz4_music-swe=0", "qz4_sound-swe=1", "qz4_voice-swe=1"}));
+  EXPECT_EQ(EventsNamed("save").size(), 2u);
+  Restart();
+  EXPECT_EQ(Read(), (Switches{false, true, true}));
 }
 
 TEST_F(SettingsTest, GoingToTheBackgroundSavesAndComingBackDoesNot) {
-  Settings().SetSound(false);
+  Read();  // the store exists, as it does from the first screen on
   engine().Pause(false);
   EXPECT_TRUE(StoreWrites().empty());
+  EXPECT_TRUE(EventsNamed("save").empty());
 
   engine().Pause(true);
-  EXPECT_EQ(StoreWrites(), (std::vector<std::string>{"qz4_music-swe=1", "qz4_sound-swe=0", "qz4_voice-swe=1"}));
+  EXPECT_EQ(StoreWrites(), (std::vector<std::string>{"qz4_music-swe=1", "qz4_sound-swe=1", "qz4_voice-swe=1"}));
+  EXPECT_EQ(EventsNamed("save").size(), 1u);
+  // A switch in the same frame as going away is written by the pause itself.
+  Settings().SetSound(false);
+  engine().Pause(true);
   Restart();  // killed while in the background
   EXPECT_EQ(Read(), (Switches{true, false, true}));
+}
+
+// ---- Another window of the game on the same data folder (the browser's tabs) ----------
+
+TEST_F(SettingsTest, SwitchesStoredByAnotherWindowAreTakenUpWhenTheFolderIsReadAgain) {
+  auto made = std::make_unique<kc::test::FakeDataStorage>();
+  kc::test::FakeDataStorage& storage = *made;
+  engine().SetDataStorage(std::move(made));
+  ASSERT_EQ(Read(), (Switches{true, true, true}));
+  Step();
+
+  // The other window switched music and voice off; this one was told the folder
+  // was read again.
+  {
+    kc::Log log;
+    log.SetEchoToStderr(false);
+    kc::StoredSettings other(data.Path().string(), log, nullptr);
+    other.SetInt(kMusicKey, 0);
+    other.SetInt(kVoiceKey, 0);
+    ASSERT_TRUE(other.Save());
+  }
+  Step();
+  EXPECT_EQ(Read(), (Switches{true, true, true})) << "not read again before the folder was";
+  storage.rereads = 1;
+  Step();
+  EXPECT_EQ(Read(), (Switches{false, true, false}));
+
+  // A switch here then writes over the other window's copy, not over this one's old one.
+  Settings().SetSound(false);
+  Step();
+  EXPECT_EQ(OnDisk(data.Path().string()), (Switches{false, false, false}));
 }
 
 // ---- One store per app --------------------------------------------------------------
@@ -206,7 +275,7 @@ TEST_F(SettingsTest, ANewEngineGetsAStoreOfItsOwn) {
   scr_settings& next = Settings();
   EXPECT_EQ(&next.GetEngine(), &engine());
   EXPECT_EQ(scene().Find("Settings"), &next.GetObject());
-  EXPECT_TRUE(next.GetVoice()) << "the killed run's change must not carry over";
+  EXPECT_TRUE(next.GetVoice()) << "the old engine's store, whose change no frame wrote, must not carry over";
 }
 
 }  // namespace

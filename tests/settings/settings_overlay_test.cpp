@@ -559,19 +559,18 @@ TEST_F(SettingsOverlayTest, SwitchingVoiceOffSilencesTheSettingsButtonOnTheNextO
             (std::vector<std::string>{"downSFX v0.4 p1 d0 @0", "flipSFX v1 p1 d0 @52"}));
 }
 
-TEST_F(SettingsOverlayTest, TheSwitchesReachTheStoredSettingsOnlyAtQuit) {
+TEST_F(SettingsOverlayTest, EachToggleReachesTheStoredSettingsAtOnceAndOutlastsAKill) {
   Step();
   scr_SettingsPrompt& overlay = OpenOverlay();
-  TapControl(overlay.btnMusic);
-  TapControl(overlay.btnSound);
-  TapControl(overlay.btnVoice);
+  const kc::Ref<scr_button> toggles[] = {overlay.btnMusic, overlay.btnSound, overlay.btnVoice};
+  for (std::size_t i = 0; i < std::size(toggles); ++i) {
+    TapControl(toggles[i]);
+    for (std::size_t key = 0; key < std::size(kStoreKeys); ++key)
+      EXPECT_EQ(engine().Store().GetInt(kStoreKeys[key], 1), key <= i ? 0 : 1) << kStoreKeys[key];
+  }
   CloseOverlay();
-  Step(30);
-  for (const char* key : kStoreKeys) EXPECT_FALSE(engine().Store().HasKey(key)) << key;
-
-  engine().Quit(true);
-  for (const char* key : kStoreKeys) EXPECT_EQ(engine().Store().GetInt(key, 1), 0) << key;
-  Restart();
+  Step();
+  Restart();  // no quit: killed
   const scr_settings& settings = scr_settings::Instance(engine());
   EXPECT_FALSE(settings.GetMusic() || settings.GetSound() || settings.GetVoice());
 }

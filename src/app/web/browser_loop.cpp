@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/openal_output.h"
 #include "platform/assets/assets.h"
 #include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/browser_storage.h"
 #include "platform/backend/web/screen_news.h"
 #include "platform/backend/web/web_asset_arrivals.h"
 #include "platform/backend/web/web_microphone.h"
@@ -44,7 +45,7 @@ struct BrowserGame {
         [this](const std::string& path) { engine->QueueDroppedFile(path); }));
     // The settings and own decks are written atomically in the in-memory file
     // system; the copy to IndexedDB follows each write.
-    web::KeepDataFolderStored();
+    engine->SetDataStorage(std::make_unique<web::BrowserStorage>());
     web::UnlockAudioOnFirstGesture();
     engine->GetAssets().SetArrivals(std::make_unique<web::WebAssetArrivals>());
   }

@@ -96,6 +96,10 @@ std::string Assets::ReadablePath(const std::string& path, std::string& error) co
   return full;
 }
 
+void Assets::NoteLeftOut(const std::string& line) const {
+  if (leftOutNoted_.insert(line).second) engine_.GetLog().Error(line);
+}
+
 void Assets::Report(const std::string& problem) {
   problems_.push_back(problem);
   engine_.GetLog().Error(problem);
@@ -126,6 +130,11 @@ SceneObject* Assets::LoadTemplate(const std::string& path) {
 
 bool Assets::Arrived(const std::vector<std::string>& files) const {
   return std::none_of(files.begin(), files.end(), [&](const std::string& file) { return Coming(file); });
+}
+
+bool Assets::ResourceComing(const std::string& name) const {
+  auto it = waiting_.find(ResourceFile(name));
+  return it != waiting_.end() && !Arrived(it->second);
 }
 
 bool Assets::ResourceReady(const std::string& name) {
@@ -191,7 +200,14 @@ std::vector<std::string> Assets::OwnDeckNames() const {
     const std::string name = entry.path().filename().string();
     // A hidden folder is a deck the tool is still making.
     if (!IsPlainName(name) || name.front() == '.' || entry.is_symlink(error) || !entry.is_directory(error)) continue;
-    if (ResourceFile(name) == OwnDeckPath(name, "deck.json")) names.push_back(name);
+    if (ResourceFile(name) == OwnDeckPath(name, "deck.json")) {
+      names.push_back(name);
+      continue;
+    }
+    std::string why;
+    const std::string own = OwnDeckPath(name, "deck.json");
+    if (!ReadablePath(own, why).empty()) why = own + ": a built-in deck has this name";  // that one is shown
+    NoteLeftOut(why + "; the deck is left out");
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -202,7 +218,14 @@ std::vector<std::string> Assets::ResourceNames() const {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(FullPath(resourceFolder_), error)) {
     const std::filesystem::path& file = entry.path();
-    if (file.extension() != ".json" || !entry.is_regular_file(error)) continue;
+    if (file.extension() != ".json") continue;
+    if (!entry.is_regular_file(error)) {
+      const bool folder = entry.is_directory(error);
+      NoteLeftOut(resourceFolder_ + "/" + file.filename().string() +
+                  (folder ? ": is a folder, not a file" : ": not a file (a link that leads nowhere, or a device)") +
+                  "; the deck is left out");
+      continue;
+    }
     const std::string name = file.stem().string();
     if (IsPlainName(name)) names.push_back(name);
   }

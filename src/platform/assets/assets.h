@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ class Assets {
   // it has not been). While it has not, those still on their way are hurried;
   // FindResource reads the template again once they are all there.
   bool ResourceReady(const std::string& name);
+  // Whether the resource template `name`, as read, lacks files still on their way
+  // (nothing is hurried): what it names cannot be judged yet.
+  bool ResourceComing(const std::string& name) const;
 
   bool SceneExists(const std::string& name) const;
   // Makes the objects of scenes/<name>.json in the running scene.
@@ -108,6 +112,9 @@ class Assets {
   std::string root_;
   std::string resourceFolder_;
   std::string ownDecksFolder_;
+  // A deck file left out of the lists, logged once: the lists are made often.
+  void NoteLeftOut(const std::string& line) const;
+  mutable std::set<std::string> leftOutNoted_;
   std::map<std::string, std::filesystem::file_time_type> ownDeckStamps_;  // when each own deck was read
   std::map<std::string, Ref<SceneObject>> templates_;  // a failed file maps to an unset ref
   std::unique_ptr<AssetArrivals> arrivals_;

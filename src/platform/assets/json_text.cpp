@@ -32,9 +32,40 @@ std::string ParseErrorReason(const nlohmann::json::parse_error& e) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// Where the text first opens more than `maxDepth` arrays and objects inside each
+// other, or npos. Brackets inside strings do not count. Linear and without
+// recursion, so it runs before anything walks the value.
+std::size_t FirstTooDeep(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
-bool ParseJsonText(std::string_view text, const std::string& label, nlohmann::json& out, std::string& error) {
+bool ParseJsonText(std::string_view text, const std::string& label, nlohmann::json& out, std::string& error,
+                   int maxDepth) {
+  if (const std::size_t at = maxDepth > 0 ? FirstTooDeep(text, maxDepth) : std::string_view::npos;
+      at != std::string_view::npos) {
+    const TextPosition where = PositionOfByte(text, at + 1);
+    error = label + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+            ": nested more than " + std::to_string(maxDepth) + " levels deep";
+    out = nullptr;
+    return false;
+  }
   try {
     out = nlohmann::json::parse(text);
     return true;

@@ -7,6 +7,7 @@
 
 #include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
+#include "platform/assets/json_text.h"
 
 namespace kc {
 
@@ -38,18 +39,20 @@ class Walker {
     std::string deck, inside;
     const std::string outerBase = base_;
     base_ = SplitOwnDeckPath(path, deck, inside) ? OwnDeckPath(deck, "") : "";
-    Value(j, withPictures);
+    Value(j, withPictures, 0);
     base_ = outerBase;
   }
 
   SceneFiles files;
 
  private:
-  void Value(const nlohmann::json& j, bool withPictures) {
+  // Each level is a call: the depth is bounded here as well as where the file was
+  // parsed, so no value, however it was made, can overflow the stack.
+  void Value(const nlohmann::json& j, bool withPictures, int depth) {
     if (j.is_string()) {
       String(j.get<std::string>(), withPictures);
-    } else if (j.is_structured()) {
-      for (const auto& item : j) Value(item, withPictures);
+    } else if (j.is_structured() && depth < kMaxJsonDepth) {
+      for (const auto& item : j) Value(item, withPictures, depth + 1);
     }
   }
   void String(const std::string& found, bool withPictures) {

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
       tweens_(std::make_unique<Tweens>(*this)),
       physics_(std::make_unique<Physics>()),
       assets_(std::make_unique<Assets>(*this, config_.assetsDir, config_.resourceFolder)),
+      focus_(std::make_unique<Focus>(*this)),
       scene_(*this) {
   log_.SetEchoToStderr(config_.echoLog);
   store_ = std::make_unique<StoredSettings>(config_.dataDir, log_, &trace_);
@@ -44,6 +45,8 @@ void Engine::Step(float realStep) {
   time_.Advance(realStep);
   audio_->Advance(realStep);
   if (inputSource_) inputSource_();
+  keys_.BeginFrame(keyEvents_);
+  focus_->BeginFrame(keys_, keyboard_.Wanted());
   pointer_.BeginFrame(pointerEvents_);  // leaves what must wait for the next frame
   keyboard_.BeginFrame(textEvents_);
   dropped_.clear();
@@ -54,9 +57,13 @@ void Engine::Step(float realStep) {
   scene_.RunRoutines();
   scene_.RunDestructions();
   ApplyPendingSceneLoad();
+  focus_->PlaceRing();
   if (renderer_) renderer_->Render(*this);
   audio_->SyncOutput();
   PrepareFiles();
+  // Whatever the frame changed is on disk before the next one: a kill, a crash or a
+  // closed tab loses nothing, and the frame's changes together make one write.
+  store_->SaveChanges();
 }
 
 void Engine::PrepareScene(const std::string& name) {

@@ -1,14 +1,15 @@
 #pragma once
 // The engine: one frame at a time, in a fixed order (see docs/ARCHITECTURE.md):
 //   1. advance time (game step = real step x time scale) and the audio players
-//   2. read the pointer (after the input source has queued the frame's events)
+//   2. read the keys and move the focus, then read the pointer (after the input
+//      source has queued the frame's events; a focus press is a pointer event)
 //   3. pending start-up steps
 //   4. frame ticks of enabled components, in creation order
 //   5. tweens (start, update and completion messages)
 //   6. stepped routines that are due
 //   7. end-of-frame destruction, then delayed destructions that are due;
 //      a requested scene change
-//   8. render
+//   8. the focus ring follows its control; render
 //   9. files prepared ahead of their use (PrepareScene, PreparePictures)
 // Step() runs one frame, so a browser can drive the loop one animation frame at a
 // time as well as a native while loop.
@@ -26,10 +27,13 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/audio/microphone.h"
+#include "platform/input/focus.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/keys.h"
 #include "platform/input/photo_picker.h"
 #include "platform/input/pointer.h"
 #include "platform/render/screen.h"
+#include "platform/store/data_storage.h"
 
 namespace kc {
 
@@ -66,7 +70,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Runs one frame whose real duration was `realStep` seconds.
+  // Runs one frame whose real duration was `realStep` seconds. At its end the
+  // stored settings are written if the frame changed any of them.
   void Step(float realStep);
 
   const Time& GetTime() const { return time_; }
@@ -99,6 +104,10 @@ class Engine {
   Microphone* GetMicrophone() { return microphone_.get(); }
   void SetMicrophone(std::unique_ptr<Microphone> microphone) { microphone_ = std::move(microphone); }
   void QueueTextEvent(const TextEvent& event) { textEvents_.push_back(event); }
+  // Keys and gamepad buttons by name, going down and up (platform/input/keys.h).
+  void QueueKeyEvent(const KeyEvent& event) { keyEvents_.push_back(event); }
+  const Keys& GetKeys() const { return keys_; }
+  Focus& GetFocus() { return *focus_; }
   // Files dropped on the window between frames (any path a backend hands over): they
   // become the next frame's DroppedFiles(), in the order they came, and are gone
   // the frame after.
@@ -128,6 +137,9 @@ class Engine {
   // The platform's own photo chooser; null where it has none.
   PhotoPicker* GetPhotoPicker() { return photoPicker_.get(); }
   void SetPhotoPicker(std::unique_ptr<PhotoPicker> picker) { photoPicker_ = std::move(picker); }
+  // What keeps the data folder beyond the files; null where nothing more is known.
+  DataStorage* GetDataStorage() { return dataStorage_.get(); }
+  void SetDataStorage(std::unique_ptr<DataStorage> storage) { dataStorage_ = std::move(storage); }
 
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Loads what scenes/<name>.json shows and plays before it is shown: its sounds,
@@ -161,6 +173,8 @@ class Engine {
   Keyboard keyboard_;
   std::unique_ptr<Microphone> microphone_;
   std::vector<TextEvent> textEvents_;
+  Keys keys_;
+  std::vector<KeyEvent> keyEvents_;
   std::vector<std::string> droppedQueue_;
   std::vector<std::string> dropped_;
   std::function<void()> inputSource_;
@@ -169,7 +183,9 @@ class Engine {
   std::unique_ptr<Tweens> tweens_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Focus> focus_;
   std::unique_ptr<PhotoPicker> photoPicker_;
+  std::unique_ptr<DataStorage> dataStorage_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
   void PrepareFiles();

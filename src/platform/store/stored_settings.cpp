@@ -90,7 +90,9 @@ int StoredSettings::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void StoredSettings::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+  auto [it, added] = values_.try_emplace(key, value);
+  if (added || it->second != Value(value)) changed_ = true;
+  it->second = value;
   if (trace_) trace_->Emit("store", {{"key", key}, {"value", value}});
 }
 
@@ -102,7 +104,9 @@ std::string StoredSettings::GetString(const std::string& key, const std::string&
 }
 
 void StoredSettings::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+  auto [it, added] = values_.try_emplace(key, value);
+  if (added || it->second != Value(value)) changed_ = true;
+  it->second = value;
   if (trace_) trace_->Emit("store", {{"key", key}, {"value", value}});
 }
 
@@ -125,7 +129,19 @@ bool StoredSettings::MoveDamagedFileAside() {
   return true;
 }
 
+void StoredSettings::Reload() {
+  values_.clear();
+  keepOldFile_ = false;
+  changed_ = false;
+  Load();
+}
+
+void StoredSettings::SaveChanges() {
+  if (changed_) Save();
+}
+
 bool StoredSettings::Save() {
+  changed_ = false;
   if (!dataDir_.empty()) {
     std::error_code error;
     std::filesystem::create_directories(dataDir_, error);

@@ -2,9 +2,10 @@
 // The platform's persistent key-value store of integers and strings.
 //
 // Everything lives in memory; the constructor reads "<dataDir>/settings.json"
-// once and only Save() writes it back (there is no save on destruction, so the
-// game decides when disk writes happen). The file is a JSON object with
-// one section per type:
+// once and only Save() and SaveChanges() write it back (there is no save on
+// destruction, so the engine decides when disk writes happen: at the end of every
+// frame that changed a value, so a kill loses nothing). The file is a JSON object
+// with one section per type:
 //
 //   {"ints": {"music": 1}, "strings": {"deck": "Animals"}}
 //
@@ -55,6 +56,14 @@ class StoredSettings {
   // Writes every value to disk. On failure logs an error naming the file,
   // keeps the previous file intact and returns false.
   bool Save();
+  // Save(), if a set has changed a value since the last save was tried: many sets
+  // between two calls make one write, and a failed save is not tried again (nor
+  // logged again) until the next change.
+  void SaveChanges();
+
+  // Forgets every value and reads the file again, as the constructor does (another
+  // window of the game wrote it).
+  void Reload();
 
   const std::string& FilePath() const { return filePath_; }
 
@@ -72,6 +81,7 @@ class StoredSettings {
   AtomicFileWriter writer_;
   std::map<std::string, Value> values_;
   bool keepOldFile_ = false;  // the file on disk was damaged or could not be read
+  bool changed_ = false;      // a set changed a value since the last save was tried
 };
 
 }  // namespace kc

@@ -44,6 +44,30 @@ std::vector<std::u32string> Words(const std::u32string& paragraph) {
   return words;
 }
 
+// The extent of a line being set, glyph by glyph, as SetLine measures it: a word
+// is tried on a copy, so wrapping costs the length of the text, not its square.
+class Pen {
+ public:
+  void Add(const FontFace& font, char32_t c) {
+    const GlyphMetrics& glyph = font.Metrics(c);
+    if (previous_) pen_ += font.Kerning(previous_->index, glyph.index);
+    if (glyph.inkRight > glyph.inkLeft) {
+      left_ = std::min(left_, pen_ + glyph.inkLeft);
+      right_ = std::max(right_, pen_ + glyph.inkRight);
+    }
+    pen_ += glyph.advance;
+    previous_ = &glyph;
+  }
+  void Add(const FontFace& font, const std::u32string& text) {
+    for (char32_t c : text) Add(font, c);
+  }
+  float Width() const { return std::max(right_, pen_) - left_; }
+
+ private:
+  const GlyphMetrics* previous_ = nullptr;
+  float pen_ = 0, left_ = 0, right_ = 0;
+};
+
 class Wrapper {
  public:
   Wrapper(const FontFace& font, float maxWidthInLines, bool breakWords)
@@ -56,33 +80,47 @@ class Wrapper {
       return;
     }
     std::u32string line;
+    Pen linePen;
     for (const std::u32string& word : words) {
-      const std::u32string joined = line.empty() ? word : line + U' ' + word;
+      Pen joined = linePen;
+      if (!line.empty()) joined.Add(font_, U' ');
+      joined.Add(font_, word);
       if (Fits(joined)) {
-        line = joined;
+        if (!line.empty()) line += U' ';
+        line += word;
+        linePen = joined;
         continue;
       }
       if (!line.empty()) lines.push_back(std::move(line));
       line.clear();
-      if (Fits(word) || !breakWords_) {
+      Pen alone;
+      alone.Add(font_, word);
+      if (Fits(alone) || !breakWords_) {
         line = word;
+        linePen = alone;
         continue;
       }
       // Too long for a line even alone: as many characters on each line as fit
       // (at least one, so the text always goes on).
+      linePen = Pen();
       for (char32_t c : word) {
-        if (!line.empty() && !Fits(line + c)) {
+        Pen next = linePen;
+        next.Add(font_, c);
+        if (!line.empty() && !Fits(next)) {
           lines.push_back(std::move(line));
           line.clear();
+          next = Pen();
+          next.Add(font_, c);
         }
         line += c;
+        linePen = next;
       }
     }
     lines.push_back(std::move(line));
   }
 
  private:
-  bool Fits(const std::u32string& line) const { return SetLine(font_, line).Width() <= maxWidth_ + kSlack; }
+  bool Fits(const Pen& line) const { return line.Width() <= maxWidth_ + kSlack; }
 
   const FontFace& font_;
   float maxWidth_;

@@ -70,8 +70,12 @@ TEST_F(AssetArrivalsTest, TemplateLoadsQuietlyWithoutFilesOnTheirWayAndHurriesTh
   EXPECT_TRUE(assets().Problems().empty());
   EXPECT_TRUE(hurried.empty()) << "nothing is hurried before anybody waits";
 
+  EXPECT_TRUE(assets().ResourceComing("farm"));
+  EXPECT_TRUE(hurried.empty()) << "asking whether files are coming hurries none";
   EXPECT_FALSE(assets().ResourceReady("farm"));
   EXPECT_EQ(hurried, (std::vector<std::string>{"cards/fixture_cow.png", "cards/fixture_cow.wav"}));
+  coming.clear();
+  EXPECT_FALSE(assets().ResourceComing("farm"));
 }
 
 TEST_F(AssetArrivalsTest, TemplateIsReadAgainOnlyOnceAllItsFilesAreThere) {

@@ -2,13 +2,18 @@
 // inside their own folder and never out of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include "app/game_registry.h"
+#include "cards/DeckCover.h"
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
+#include "platform/core/engine.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
 
@@ -118,10 +123,13 @@ TEST_F(OwnDeckFolderTest, ABuiltInDeckKeepsItsNameAndHiddenOrLinkedFoldersAreNoD
 }
 
 TEST_F(OwnDeckFolderTest, OwnDecksFollowTheBuiltInOnesInTheirCoversOrder) {
+  // Each with a card it can show: a deck without one gets no tile.
   auto covered = [&](const std::string& name, int order) {
-    fs::create_directories(data.Path() / "decks" / name);
+    fs::create_directories(data.Path() / "decks" / name / "pictures");
+    fs::copy_file(folder / "pictures" / "rex.png", data.Path() / "decks" / name / "pictures" / "rex.png");
     test::WriteBytes(data.Path() / "decks" / name / "deck.json",
-                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level" },
+                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level", "entries": [
+                          { "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] } ] },
                         { "type": "DeckCover", "title": "T", "order": )" + std::to_string(order) + "} ] }");
   };
   covered("zebra", -5);
@@ -151,6 +159,88 @@ TEST_F(OwnDeckFolderTest, ABrokenDeckFileIsReportedByLineAndColumn) {
   ASSERT_EQ(assets().Problems().size(), 1u);
   EXPECT_EQ(assets().Problems().front().rfind("own:ours/deck.json:3:19: not valid JSON (", 0), 0u)
       << assets().Problems().front();
+}
+
+// A deck the child could not play gets no tile, and the log says which and why;
+// so does a deck whose title a tile cannot show.
+TEST_F(OwnDeckFolderTest, ADeckThatCannotBePlayedGetsNoTileAndALine) {
+  const auto deckOf = [&](const std::string& name, const std::string& entries, const std::string& title = "T") {
+    fs::create_directories(data.Path() / "decks" / name);
+    test::WriteBytes(data.Path() / "decks" / name / "deck.json",
+                     R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level", "entries": [)" + entries +
+                         R"(] }, { "type": "DeckCover", "title": ")" + title + R"(" } ] })");
+  };
+  const std::string card = R"({ "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] })";
+  deckOf("empty", "");
+  deckOf("nopictures", card);  // its pictures/ folder is gone
+  deckOf("longtitle", card, std::string(41, 'T'));
+  fs::create_directories(data.Path() / "decks" / "longtitle" / "pictures");
+  fs::copy_file(folder / "pictures" / "rex.png", data.Path() / "decks" / "longtitle" / "pictures" / "rex.png");
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png"));
+  const std::vector<DeckListing> listed = ListDecks(engine());
+  const auto logged = [&](const std::string& part) {
+    return std::any_of(logs.begin(), logs.end(), [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+  };
+
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.back().name, "ours");
+  for (const DeckListing& d : listed)
+    EXPECT_TRUE(d.name != "empty" && d.name != "nopictures" && d.name != "longtitle") << d.name;
+  EXPECT_TRUE(logged("own:empty/deck.json: the deck has no cards; the deck gets no tile"));
+  EXPECT_TRUE(logged("own:nopictures/deck.json: no card of the deck can be played"));
+  EXPECT_TRUE(logged("own:longtitle/deck.json: the DeckCover's field \"title\" is 41 characters long; at most 40 fit"));
+}
+
+// Deck files the lists leave out are each named once in the log, however often
+// the lists are made: own decks whose deck.json is missing, a folder, a pipe or a
+// link, and built-in deck files that are a folder or a link leading nowhere.
+TEST(DeckListsTest, EveryDeckFileLeftOutIsNamedOnce) {
+  test::TempDir assets, data;
+  fs::create_directories(assets.Path() / "decks" / "folder.json");
+  fs::create_symlink(assets.Path() / "nowhere.json", assets.Path() / "decks" / "dangling.json");
+  const fs::path decks = data.Path() / "decks";
+  for (const char* name : {"missing", "folder", "pipe", "link"}) fs::create_directories(decks / name);
+  fs::create_directories(decks / "folder" / "deck.json");
+  ASSERT_EQ(mkfifo((decks / "pipe" / "deck.json").c_str(), 0644), 0);
+  test::WriteBytes(data.Path() / "elsewhere.json", "{}");
+  fs::create_symlink(data.Path() / "elsewhere.json", decks / "link" / "deck.json");
+  EngineConfig config;
+  config.assetsDir = assets.Path().string();
+  config.dataDir = data.Path().string();
+  config.echoLog = false;
+  Engine engine(config);
+  std::vector<std::string> lines;
+  engine.GetLog().AddSink([&](const LogLine& line) { lines.push_back(line.text); });
+
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_TRUE(engine.GetAssets().ResourceNames().empty());
+    EXPECT_TRUE(engine.GetAssets().OwnDeckNames().empty());
+  }
+
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "decks/dangling.json: not a file (a link that leads nowhere, or a device); the deck is left out",
+                       "decks/folder.json: is a folder, not a file; the deck is left out",
+                       "own:folder/deck.json: not a file; the deck is left out",
+                       "own:link/deck.json: is a link; put the file itself in the deck's folder; the deck is left out",
+                       "own:missing/deck.json: file not found; the deck is left out",
+                       "own:pipe/deck.json: not a file; the deck is left out",
+                   }));
+}
+
+// A cover without a clip (a deck made before new decks had their title spoken)
+// still has its name heard when it is picked: the offline voice says the title.
+TEST_F(OwnDeckFolderTest, ACoverWithoutAClipHasItsTitleSpoken) {
+  test::WriteBytes(folder / "deck.json", R"({ "name": "ours", "components": [ { "type": "scr_level", "entries": [
+      { "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] } ] },
+      { "type": "DeckCover", "title": "Our dog" } ] })");
+  const std::vector<DeckListing> listed = ListDecks(engine());
+  ASSERT_EQ(listed.back().name, "ours");
+  ASSERT_NE(listed.back().cover, nullptr);
+  const ClipPtr clip = listed.back().cover->clip;
+  ASSERT_NE(clip, nullptr);
+  EXPECT_GT(clip->Length(), 0.3) << "two words take a while to say";
+  EXPECT_EQ(ListDecks(engine()).back().cover->clip, clip) << "said once, kept for the next board";
 }
 
 }  // namespace

@@ -110,5 +110,28 @@ TEST_F(SceneFilesTest, TheOwnDecksGiveTheirSoundsApartInsideTheirFoldersAndNoPic
             0);
 }
 
+// Values nested thousands deep, in a built-in template and in an own deck: the
+// walk stops at a depth no content file has instead of overflowing the stack, and
+// what lies above that depth is still found.
+TEST_F(SceneFilesTest, ValuesNestedThousandsDeepAreWalkedOnlySoDeep) {
+  const auto nested = [](int levels, const std::string& inside) {
+    return std::string(static_cast<std::size_t>(levels), '[') + inside + std::string(static_cast<std::size_t>(levels), ']');
+  };
+  Write(folder.Path() / "decks/deep.json", R"({"name": "Deep", "components": [
+      {"type": "DeckCover", "clip": "sounds/deep.ogg", "list": )" + nested(30000, R"("sounds/bottom.ogg")") + "}]}");
+  Write(data.Path() / "decks/mine/deck.json", R"({"name": "mine", "components": [
+      {"type": "DeckCover", "clip": "sounds/mine.ogg", "list": )" + nested(30000, R"("sounds/bottom.ogg")") + "}]}");
+  Engine engine(Config());
+
+  const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");
+
+  EXPECT_NE(std::find(files.resourceSounds.begin(), files.resourceSounds.end(), "sounds/deep.ogg"),
+            files.resourceSounds.end());
+  EXPECT_NE(std::find(files.resourceSounds.begin(), files.resourceSounds.end(), OwnDeckPath("mine", "sounds/mine.ogg")),
+            files.resourceSounds.end());
+  EXPECT_EQ(std::find(files.resourceSounds.begin(), files.resourceSounds.end(), "sounds/bottom.ogg"),
+            files.resourceSounds.end());
+}
+
 }  // namespace
 }  // namespace kc

@@ -54,8 +54,9 @@ TEST_P(CoreQuit, OnlyAnOrderlyQuitTellsComponentsAndSavesTheSettings) {
   Listener& a = Make("A");
   Listener& b = Make("B");
   b.SetEnabled(false);
-  engine().Store().SetInt("music", 0);
   Step();
+  // Set in the frame of the quit: only the quit itself can write it.
+  engine().Store().SetInt("music", 0);
 
   engine().Quit(orderly);
   engine().Quit(orderly);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -185,6 +186,59 @@ TEST_F(StoredSettingsTest, SetWithoutSaveDoesNotReachDisk) {
   StoredSettings reopened(DataDir(), log_, &trace_);
   EXPECT_EQ(reopened.GetInt("music", -1), 1);
   EXPECT_FALSE(reopened.HasKey("deck"));
+}
+
+// SaveChanges() writes after a set that changed a value (a new key, another value,
+// the other type) and not after sets that leave everything as it was.
+TEST_F(StoredSettingsTest, SaveChangesWritesOnlyWhenASetChangedSomething) {
+  StoredSettings settings(DataDir(), log_, &trace_);
+  auto saves = [&] { return std::count_if(events_.begin(), events_.end(), [](const TraceEvent& e) { return e["ev"] == "save"; }); };
+  settings.SaveChanges();
+  EXPECT_FALSE(fs::exists(SettingsFile())) << "nothing set, nothing written";
+
+  struct Step {
+    const char* what;
+    std::function<void()> set;
+    bool writes;
+  };
+  const std::vector<Step> steps = {
+      {"a new key set to 0", [&] { settings.SetInt("voice", 0); }, true},
+      {"the same value again", [&] { settings.SetInt("voice", 0); }, false},
+      {"another value", [&] { settings.SetInt("voice", 1); }, true},
+      {"a new string key", [&] { settings.SetString("deck", ""); }, true},
+      {"the same string", [&] { settings.SetString("deck", ""); }, false},
+      {"a string where an int was", [&] { settings.SetString("voice", "1"); }, true},
+      {"two changes and a change back", [&] {
+         settings.SetInt("music", 0);
+         settings.SetInt("music", 1);
+         settings.SetString("deck", "Farm");
+       }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const auto before = saves();
+    step.set();
+    settings.SaveChanges();
+    EXPECT_EQ(saves() - before, step.writes ? 1 : 0);
+  }
+  StoredSettings reopened(DataDir(), log_, nullptr);
+  EXPECT_EQ(reopened.GetString("voice", "?"), "1");
+  EXPECT_EQ(reopened.GetInt("music", -1), 1);
+  EXPECT_EQ(reopened.GetString("deck", "?"), "Farm");
+}
+
+// A data folder that cannot be written logs one error for the change, not one a
+// frame; the next change tries again.
+TEST_F(StoredSettingsTest, AFailedSaveChangesIsTriedAgainOnlyAfterTheNextChange) {
+  const fs::path blocker = folder_.Path() / "not_a_folder";
+  WriteFile(blocker, "a plain file");
+  StoredSettings settings((blocker / "data").string(), log_, &trace_);
+  settings.SetInt("music", 0);
+  for (int frame = 0; frame < 5; ++frame) settings.SaveChanges();
+  EXPECT_THAT(Errors(), SizeIs(1));
+  settings.SetInt("music", 1);
+  settings.SaveChanges();
+  EXPECT_THAT(Errors(), SizeIs(2));
 }
 
 TEST_F(StoredSettingsTest, TraceReportsEverySetAndEachSuccessfulSave) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/backend/sdl/key_translator.h"
 #include "platform/backend/sdl/pointer_translator.h"
 #include "platform/backend/sdl/scene_renderer.h"
 
@@ -41,6 +42,7 @@ struct GameWindow::Impl {
   RendererPtr renderer;
   std::unique_ptr<SceneRenderer> scene;
   PointerTranslator pointer;
+  std::unique_ptr<KeyTranslator> keys;  // once the video has started
   std::string rendererName;
   bool vsync = false;
   bool minimised = false;
@@ -70,6 +72,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowSettings& settings) {
   auto impl = std::make_unique<Impl>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, SdlError("SDL cannot start its video"), true};
   impl->video.started = true;
+  impl->keys = std::make_unique<KeyTranslator>();
 
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string driver = current ? current : "";
@@ -112,7 +115,12 @@ bool GameWindow::InBackground() const { return impl_->minimised || impl_->backgr
 void GameWindow::PumpEvents(Engine& engine) {
   const bool wasInBackground = InBackground();
   SDL_Event event;
+  std::vector<KeyEvent> keys;
   while (SDL_PollEvent(&event)) {
+    if (impl_->keys->Translate(event, keys)) {
+      for (const KeyEvent& key : keys) engine.QueueKeyEvent(key);
+      keys.clear();
+    }
     switch (event.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:

@@ -7,7 +7,6 @@ void kc_web_safe_area(int canvasWidth, int canvasHeight, int* topRightBottomLeft
 void kc_web_first_frame_drawn();
 void kc_web_unlock_audio_on_gesture();
 int kc_web_audio_running();
-void kc_web_keep_data_stored();
 void kc_web_watch_visibility(void (*callback)(void*, int), void* userData);
 void kc_web_expose_object_finder(int (*callback)(void*, const char*, float*), void* userData);
 }
@@ -33,8 +32,6 @@ void FirstFrameDrawn() { kc_web_first_frame_drawn(); }
 void UnlockAudioOnFirstGesture() { kc_web_unlock_audio_on_gesture(); }
 
 bool AudioRunning() { return kc_web_audio_running() != 0; }
-
-void KeepDataFolderStored() { kc_web_keep_data_stored(); }
 
 ObjectFinder::ObjectFinder(Find find) : find_(std::move(find)) {
   kc_web_expose_object_finder(&ObjectFinder::Answer, this);

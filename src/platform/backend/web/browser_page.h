@@ -31,13 +31,6 @@ void UnlockAudioOnFirstGesture();
 // The page's audio plays (false before the first gesture).
 bool AudioRunning();
 
-// From now on every change to the data folder (mounted on IndexedDB by the page) is
-// copied to the database, all or nothing, as soon as the frame or page event that
-// made it is done: a save's rename into place (the settings, an own deck's
-// deck.json) and a removal (a deleted deck or card file). The copy completes
-// shortly after, also when the tab is closing.
-void KeepDataFolderStored();
-
 // Lets the page ask where an object is on the screen (Module.objectPoint(name)):
 // `find` gives its point in the drawable's pixels, origin lower left, if there is one.
 class ObjectFinder {

@@ -1,6 +1,5 @@
 // The browser's side of browser_page.h: what the page knows that SDL does not
-// tell the game (the safe area, the page being hidden), sound unlocking, and
-// copying the data folder to IndexedDB.
+// tell the game (the safe area, the page being hidden) and sound unlocking.
 mergeInto(LibraryManager.library, {
   $kcSafeAreaProbe: null,
 
@@ -92,86 +91,5 @@ mergeInto(LibraryManager.library, {
       var box = canvas.getBoundingClientRect();
       return {x: box.left + x / canvas.width * box.width, y: box.top + (1 - y / canvas.height) * box.height};
     };
-  },
-
-  // What the database holds of the data folder: path -> modification time (ms).
-  // The page read the database into the folder before the game started, so at
-  // first both hold the same.
-  $kcStoredData: null,
-
-  // Copies what changed in the data folder to IndexedDB in one transaction, all or
-  // nothing, begun before this returns: FS.syncfs would first read the database
-  // back, asynchronously, and a closing tab runs no more callbacks. New and changed
-  // files are written and removed ones deleted (a deleted deck must not come back).
-  // A file changed in the last two seconds is written whatever its time says, since
-  // two saves within one millisecond carry the same time. Transactions on one store
-  // complete in the order they began, so the last save wins.
-  $kcSyncData__deps: ['$kcStoredData'],
-  $kcSyncData: function() {
-    var mount = FS.lookupPath('/data').node.mount;
-    var db = IDBFS.dbs[mount.mountpoint];
-    var warn = function(what) { console.warn('kidcards: the data folder could not be stored in the browser: ' + what); };
-    if (!db || !kcStoredData) {
-      FS.syncfs(false, function(error) { if (error) warn(error); });
-      return;
-    }
-    try {
-      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      transaction.onerror = function(e) {
-        warn(transaction.error);
-        // Not known what the database holds now: the next change writes everything.
-        kcStoredData = {};
-        e.preventDefault();
-      };
-      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-      IDBFS.getLocalSet(mount, function(error, local) {
-        if (error) throw error;
-        var recent = Date.now() - 2000;
-        Object.keys(local.entries).forEach(function(path) {
-          var time = local.entries[path].timestamp.getTime();
-          if (kcStoredData[path] === time && time < recent) return;
-          IDBFS.loadLocalEntry(path, function(error, entry) {
-            if (error) throw error;
-            store.put(entry, path);
-          });
-          kcStoredData[path] = time;
-        });
-        Object.keys(kcStoredData).forEach(function(path) {
-          if (path in local.entries) return;
-          store.delete(path);
-          delete kcStoredData[path];
-        });
-      });
-    } catch (e) {
-      warn(e);
-    }
-  },
-
-  // Every change to the data folder is stored: a save's rename into place (the
-  // settings, a deck's deck.json, written after the card's own files), a removal.
-  // The changes of one task (an animation frame, a page event) are gathered into
-  // one copy, made as soon as that task is done: before the browser runs anything
-  // else, so also before a closing tab is gone.
-  kc_web_keep_data_stored__deps: ['$kcSyncData', '$kcStoredData'],
-  kc_web_keep_data_stored: function() {
-    var mount = FS.lookupPath('/data').node.mount;
-    IDBFS.getLocalSet(mount, function(error, local) {
-      if (error) return;
-      kcStoredData = {};
-      Object.keys(local.entries).forEach(function(path) { kcStoredData[path] = local.entries[path].timestamp.getTime(); });
-    });
-    var pending = false;
-    var changed = function(path) {
-      if (pending || !/^\/data\//.test(PATH.normalize(String(path)))) return;
-      pending = true;
-      Promise.resolve().then(function() {
-        pending = false;
-        kcSyncData();
-      });
-    };
-    var rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir;
-    FS.rename = function(from, to) { rename(from, to); changed(to); };
-    FS.unlink = function(path) { unlink(path); changed(path); };
-    FS.rmdir = function(path) { rmdir(path); changed(path); };
   },
 });

@@ -1,16 +1,15 @@
 #pragma once
-// The benchmarks' busy scene: a main camera that casts the pointer's ray every
-// frame (as a pressed button does) and 2,000 objects, each with a sprite view, a
-// box hit area, and an easeOutBack scale tween and a position tween that restart
-// when they complete.
+// The benchmarks' busy scene in kidcards: the busy workload (busy_workload.h) as
+// scene objects, each with a sprite view, a box hit area and the two tweens, and
+// a main camera whose picker moves the pointer and casts its ray every frame (as
+// a pressed button does).
+#include "busy_workload.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite.h"
 
 namespace kc::bench {
-
-constexpr int kBusyObjects = 2000;
 
 class Picker : public Component {
   KC_COMPONENT(Picker)
@@ -22,6 +21,7 @@ class Picker : public Component {
 
  private:
   int hits_ = 0;
+  int frame_ = 0;
 };
 
 // Builds the scene in `engine` with `objects` objects (sprites show `picture`,

@@ -23,9 +23,7 @@ using namespace kc;
 
 constexpr int kWarmUpFrames = 30;  // texture cache filled, first tweens started
 constexpr int kTimedFrames = 600;
-// A 256-pixel picture drawn half a unit wide, about the size of a small icon.
 constexpr const char* kPicture = "pictures/count_marker.png";
-constexpr float kPixelsPerUnit = 512;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -44,7 +42,7 @@ int main(int argc, char** argv) {
   Engine engine(config);
 
   std::string error;
-  const SpritePtr picture = engine.GetAssets().LoadSprite(kPicture, kPixelsPerUnit, {0.5f, 0.5f}, error);
+  const SpritePtr picture = engine.GetAssets().LoadSprite(kPicture, bench::kPixelsPerUnit, {0.5f, 0.5f}, error);
   if (!picture) {
     std::fprintf(stderr, "kidcards_draw_bench: %s (pass the assets folder as the argument)\n", error.c_str());
     return 2;

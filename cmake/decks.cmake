@@ -24,16 +24,24 @@ if(NOT KC_BUILD_DECK_TOOL)
   return()
 endif()
 
-pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libzip libexif vorbisenc vorbis ogg libmpg123 samplerate libebur128)
+pkg_check_modules(KC_DECK_MEDIA REQUIRED IMPORTED_TARGET libzip zlib libexif libjpeg vorbisenc vorbis ogg libmpg123 samplerate libebur128)
 find_library(KC_FLITE flite REQUIRED)
 find_library(KC_FLITE_VOICE flite_cmu_us_slt REQUIRED)
 find_library(KC_FLITE_LANG flite_usenglish REQUIRED)
 find_library(KC_FLITE_LEX flite_cmulex REQUIRED)
 
+# HEIC/HEIF photos, which iPhones save by default: libheif decodes them (and, in the
+# tests, encodes a fixture with its HEVC encoder).
+pkg_check_modules(KC_HEIF REQUIRED IMPORTED_TARGET libheif)
+
 file(GLOB KC_OWN_DECKS_SOURCES CONFIGURE_DEPENDS src/own_decks/*.cpp)
 add_library(kc_own_decks STATIC ${KC_OWN_DECKS_SOURCES})
-target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA
+target_link_libraries(kc_own_decks PUBLIC kc_game PkgConfig::KC_DECK_MEDIA PkgConfig::KC_HEIF
   ${KC_FLITE_VOICE} ${KC_FLITE_LANG} ${KC_FLITE_LEX} ${KC_FLITE} m)
+# Photos are decoded at the size a card needs by libjpeg-turbo (src/own_decks/photo_decoder.h)
+# and card pictures compressed by zlib's fastest level (src/own_decks/card_png.h).
+target_compile_definitions(kc_own_decks PRIVATE KC_HAVE_LIBJPEG KC_HAVE_ZLIB)
+target_compile_definitions(kc_own_decks PUBLIC KC_HAVE_HEIF)
 
 # The corner's screens are game components built on the own-deck code (the card
 # editor's files are added by cmake/card_editor.cmake); CMake links the pair of

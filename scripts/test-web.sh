@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # The web build's tests: builds build/web/ (scripts/web.sh), runs the own-deck
-# editing tests built for wasm under node, then plays the game by touch in Debian's
-# Chromium, headless, through playwright-core from npm (tests/web/). Screenshots
-# and, on a failure, the trace go to build/web-test/.
+# editing tests built for wasm under node, then plays the game in three browser
+# engines (tests/web/): Debian's Chromium, headless, through playwright-core;
+# WebKitGTK through its WebDriver (webkit2gtk-driver) and selenium-webdriver; and
+# Firefox ESR through puppeteer-core over WebDriver BiDi. The last two run under
+# one Xvfb (headless Firefox has no WebGL here). Screenshots and, on a failure, the
+# trace go to build/web-test/ENGINE/; each engine's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/web.sh
-packages=(chromium)
+packages=(chromium xvfb webkit2gtk-driver firefox-esr)
 # A node from elsewhere may bring its own npm; Debian's is needed only without one.
 command -v npm >/dev/null || packages+=(npm)
 scripts/install-packages.sh "${packages[@]}"
 
-# playwright-core drives the browser; pinned, and kept under build/.
-playwright_version=1.66.1
+# The drivers, pinned, kept under build/.
 node_dir=$root/build/web-deps/node
-if [ "$(node -p "try { require('$node_dir/node_modules/playwright-core/package.json').version } catch { '' }")" != "$playwright_version" ]; then
+drivers=(playwright-core@1.66.1 selenium-webdriver@4.54.0 puppeteer-core@26.3.0)
+missing=()
+for driver in "${drivers[@]}"; do
+  name=${driver%@*} version=${driver##*@}
+  [ "$(node -p "try { require('$node_dir/node_modules/$name/package.json').version } catch { '' }")" = "$version" ] ||
+    missing+=("$driver")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   mkdir -p "$node_dir"
   [ -f "$node_dir/package.json" ] || echo '{ "private": true }' >"$node_dir/package.json"
-  npm install --prefix "$node_dir" --no-audit --no-fund --silent "playwright-core@$playwright_version"
+  npm install --prefix "$node_dir" --no-audit --no-fund --silent "${missing[@]}"
 fi
 
 echo "== own-deck editing on wasm (node) =="
@@ -34,9 +43,27 @@ echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
 echo "== web corner: how to add the game to the home screen =="
 node tests/web/install_hint.mjs build/web build/web-test
-echo "== web corner: microphone, photo picker, decks kept across reloads =="
-node tests/web/corner.mjs build/web build/web-test
 echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
 node tests/web/storage.mjs build/web build/web-test
-echo "== web play-through (headless Chromium, phone-sized touch) =="
-node tests/web/play_through.mjs build/web build/web-test
+echo "== web play by keyboard and an emulated gamepad ==" && node tests/web/keyboard_play.mjs build/web build/web-test
+
+# One X server for the engines that need a window; it picks a free display.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "test-web.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$display_file")
+
+times=()
+for engine in chromium webkit firefox; do
+  out=build/web-test/$engine
+  start=$SECONDS
+  echo "== web corner in $engine: names typed, a photo picked, decks kept across reloads =="
+  node tests/web/corner.mjs build/web "$out" "$engine"
+  echo "== web play-through in $engine (phone-sized, by touch where the engine has it) =="
+  node tests/web/play_through.mjs build/web "$out" "$engine"
+  times+=("$engine $((SECONDS - start)) s")
+done
+echo "browser engines: ${times[*]}"

@@ -94,13 +94,14 @@ build_library() {  # name, package, unpacked directory, CMake source, options...
 
 src=$deps/src
 
-# SDL2 with only what the game uses: video, events, touch and timers. Sound goes
+# SDL2 with only what the game uses: video, events, touch, timers and game
+# controllers (the page's Gamepad API, through SDL's joystick part). Sound goes
 # through emscripten's OpenAL and the microphone through the page, so SDL's audio is
 # off, and so are the subsystems a browser game never asks for. The known answers of
 # the configure checks are preloaded (cmake/web/sdl2-checks.cmake): each check is a
 # whole emcc run, and asking them all took minutes.
 build_library SDL2 libsdl2 SDL2-2.26.5 "$src/SDL2-2.26.5" -C "$root/cmake/web/sdl2-checks.cmake" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=ON \
   -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
   -DSDL_CPUINFO=OFF
 

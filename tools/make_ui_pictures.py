@@ -167,7 +167,9 @@ def ship():
 
 def scenery():
     """A bright, calm portrait landscape, 3:4 so a tablet is covered too; what matters
-    sits in the middle three quarters, which a tall phone still shows."""
+    sits in the middle three quarters, which a tall phone still shows. No flower grows
+    in the middle of the foot, where the board's page dots stand: one would read as a
+    dot."""
     clouds = "".join(
         f'<g transform="translate({x} {y}) scale({s})" fill="#ffffff" opacity="0.92">'
         '<ellipse cx="0" cy="0" rx="70" ry="40"/><ellipse cx="60" cy="-22" rx="60" ry="48"/>'
@@ -175,9 +177,9 @@ def scenery():
         for x, y, s in ((150, 300, 1.2), (560, 470, 0.9), (240, 660, 0.7), (640, 760, 0.55)))
     flowers = "".join(
         f'<g transform="translate({x} {y})"><circle r="14" fill="{c}"/><circle r="6" fill="#ffb300"/></g>'
-        for x, y, c in ((150, 1030, "#ff80ab"), (260, 1110, "#ffffff"), (420, 1060, "#ffd54f"),
-                        (560, 1150, "#ff80ab"), (700, 1070, "#ffffff"), (820, 1130, "#ffd54f"),
-                        (330, 1220, "#ffd54f"), (640, 1240, "#ff80ab"), (120, 1200, "#ffffff"),
+        for x, y, c in ((150, 1030, "#ff80ab"), (260, 1110, "#ffffff"), (60, 1110, "#ffd54f"),
+                        (900, 1060, "#ff80ab"), (700, 1070, "#ffffff"), (820, 1130, "#ffd54f"),
+                        (250, 1220, "#ffd54f"), (720, 1240, "#ff80ab"), (120, 1200, "#ffffff"),
                         (880, 1230, "#ffffff")))
     rays = "".join(f'<rect x="-7" y="-150" width="14" height="40" rx="7" fill="#ffe082" transform="rotate({a})"/>'
                    for a in range(0, 360, 30))

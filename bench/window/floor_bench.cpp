@@ -1,12 +1,12 @@
-// The floor: the benchmarks' busy workload written by hand on plain SDL2, with
-// nothing of the engine. 2,000 tinted sprites in a real 1080x1920 window through
-// SDL's "opengl" renderer without vsync; each sprite has an easeOutBack scale
-// tween (0.4 s, between 1.3 and 0.8) and an easeInOutSine move (0.7 s, between
-// y = 4 and y = -4) that restart when done, and the pointer's point is tested
-// against every sprite's box once a frame. The sprites never change depth, so
-// they are put in drawing order once.
+// The floor: the benchmarks' busy workload (busy_workload.h) written by hand on
+// plain SDL2, with nothing of the engine, the plainest correct program for it: in
+// a real 1080x1920 window through SDL's "opengl" renderer without vsync, every
+// sprite has its tint set and is copied with SDL_RenderCopyF each frame (nothing
+// rotates); its tweens are worked out in place, and the pointer's point is tested
+// against every sprite's box. The sprites never change depth, so they are put in
+// drawing order once.
 //
-//   build/release/kidcards_floor_bench [ASSETS_DIR]   (default: assets)
+//   build/release/kidcards_floor_bench [ASSETS_DIR [SPRITES]]   (default: assets 2000)
 #include <SDL.h>
 #include <stb_image.h>
 
@@ -17,16 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "../busy_workload.h"
 #include "frame_timer.h"
 
 namespace {
 
-using kc::bench::kFrameStep;
-
-constexpr int kSprites = 2000;
-constexpr float kPixelsPerUnit = 512;           // the picture's pixels per world unit
-constexpr float kOrthographicSize = 6;          // half the view's height in world units
-constexpr float kPointerX = 0, kPointerY = 0;   // the window's centre, in world units
+using namespace kc::bench;
 
 float OutBack(float t) {
   const float s = 1.70158f;
@@ -37,32 +33,34 @@ float OutBack(float t) {
 float InOutSine(float t) { return -0.5f * (std::cos(3.14159265f * t) - 1); }
 
 struct Leg {
-  float from = 0, to = 0, startedAt = 0, time = 0;
-  float At(float now, float (*ease)(float), bool& done) const {
-    const float u = std::min(1.0f, (now - startedAt) / time);
-    done = u >= 1;
-    const float e = done ? 1.0f : ease(u);
-    return (1 - e) * from + e * to;
-  }
+  float from = 0, to = 0;
 };
 
 struct Item {
   float x, y, z, scale = 1;
+  std::uint32_t tint = 0;
+  float startedAt = 0, time = 1;
+  int cycle = 0;
   bool grow = false;
   Leg scaleLeg, moveLeg;
 };
 
-void NextScale(Item& item, float now) {
+// Both tweens start together, from where the last cycle left the sprite.
+void NextCycle(Item& item, int index, float now) {
   item.grow = !item.grow;
-  item.scaleLeg = {item.scale, item.grow ? 1.3f : 0.8f, now, 0.4f};
+  item.tint = TintOf(index, item.cycle++);
+  item.startedAt = now;
+  item.time = CycleTime(index);
+  item.scaleLeg = {item.scale, item.grow ? kLargeScale : kSmallScale};
+  item.moveLeg = {item.y, NextY(item.y)};
 }
-
-void NextMove(Item& item, float now) { item.moveLeg = {item.y, item.y > 0 ? -4.0f : 4.0f, now, 0.7f}; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string picture = std::string(argc > 1 ? argv[1] : "assets") + "/pictures/count_marker.png";
+  const int sprites = SpritesArgument(argc, argv, kBusyObjects);
+  const int timedFrames = TimedFrames(sprites);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   // Naming a driver turns SDL's batching of draw calls off unless it is asked for;
   // the game names none and so has it on.
@@ -71,8 +69,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kidcards_floor_bench: %s\n", SDL_GetError());
     return 2;
   }
-  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kc::bench::kWindowWidth, kc::bench::kWindowHeight, 0);
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                        kWindowHeight, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(picture.c_str(), &w, &h, &channels, 4);
@@ -88,15 +86,15 @@ int main(int argc, char** argv) {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer, &info);
 
-  std::vector<Item> items(kSprites);
-  for (int i = 0; i < kSprites; ++i) {
-    items[i].x = static_cast<float>(i % 50) * 0.2f - 5;
-    items[i].y = static_cast<float>(i / 50) * 0.2f - 4;
-    items[i].z = static_cast<float>(i % 7);
-    NextScale(items[i], 0);
-    NextMove(items[i], 0);
+  std::vector<Item> items(static_cast<std::size_t>(sprites));
+  for (int i = 0; i < sprites; ++i) {
+    const Placement p = StartOf(i);
+    items[i].x = p.x;
+    items[i].y = p.y;
+    items[i].z = p.z;
+    NextCycle(items[i], i, 0);
   }
-  std::vector<int> order(kSprites);
+  std::vector<int> order(static_cast<std::size_t>(sprites));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return items[a].z > items[b].z; });
 
@@ -104,27 +102,31 @@ int main(int argc, char** argv) {
   SDL_GetRendererOutputSize(renderer, &outW, &outH);
   const float ppu = static_cast<float>(outH) / (2 * kOrthographicSize);
   const float size = static_cast<float>(w) / kPixelsPerUnit;
-  kc::bench::FrameTimer timer;
+  FrameTimer timer(timedFrames), whole(timedFrames);
   float now = 0;
   int hits = 0;
-  for (int frame = 0; frame < kc::bench::kWarmUpFrames + kc::bench::kTimedFrames; ++frame) {
+  for (int frame = 0; frame < kWarmUpFrames + timedFrames; ++frame) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
     timer.Start();
+    whole.Start();
     now += kFrameStep;
-    for (Item& item : items) {
-      bool done = false;
-      item.scale = item.scaleLeg.At(now, OutBack, done);
-      if (done) NextScale(item, now);
-      item.y = item.moveLeg.At(now, InOutSine, done);
-      if (done) NextMove(item, now);
+    for (int i = 0; i < sprites; ++i) {
+      Item& item = items[i];
+      const float u = std::min(1.0f, (now - item.startedAt) / item.time);
+      const float s = OutBack(u), m = InOutSine(u);
+      item.scale = (1 - s) * item.scaleLeg.from + s * item.scaleLeg.to;
+      item.y = (1 - m) * item.moveLeg.from + m * item.moveLeg.to;
+      if (u >= 1) NextCycle(item, i, now);
     }
+    // The pointer in world units (its pixels count from the lower left).
+    const PointerPlace pointer = PointerAt(frame, outW, outH);
+    const float px = (pointer.x - outW / 2.0f) / ppu, py = (pointer.y - outH / 2.0f) / ppu;
     const Item* nearest = nullptr;
     for (const Item& item : items) {
-      const float half = 0.25f * item.scale;
-      if (std::abs(kPointerX - item.x) <= half && std::abs(kPointerY - item.y) <= half &&
-          (!nearest || item.z - 0.25f < nearest->z - 0.25f))
+      const float half = kHitBox / 2 * item.scale;
+      if (std::abs(px - item.x) <= half && std::abs(py - item.y) <= half && (!nearest || item.z < nearest->z))
         nearest = &item;
     }
     hits += nearest ? 1 : 0;
@@ -135,16 +137,18 @@ int main(int argc, char** argv) {
       const float side = size * item.scale * ppu;
       const SDL_FRect rect{outW / 2.0f + (item.x - size * item.scale / 2) * ppu,
                            outH / 2.0f - (item.y + size * item.scale / 2) * ppu, side, side};
-      if (rect.x >= outW || rect.y >= outH || rect.x + rect.w <= 0 || rect.y + rect.h <= 0) continue;
-      SDL_SetTextureColorMod(texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture, 255);
-      SDL_RenderCopyExF(renderer, texture, nullptr, &rect, 0, nullptr, SDL_FLIP_NONE);
+      SDL_SetTextureColorMod(texture, item.tint & 0xff, item.tint >> 8 & 0xff, item.tint >> 16 & 0xff);
+      SDL_RenderCopyF(renderer, texture, nullptr, &rect);
     }
-    if (frame >= kc::bench::kWarmUpFrames) timer.StopBeforePresent();
+    if (frame >= kWarmUpFrames) timer.Stop();
     SDL_RenderPresent(renderer);
+    if (frame >= kWarmUpFrames) whole.Stop();
   }
-  std::printf("floor renderer: %s, %dx%d, frames whose pointer hit: %d\n", info.name, outW, outH, hits);
+  std::printf("floor renderer: %s, %dx%d, %d sprites, frames whose pointer hit: %d\n", info.name, outW, outH, sprites,
+              hits);
   timer.Print("plain SDL2");
+  whole.Print("plain SDL2", "with present");
+  PrintResidentMemory("plain SDL2");
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -1,13 +1,14 @@
 // kidcards on the benchmarks' busy workload (busy_scene.h) in a real 1080x1920
 // window through SDL's "opengl" renderer without vsync: the same window, picture,
 // fixed step and timing as the floor (floor_bench.cpp), so their figures compare.
-// A frame's CPU time is the engine's whole Step, drawing included, up to the present;
+// A frame's time is the engine's whole Step, then the drawing, up to the present;
 // the drawing's share is printed too.
 //
-//   build/release/kidcards_window_bench [ASSETS_DIR]   (default: assets)
+//   build/release/kidcards_window_bench [ASSETS_DIR [SPRITES]]   (default: assets 2000)
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -46,35 +47,41 @@ int main(int argc, char** argv) {
     SDL_GetRendererOutputSize(renderer, &config.screen.width, &config.screen.height);
     Engine engine(config);
     std::string error;
-    const SpritePtr picture = engine.GetAssets().LoadSprite("pictures/count_marker.png", 512, {0.5f, 0.5f}, error);
+    const SpritePtr picture = engine.GetAssets().LoadSprite("pictures/count_marker.png", bench::kPixelsPerUnit, {0.5f, 0.5f}, error);
     if (!picture) {
       std::fprintf(stderr, "kidcards_window_bench: %s (pass the assets folder as the argument)\n", error.c_str());
       result = 2;
     } else {
-      bench::Picker& picker = bench::BuildBusyScene(engine, picture);
+      const int sprites = bench::SpritesArgument(argc, argv, bench::kBusyObjects);
+      const int timedFrames = bench::TimedFrames(sprites);
+      bench::Picker& picker = bench::BuildBusyScene(engine, picture, sprites);
       // The frame's drawing is run here, right after the engine's Step (where the
       // engine would run it, with no audio output to follow), so it is timed apart.
       sdl::SceneRenderer sceneRenderer(renderer);
-      bench::FrameTimer timer, drawing;
-      for (int frame = 0; frame < bench::kWarmUpFrames + bench::kTimedFrames; ++frame) {
+      bench::FrameTimer timer(timedFrames), drawing(timedFrames), whole(timedFrames);
+      for (int frame = 0; frame < bench::kWarmUpFrames + timedFrames; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
         timer.Start();
+        whole.Start();
         engine.Step(bench::kFrameStep);
         drawing.Start();
         sceneRenderer.Render(engine);
         if (frame >= bench::kWarmUpFrames) {
-          timer.StopBeforePresent();
-          drawing.StopBeforePresent();
+          timer.Stop();
+          drawing.Stop();
         }
         SDL_RenderPresent(renderer);
+        if (frame >= bench::kWarmUpFrames) whole.Stop();
       }
-      std::printf("kidcards renderer: %s, %dx%d, sprites drawn in the last frame: %d, frames whose ray hit: %d\n",
-                  info.name, config.screen.width, config.screen.height, sceneRenderer.LastFrame().sprites,
+      std::printf("kidcards renderer: %s, %dx%d, %d sprites, drawn in the last frame: %d, frames whose ray hit: %d\n",
+                  info.name, config.screen.width, config.screen.height, sprites, sceneRenderer.LastFrame().sprites,
                   picker.Hits());
       timer.Print("kidcards");
       drawing.Print("kidcards, of which drawing");
+      whole.Print("kidcards", "with present");
+      bench::PrintResidentMemory("kidcards");
     }
   }
   SDL_DestroyRenderer(renderer);

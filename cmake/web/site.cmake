@@ -15,7 +15,7 @@ target_link_libraries(kidcards PRIVATE kc_offline_voice_file)
 include("${CMAKE_SOURCE_DIR}/cmake/web/asset_packages.cmake")
 
 set(KC_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/platform/backend/web")
-set(KC_WEB_JS_LIBRARIES browser_page web_microphone web_photo_picker web_asset_arrivals screen_news data_folder)
+set(KC_WEB_JS_LIBRARIES browser_page web_microphone web_photo_picker web_text_input web_asset_arrivals screen_news data_folder)
 set(KC_WEB_LINK_DEPENDS "${KC_WEB_GLUE}/data_folder.pre.js;${KC_WEB_FIRST_FILES}")
 foreach(library IN LISTS KC_WEB_JS_LIBRARIES)
   target_link_options(kidcards PRIVATE "SHELL:--js-library ${KC_WEB_GLUE}/${library}.js")

@@ -1,6 +1,10 @@
 #include "app/app_setup.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,25 @@ EngineConfig MakeEngineConfig(const Options& options) {
   config.seed = options.seed;
   config.echoLog = true;
   return config;
+}
+
+void CheckDataFolderWritable(Engine& engine, const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(dataDir, error);
+  std::string why = error ? "cannot create it: " + error.message() : "";
+  if (why.empty()) {
+    const fs::path probe = fs::path(dataDir) / ".write-check";
+    std::FILE* file = std::fopen(probe.string().c_str(), "wb");
+    const bool written = file && std::fputs("ok", file) >= 0;
+    const bool closed = file && std::fclose(file) == 0;
+    if (!written || !closed) why = "cannot write a file in it: " + std::error_code(errno, std::generic_category()).message();
+    fs::remove(probe, error);
+  }
+  if (why.empty()) return;
+  engine.GetLog().Error("data folder " + dataDir + ": " + why);
+  engine.GetNotices().Note("The game cannot write to its folder " + dataDir +
+                           ": settings and your own decks are not kept.");
 }
 
 std::string FirstSceneName(const std::string& assetsDir, std::string& error) {

@@ -14,6 +14,11 @@ std::string DefaultDataDir();
 
 EngineConfig MakeEngineConfig(const Options& options);
 
+// Tries to write in the data folder (making it first, as a save would) and, when it
+// cannot, tells the grown-ups on the screen and the log why: nothing they set or
+// make would be kept.
+void CheckDataFolderWritable(Engine& engine, const std::string& dataDir);
+
 // The scene named by the asset folder's game.json ("firstScene"); empty with
 // `error` set when that file is missing or wrong, or names a scene without a file.
 std::string FirstSceneName(const std::string& assetsDir, std::string& error);

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -19,8 +20,8 @@ constexpr int kMaxFps = 1000;
 
 constexpr const char* kScriptHelp =
     "An input script holds one event a line: \"T down X Y\", \"T move X Y\", \"T up X Y\",\n"
-    "\"T tap X Y\", \"T tap-object NAME\", \"T type TEXT\", \"T enter\", \"T drop PATH\", \"T quit\" or\n"
-    "\"T kill\".\n"
+    "\"T tap X Y\", \"T tap-object NAME\", \"T type TEXT\", \"T enter\", \"T drop PATH\", \"T key NAME\",\n"
+    "\"T key-down NAME\", \"T key-up NAME\", \"T button NAME\" (a gamepad's), \"T quit\" or \"T kill\".\n"
     "T is seconds since start; X and Y run from 0 to 1 across the view, origin lower left; # starts a comment.";
 
 // Values CLI11 only collects as text: each is checked by hand so that an error can
@@ -141,6 +142,7 @@ Options BuildOptions(const CLI::App& app, const RawArguments& raw, Options optio
     const std::optional<int> fps = ParseInteger<int>(raw.fps);
     if (!fps || *fps < 1 || *fps > kMaxFps) Reject("--fps", "a whole number from 1 to 1000", raw.fps);
     options.fps = *fps;
+    options.fpsGiven = true;
   }
   if (app.count("--seconds")) {
     const std::optional<double> seconds = ParseSeconds(raw.seconds);
@@ -179,19 +181,22 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                  "Folder holding the game's assets (default: next to the program, then its share/kidcards)")
       ->type_name("DIR");
   app.add_option("--data-dir", options.dataDir,
-                 "Folder for stored settings (default: the per-user preference folder)")
+                 "Folder for the stored settings and your own decks (default: the per-user data folder)")
       ->type_name("DIR");
   app.add_option("--screen", raw.screen,
-                 "Screen size in pixels (default: 540x960 windowed, 1080x1920 headless)")
+                 "Screen size: the window's in points, a headless run's in pixels (default: 540x960 "
+                 "windowed, 1080x1920 headless)")
       ->type_name("WxH");
   app.add_option("--safe-area", raw.safeArea,
                  "Part of the screen no system UI covers, pixels from the lower left (default: all)")
       ->type_name("X,Y,W,H");
   app.add_option("--seed", raw.seed, "Seed of the random generator (default: 0)")->type_name("N");
   app.add_flag("--headless", options.headless, "Run without a window, advancing a fixed 1/fps a frame");
-  app.add_option("--fps", raw.fps, "Frames per second of a headless run, 1 to 1000 (default: 60)")
+  app.add_option("--fps", raw.fps, "Frames per second, 1 to 1000: a headless run's fixed step (default: 60); a window's pace where its present does not wait for the display (default: the display's refresh rate)")
       ->type_name("N");
-  app.add_option("--seconds", raw.seconds, "Quit in an orderly way after S seconds")->type_name("S");
+  app.add_option("--seconds", raw.seconds,
+                 "Quit in an orderly way after S seconds (headless without it or a script: 10)")
+      ->type_name("S");
   app.add_option("--script", raw.script, "Play the input events in FILE")->type_name("FILE");
   app.add_option("--trace", raw.trace, "Write the trace of observable events to FILE")->type_name("FILE");
   app.add_option("--microphone", raw.microphone, "Headless: hear the WAV or Ogg Vorbis FILE as the microphone")
@@ -212,6 +217,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   } catch (const BadArgument& error) {
     return CommandLineError{OneLine(error.message)};
   }
+}
+
+std::optional<double> DefaultHeadlessSeconds(const Options& options) {
+  if (!options.headless || options.seconds || options.scriptFile) return std::nullopt;
+  double seconds = 10;
+  for (const Screenshot& shot : options.screenshots) seconds = std::max(seconds, shot.time + 1);
+  return seconds;
 }
 
 }  // namespace kc::app

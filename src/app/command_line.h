@@ -38,8 +38,10 @@ struct Options {
   // Seed 0 keeps runs reproducible unless a caller asks for another order.
   std::uint64_t seed = 0;
   bool headless = false;
-  // Headless runs advance by exactly 1/fps seconds a frame.
+  // Headless runs advance by exactly 1/fps seconds a frame; a window without vsync
+  // is paced to it when it is given (fpsGiven), else to the display's refresh rate.
   int fps = 60;
+  bool fpsGiven = false;
   // Quit in an orderly way (saving) after this many seconds.
   std::optional<double> seconds;
   std::optional<std::string> scriptFile;
@@ -68,5 +70,10 @@ using ParseResult = std::variant<Options, HelpRequest, VersionRequest, CommandLi
 
 // argv[0] is the program name, as main() receives it.
 ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// A headless run with neither --seconds nor --script would never end: how long it
+// runs instead, 10 seconds or a second past its last screenshot; nullopt for a run
+// that says itself when it ends (or a windowed one, which the user closes).
+std::optional<double> DefaultHeadlessSeconds(const Options& options);
 
 }  // namespace kc::app

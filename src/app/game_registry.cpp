@@ -5,7 +5,9 @@
 #include "corner/scr_CardEditor.h"
 #endif
 #ifdef KC_HAVE_CORNER
+#include "corner/scr_AccessPage.h"
 #include "corner/scr_Corner.h"
+#include "corner/scr_CornerAccess.h"
 #include "corner/scr_CornerStorage.h"
 #endif
 #include "audio/SoundMessage.h"
@@ -35,6 +37,7 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
+#include "ui/scr_calmFade.h"
 #include "ui/ScreenAnchor.h"
 #include "ui/scr_TextField.h"
 #include "ui/ViewCover.h"
@@ -60,6 +63,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
+  registry.Register<scr_calmFade>();
   registry.Register<ScreenAnchor>();
   registry.Register<ViewCover>();
   registry.Register<SoundDelay>();
@@ -83,6 +87,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 #endif
 #ifdef KC_HAVE_CORNER
   registry.Register<scr_Corner>();
+  registry.Register<scr_CornerAccess>();
+  registry.Register<scr_AccessPage>();
   registry.Register<scr_CornerStorage>();
 #endif
 }

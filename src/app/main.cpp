@@ -32,6 +32,7 @@ std::unique_ptr<Engine> StartEngine(const EngineConfig& config, const Options& o
     std::fprintf(stderr, "kidcards: cannot write the trace file \"%s\"\n", options.traceFile->c_str());
     return nullptr;
   }
+  CheckDataFolderWritable(*engine, config.dataDir);
   RegisterGameComponents(engine->Registry());
   SetUpAccess(*engine);
   if (!engine->LoadFirstScene(firstScene)) {
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Options& options = std::get<Options>(parsed);
+  if (const std::optional<double> seconds = DefaultHeadlessSeconds(options)) {
+    options.seconds = seconds;
+    std::fprintf(stderr, "kidcards: running headless for %g seconds (--seconds S, or a --script that quits, says how long)\n",
+                 *seconds);
+  }
   if (options.assetsDir.empty()) {
     std::string searchError;
     options.assetsDir = FindAssetsDir(ExecutableDir(argv[0]), searchError);
@@ -110,7 +116,7 @@ int main(int argc, char** argv) {
   return RunHeadless(*engine, options, std::move(script), capture);
 #else
   if (!options.headless) {
-    std::fprintf(stderr, "kidcards: this build has no window; run it with --headless\n");
+    std::fprintf(stderr, "kidcards: this build has no window; run it with --headless, e.g. --headless --seconds 5\n");
     return 2;
   }
   if (!options.screenshots.empty()) {

@@ -47,7 +47,8 @@ WindowedRunner::WindowedRunner(Engine& engine, sdl::GameWindow& window, sdl::Ope
       input_(std::move(script)),
       screenshots_(options.screenshots),
       clock_(std::move(clock)),
-      lastFrameStart_(clock_()) {
+      lastFrameStart_(clock_()),
+      pacer_(window.HasVsync(), 1.0 / (options.fpsGiven ? options.fps : window.RefreshRate())) {
   engine_.SetRenderer(&window_.Renderer());
   input_.AttachTo(engine_, scriptAction_);
 }
@@ -70,6 +71,10 @@ bool WindowedRunner::RunOneFrame() {
   if (window_.InBackground()) return true;
 
   const double now = clock_();
+  const bool reliedOnVsync = pacer_.ReliesOnVsync();
+  pacer_.FrameStarted(now);
+  if (reliedOnVsync && !pacer_.ReliesOnVsync())
+    engine_.GetLog().Info("The window's present does not wait for the display; paced by the frame rate");
   const auto step = static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, kLongestFrameStep));
   lastFrameStart_ = now;
   const double frameTime = engine_.GetTime().realtimeSinceStartup + step;
@@ -87,9 +92,7 @@ void WindowedRunner::WaitForNextFrame() {
     window_.WaitForEvent(kBackgroundWaitMs);
     return;
   }
-  if (window_.HasVsync() || engine_.TargetFrameRate() <= 0) return;
-  const double due = lastFrameStart_ + 1.0 / engine_.TargetFrameRate();
-  const double wait = due - clock_();
+  const double wait = pacer_.Wait(clock_(), engine_.TargetFrameRate());
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
@@ -111,7 +114,8 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   sdl::GameWindow::OpenResult opened = sdl::GameWindow::Open(settings);
   if (!opened.window) {
     if (opened.noDisplay) {
-      std::fprintf(stderr, "kidcards: no display to open a window on (%s); run it with --headless\n",
+      std::fprintf(stderr, "kidcards: no display to open a window on (%s); run it headless instead, "
+                   "e.g. with --headless --seconds 5 --screenshot 2:shot.png\n",
                    opened.error.c_str());
     } else {
       std::fprintf(stderr, "kidcards: %s\n", opened.error.c_str());
@@ -136,6 +140,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   return 0;
 #endif
   sdl::OpenAlOutput sound(engine->GetLog());
+  if (!sound.HasDevice()) engine->GetNotices().Note("No sound device was found: the game plays without sound.");
   engine->Audio().SetOutput(&sound);
   engine->SetMicrophone(std::make_unique<sdl::SdlMicrophone>());
   int exitCode = 0;

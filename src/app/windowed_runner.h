@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_pacer.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "platform/render/screen.h"
@@ -42,8 +43,9 @@ class WindowedRunner {
   // engine frame of the real time since the last one, drawn and presented.
   // False once the app has quit.
   bool RunOneFrame();
-  // Passes until the app quits, paced by vsync or else by the engine's target
-  // frame rate, waiting quietly while in the background. Returns Finish().
+  // Passes until the app quits, paced by vsync where the present waits for the
+  // display, or else by sleeping between frames (FramePacer), waiting quietly
+  // while in the background. Returns Finish().
   int Run();
   // Once the app has quit: reports the screenshots the run ended before and returns
   // the exit code, 0, or 1 when a screenshot could not be written or was missed.
@@ -64,6 +66,7 @@ class WindowedRunner {
   ScreenshotSchedule screenshots_;
   Clock clock_;
   double lastFrameStart_;
+  FramePacer pacer_;
   bool screenshotsFine_ = true;
 };
 

@@ -28,19 +28,21 @@ std::string WhyNoTile(const scr_level& deck, const DeckCover* cover) {
   return "";
 }
 
-void AddDeck(kc::Engine& engine, const std::string& name, std::vector<DeckListing>& decks) {
+// False when the deck gets no tile (the log says why).
+bool AddDeck(kc::Engine& engine, const std::string& name, std::vector<DeckListing>& decks) {
   kc::Assets& assets = engine.GetAssets();
   scr_level* deck = assets.LoadResource<scr_level>(name);
-  if (!deck) return;  // the load said why
+  if (!deck) return false;  // the load said why
   DeckCover* cover = deck->GetObject().GetComponent<DeckCover>();
   // A deck whose cards are still on their way (the web build fetches them when it
   // is chosen) shows its cover, and is judged once they are there.
   if (const std::string why = assets.ResourceComing(name) ? "" : WhyNoTile(*deck, cover); !why.empty()) {
     engine.GetLog().Error(assets.ResourceFile(name) + ": " + why + "; the deck gets no tile");
-    return;
+    return false;
   }
   if (cover) GiveSpokenTitle(engine, *cover, assets.ResourceFile(name));
   decks.push_back({name, deck, cover});
+  return true;
 }
 
 }  // namespace
@@ -55,7 +57,10 @@ std::vector<DeckListing> ListDecks(kc::Engine& engine) {
   std::stable_sort(decks.begin(), decks.end(), byOrder);
   // The user's own decks come after the built-in ones, in their own order.
   const std::size_t firstOwn = decks.size();
-  for (const std::string& name : assets.OwnDeckNames()) AddDeck(engine, name, decks);
+  for (const std::string& name : assets.OwnDeckNames())
+    // The grown-up who made it is told which; the log has said why.
+    if (!AddDeck(engine, name, decks))
+      engine.GetNotices().Note("Your deck \"" + name + "\" was left out: it cannot be read or played.");
   std::stable_sort(decks.begin() + static_cast<std::ptrdiff_t>(firstOwn), decks.end(), byOrder);
   return decks;
 }

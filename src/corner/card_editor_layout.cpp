@@ -9,6 +9,7 @@ constexpr float kMargin = 0.15f;  // from the room's edges
 constexpr float kSmallestGap = 0.08f;
 constexpr float kLargestGap = 0.5f;  // more room than that centres the parts instead
 constexpr float kColumnGap = 0.8f;   // between the two columns, sideways
+constexpr float kFieldGap = 0.2f;    // between two fields that share a row
 
 // Stacks parts of the given heights downwards between `top` and `bottom`, spreading
 // what room is left between and around them up to the largest gap, and centring the
@@ -50,38 +51,62 @@ CardEditorLayout LayOutCardEditor(const LayoutRoom& room) {
   const float below = top - bottom;
 
   if (!layout.sideways) {
-    const float fixed = 2 * field + 2 * recorder + kMessageHeight + 7 * kSmallestGap;
-    layout.pictureSide = std::clamp(below - fixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
-    const float heights[] = {layout.pictureSide, field, field, recorder, recorder, kMessageHeight};
-    float ys[6];
+    // Where a picture of the smallest size would not fit, the name and the question
+    // share a row, half as wide each.
+    const float fixed = 3 * field + 2 * recorder + kMessageHeight + 8 * kSmallestGap;
+    layout.fieldWidth = below - fixed >= kSmallestPicture ? kRowWidth : (kRowWidth - kFieldGap) / 2;
+    const bool paired = layout.fieldWidth < kRowWidth;
+    const float rowsFixed = fixed - (paired ? field + kSmallestGap : 0);
+    layout.pictureSide =
+        std::clamp(below - rowsFixed, kSmallestPicture, std::min(kLargestPicture, width - 2 * kMargin));
+    if (paired) {
+      const float heights[] = {layout.pictureSide, field, field, recorder, recorder, kMessageHeight};
+      float ys[6];
+      Stack(top, bottom, heights, ys);
+      const float apart = (layout.fieldWidth + kFieldGap) / 2;
+      layout.picture = {middle, ys[0]};
+      layout.pathField = {middle, ys[1]};
+      layout.nameField = {middle - apart, ys[2]};
+      layout.questionField = {middle + apart, ys[2]};
+      layout.question = {middle, ys[3]};
+      layout.answer = {middle, ys[4]};
+      layout.message = {middle, ys[5]};
+      return layout;
+    }
+    const float heights[] = {layout.pictureSide, field, field, field, recorder, recorder, kMessageHeight};
+    float ys[7];
     Stack(top, bottom, heights, ys);
     layout.picture = {middle, ys[0]};
     layout.pathField = {middle, ys[1]};
     layout.nameField = {middle, ys[2]};
-    layout.question = {middle, ys[3]};
-    layout.answer = {middle, ys[4]};
-    layout.message = {middle, ys[5]};
+    layout.questionField = {middle, ys[3]};
+    layout.question = {middle, ys[4]};
+    layout.answer = {middle, ys[5]};
+    layout.message = {middle, ys[6]};
     return layout;
   }
 
+  // The name goes with the picture on the left, the question's text with its
+  // recorder on the right.
   const float leftRoom = (width - 2 * kMargin - kColumnGap) / 2;
   layout.pictureSide =
-      std::clamp(std::min(below - field - 3 * kSmallestGap, leftRoom), kSmallestPicture, kLargestPicture);
+      std::clamp(std::min(below - 2 * field - 4 * kSmallestGap, leftRoom), kSmallestPicture, kLargestPicture);
   const float leftWidth = std::max(layout.pictureSide, kRowWidth);
   const float total = leftWidth + kColumnGap + kRowWidth;
   const float leftX = middle - total / 2 + leftWidth / 2;
   const float rightX = middle + total / 2 - kRowWidth / 2;
 
-  const float leftHeights[] = {layout.pictureSide, field};
-  float leftYs[2];
+  const float leftHeights[] = {layout.pictureSide, field, field};
+  float leftYs[3];
   Stack(top, bottom, leftHeights, leftYs);
   layout.picture = {leftX, leftYs[0]};
   layout.pathField = {leftX, leftYs[1]};
+  layout.nameField = {leftX, leftYs[2]};
 
   const float rightHeights[] = {field, recorder, recorder, kMessageHeight};
   float rightYs[4];
   Stack(top, bottom, rightHeights, rightYs);
-  layout.nameField = {rightX, rightYs[0]};
+  layout.questionField = {rightX, rightYs[0]};
   layout.question = {rightX, rightYs[1]};
   layout.answer = {rightX, rightYs[2]};
   layout.message = {rightX, rightYs[3]};

@@ -1,7 +1,9 @@
 #pragma once
 // Where the card editor's parts go on a screen of any shape: upright, one column
-// (the picture on top, then its path, the name, the two recorders and the message);
-// sideways, the picture and its path on the left and the rest on the right. The
+// (the picture on top, then its path, the name, the question's text, the two
+// recorders and the message; on a screen too short for that, the name and the
+// question share a row); sideways, the picture, its path and the name on the left
+// and the question's text, the recorders and the message on the right. The
 // Cancel and Save buttons and the heading share the top row either way.
 #include "platform/core/math.h"
 
@@ -29,7 +31,8 @@ struct CardEditorLayout {
   Vec2 heading, cancel, save;
   Vec2 picture;  // the centre of the square picture
   float pictureSide = 0;
-  Vec2 pathField, nameField, question, answer, message;
+  Vec2 pathField, nameField, questionField, question, answer, message;
+  float fieldWidth = kRowWidth;  // of the name and the question fields
 };
 
 CardEditorLayout LayOutCardEditor(const LayoutRoom& room);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "corner/card_editor_layout.h"
+#include "corner/keyboard_lift.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
@@ -41,6 +43,7 @@ const char* const kPartPaths[] = {
     "PictureHint",
     "PathField",
     "NameField",
+    "QuestionField",
     "QuestionRecorder",
     "QuestionRecorder/btn_Record",
     "QuestionRecorder/btn_Play",
@@ -95,9 +98,10 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   scratch_.reset();
   scratch_.emplace(editor.Folder(deck));
   picture_.clear();
-  questionText_ = kc::decks::kDefaultQuestion;
   question_ = answer_ = Clip{};
   kc::SceneObject& root = GetObject();
+  if (kc::SceneObject* question = root.FindChild("QuestionField"))
+    if (auto* field = question->GetComponent<scr_TextField>()) field->SetValue(kc::decks::kDefaultQuestion);
   SetLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
   if (!card) return;
 
@@ -113,7 +117,8 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   }
   const kc::decks::CardSummary& summary = cards[*card];
   const std::string folder = editor.Folder(deck);
-  if (!summary.question.empty()) questionText_ = summary.question;
+  if (kc::SceneObject* question = root.FindChild("QuestionField"); question && !summary.question.empty())
+    if (auto* field = question->GetComponent<scr_TextField>()) field->SetValue(summary.question);
   if (kc::SceneObject* name = root.FindChild("NameField"))
     if (auto* field = name->GetComponent<scr_TextField>()) field->SetValue(summary.name);
   picture_ = kc::corner::FileInDeck(folder, summary.picture);
@@ -141,6 +146,8 @@ void scr_CardEditor::Start() {
       part.tapSize = hit->Size();
       part.tapCenter = hit->Center();
     }
+    if (const kc::TextLabel* label = LabelOf(object)) part.labelWidth = label->box.x;
+    if (const kc::SceneObject* back = object->FindChild("Back")) part.backScale = back->LocalScale();
     parts_.emplace_back(path, part);
   }
   auto subscribe = [&](const char* name, void (scr_CardEditor::*handler)(scr_button&)) {
@@ -151,12 +158,15 @@ void scr_CardEditor::Start() {
   subscribe("btn_Cancel", &scr_CardEditor::CancelPressed);
   subscribe("PathField", &scr_CardEditor::PathFieldTapped);
   subscribe("NameField", &scr_CardEditor::NameFieldTapped);
+  subscribe("QuestionField", &scr_CardEditor::QuestionFieldTapped);
   if (kc::SceneObject* path = root.FindChild("PathField")) {
     pathField_ = kc::Ref<scr_TextField>(path->GetComponent<scr_TextField>());
     if (scr_TextField* field = pathField_.Get()) field->entered.Subscribe(*this, &scr_CardEditor::PathEntered);
   }
   if (kc::SceneObject* name = root.FindChild("NameField"))
     nameField_ = kc::Ref<scr_TextField>(name->GetComponent<scr_TextField>());
+  if (kc::SceneObject* question = root.FindChild("QuestionField"))
+    questionField_ = kc::Ref<scr_TextField>(question->GetComponent<scr_TextField>());
   // In the browser the path field is the way to the browser's photo chooser (which
   // offers the camera on a phone): a typed path means nothing there.
   if (GetEngine().GetPhotoPicker()) {
@@ -203,12 +213,19 @@ void scr_CardEditor::OnScreenChanged() {
 void scr_CardEditor::SavePressed(scr_button& /*source*/) { Save(); }
 void scr_CardEditor::CancelPressed(scr_button& /*source*/) { Cancel(); }
 
-void scr_CardEditor::PathFieldTapped(scr_button& /*source*/) {
-  if (scr_TextField* name = nameField_.Get()) name->Blur();
+void scr_CardEditor::PathFieldTapped(scr_button& /*source*/) { BlurAllBut(pathField_.Get()); }
+void scr_CardEditor::NameFieldTapped(scr_button& /*source*/) { BlurAllBut(nameField_.Get()); }
+void scr_CardEditor::QuestionFieldTapped(scr_button& /*source*/) { BlurAllBut(questionField_.Get()); }
+
+void scr_CardEditor::BlurAllBut(const scr_TextField* keeping) {
+  for (scr_TextField* field : {pathField_.Get(), nameField_.Get(), questionField_.Get()})
+    if (field && field != keeping) field->Blur();
 }
 
-void scr_CardEditor::NameFieldTapped(scr_button& /*source*/) {
-  if (scr_TextField* path = pathField_.Get()) path->Blur();
+std::string scr_CardEditor::QuestionText() const {
+  const scr_TextField* field = questionField_.Get();
+  const std::string typed = field ? Trimmed(field->value) : "";
+  return typed.empty() ? kc::decks::kDefaultQuestion : typed;
 }
 
 void scr_CardEditor::PathEntered(scr_TextField& source) { UsePicture(source.value); }
@@ -292,7 +309,7 @@ bool scr_CardEditor::Save() {
   kc::decks::CardSource source;
   source.name = name;
   source.picture = picture_;
-  source.question = questionText_;
+  source.question = QuestionText();
   std::string problem;
   if (!RecordingFor(question, question_, "question.wav", source.questionRecording, problem) ||
       !RecordingFor(answer, answer_, "answer.wav", source.answerRecording, problem)) {
@@ -334,7 +351,7 @@ void scr_CardEditor::ShowRecorders() {
     const Clip& clip;
     std::string unrecorded;
   };
-  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "The voice asks \"" + questionText_ + "\""},
+  for (const Shown& shown : {Shown{questionRecorder_.Get(), question_, "The voice asks \"" + QuestionText() + "\""},
                              Shown{answerRecorder_.Get(), answer_, "The voice says the name"}}) {
     if (!shown.recorder) continue;
     kc::SceneObject& object = shown.recorder->GetObject();
@@ -356,7 +373,7 @@ void scr_CardEditor::ShowRecorders() {
   }
 }
 
-void scr_CardEditor::Place(const std::string& path, kc::Vec2 at) {
+void scr_CardEditor::Place(const std::string& path, kc::Vec2 at, float widthShare) {
   for (auto& [partPath, part] : parts_) {
     if (partPath != path) continue;
     kc::SceneObject* object = part.object.Get();
@@ -364,9 +381,13 @@ void scr_CardEditor::Place(const std::string& path, kc::Vec2 at) {
     // The hit area grows for the screen's density from its authored size, not from
     // what the last screen grew it to.
     if (auto* hit = object->GetComponent<kc::BoxHitArea>()) {
-      hit->SetSize(part.tapSize);
+      hit->SetSize({part.tapSize.x * widthShare, part.tapSize.y, part.tapSize.z});
       hit->SetCenter(part.tapCenter);
     }
+    if (kc::TextLabel* label = LabelOf(object); label && part.labelWidth > 0)
+      label->box.x = part.labelWidth * widthShare;
+    if (kc::SceneObject* back = object->FindChild("Back"))
+      back->SetLocalScale({part.backScale.x * widthShare, part.backScale.y, part.backScale.z});
     ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? ScreenAnchor::kFingerMillimetres : 0);
     // What hangs from this part goes with it, at its authored place.
     const std::string prefix = path + "/";
@@ -391,18 +412,28 @@ void scr_CardEditor::LayOut() {
   const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
       {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y, fingertip});
 
-  Place("Backdrop", {0, 0});
-  Place("Heading", layout.heading);
-  Place("btn_Cancel", layout.cancel);
-  Place("btn_Save", layout.save);
-  Place("PictureFrame", layout.picture);
-  Place("Preview", layout.picture);
-  Place("PictureHint", layout.picture);
-  Place("PathField", layout.pathField);
-  Place("NameField", layout.nameField);
-  Place("QuestionRecorder", layout.question);
-  Place("AnswerRecorder", layout.answer);
-  Place("Message", layout.message);
+  // All of it goes up above an on-screen keyboard that would cover the field being
+  // typed in.
+  float lift = 0;
+  for (const auto& [field, at] : {std::pair{nameField_.Get(), layout.nameField}, {questionField_.Get(), layout.questionField},
+                                  {pathField_.Get(), layout.pathField}})
+    if (field && field->HasKeyboard())
+      lift = kc::corner::KeyboardLift(screen, worldPerPixel, at.y - 0.5f * kc::corner::kFieldHeight);
+  const auto up = [lift](kc::Vec2 at) { return kc::Vec2{at.x, at.y + lift}; };
+  Place("Backdrop", up({0, 0}));
+  Place("Heading", up(layout.heading));
+  Place("btn_Cancel", up(layout.cancel));
+  Place("btn_Save", up(layout.save));
+  Place("PictureFrame", up(layout.picture));
+  Place("Preview", up(layout.picture));
+  Place("PictureHint", up(layout.picture));
+  Place("PathField", up(layout.pathField));
+  const float fieldShare = layout.fieldWidth / kc::corner::kRowWidth;
+  Place("NameField", up(layout.nameField), fieldShare);
+  Place("QuestionField", up(layout.questionField), fieldShare);
+  Place("QuestionRecorder", up(layout.question));
+  Place("AnswerRecorder", up(layout.answer));
+  Place("Message", up(layout.message));
 
   kc::SceneObject& root = GetObject();
   const float side = layout.pictureSide;

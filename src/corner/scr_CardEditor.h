@@ -7,8 +7,9 @@
 // dropped on the window (Engine::DroppedFiles) or from a path typed into
 // "PathField" and ended with Enter; it is made into a card picture at once, so the
 // preview shows what the card will show and a file that cannot be used is named in
-// the message. "NameField" takes the name; "QuestionRecorder" and "AnswerRecorder"
-// (scr_Recorder) record. Save stores the card through DeckEditor, which trims and
+// the message. "NameField" takes the name and "QuestionField" the question the card
+// shows (prefilled with the usual one; left empty, the usual one is kept);
+// "QuestionRecorder" and "AnswerRecorder" (scr_Recorder) record. Save stores the card through DeckEditor, which trims and
 // normalises the recordings as the deck tool does; a clip left unrecorded keeps the
 // card's clip (which "btn_Play" plays until a new recording is made), or on a new
 // card is spoken by the offline voice. A save that fails shows DeckEditor's problem
@@ -73,6 +74,7 @@ class scr_CardEditor : public kc::Component {
   void CancelPressed(scr_button& source);
   void PathFieldTapped(scr_button& source);
   void NameFieldTapped(scr_button& source);
+  void QuestionFieldTapped(scr_button& source);
   void PathEntered(scr_TextField& source);
   void PlayPressed(scr_button& source);
 
@@ -81,6 +83,8 @@ class scr_CardEditor : public kc::Component {
     kc::Ref<kc::SceneObject> object;
     kc::Vec2 local;               // its authored place relative to the part it belongs to
     kc::Vec3 tapSize, tapCenter;  // its authored hit area, which a layout may grow
+    float labelWidth = 0;         // its TextLabel's authored box, for a layout that narrows it
+    kc::Vec3 backScale;           // its child "Back"'s authored scale, likewise
     bool button = false;
   };
   struct Clip {
@@ -89,11 +93,15 @@ class scr_CardEditor : public kc::Component {
   };
 
   void LayOut();
-  void Place(const std::string& path, kc::Vec2 at);
+  // `widthShare`: of its authored width, for a field a layout narrows.
+  void Place(const std::string& path, kc::Vec2 at, float widthShare = 1);
   void ShowPicture(const std::string& spritePath);
   void ShowRecorders();
   void Say(const std::string& text);
   void Close(bool saved);
+  // One field at a time has the keyboard.
+  void BlurAllBut(const scr_TextField* keeping);
+  std::string QuestionText() const;
   // The recording to store for one recorder: a new one written as WAV, else the
   // card's clip; "" for none. False with `error` when the WAV cannot be written.
   bool RecordingFor(scr_Recorder* recorder, const Clip& clip, const std::string& name, std::string& path,
@@ -104,12 +112,11 @@ class scr_CardEditor : public kc::Component {
   std::optional<std::size_t> card_;
   std::optional<kc::corner::CardEditorScratch> scratch_;
   std::string picture_;  // the file to store as the card's picture; "" for none yet
-  std::string questionText_ = kc::decks::kDefaultQuestion;  // kept as the card has it
   Clip question_, answer_;
   int picturesMade_ = 0;
   bool saved_ = false;
   bool closed_ = false;
   std::vector<std::pair<std::string, Part>> parts_;  // by their path from the root
-  kc::Ref<scr_TextField> pathField_, nameField_;
+  kc::Ref<scr_TextField> pathField_, nameField_, questionField_;
   kc::Ref<scr_Recorder> questionRecorder_, answerRecorder_;
 };

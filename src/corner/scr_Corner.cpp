@@ -5,12 +5,14 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
+#include "corner/keyboard_lift.h"
 #include "audio/scr_musicHandler.h"
 #include "corner/scr_CardEditor.h"
 #include "corner/scr_CornerStorage.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
@@ -100,7 +102,25 @@ void scr_Corner::OnScreenChanged() { Relayout(); }
 
 void scr_Corner::Relayout() {
   FitToFinger();
+  LiftNameEntry();
   MakeRows();
+}
+
+// The question with its name field, pinned at the middle of the screen, goes up
+// above an on-screen keyboard that would cover the field.
+void scr_Corner::LiftNameEntry() {
+  kc::Engine& engine = GetEngine();
+  const kc::Camera* camera = engine.MainCamera();
+  const kc::Screen& screen = engine.GetScreen();
+  kc::SceneObject* entry = GetObject().FindChild("NameEntry");
+  kc::SceneObject* field = entry ? entry->FindChild("Field") : nullptr;
+  const auto* box = field ? field->GetComponent<kc::BoxHitArea>() : nullptr;
+  if (!camera || !box || screen.height <= 0) return;
+  const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
+  const float bottom = field->Position().y + (box->Center().y - 0.5f * box->Size().y) * field->WorldScale().y -
+                       camera->GetObject().Position().y;
+  const float lift = kc::corner::KeyboardLift(screen, worldPerPixel, bottom);
+  if (lift > 0) entry->SetPosition(entry->Position() + kc::Vec3{0, lift, 0});
 }
 
 void scr_Corner::FitToFinger() {
@@ -177,6 +197,7 @@ void scr_Corner::ShowChrome() {
   const bool decks = view_ == View::Decks;
   SetLabel(corner.FindChild("Title"), decks ? "Your decks" : DeckTitle(deck_));
   SetShown(corner.FindChild("btn_Back"), !decks);
+  SetShown(corner.FindChild("btn_Access"), decks);  // where Back stands on a deck's cards
   if (kc::SceneObject* add = corner.FindChild("btn_Add")) SetLabel(add->FindChild("Label"), decks ? "New deck" : "Add card");
   SetLabel(corner.FindChild("Problem"), problem_);
 }

@@ -119,6 +119,7 @@ class scr_Corner : public kc::Component {
   void ClearRows();
   void MakeRow(const kc::SceneObject& rowTemplate, std::size_t position, const std::string& label);
   void Relayout();
+  void LiftNameEntry();
   void FitToFinger();
   void ShowChrome();
   void Ask(Asked what, std::size_t position, const std::string& question);

@@ -93,6 +93,7 @@ int Import(const Places& places, const ImportOptions& options) {
   request.name = options.name;
   request.title = options.title;
   request.voice = options.voice;
+  request.strict = options.strict;
   request.dataDir = places.dataDir;
   request.assetsDir = places.assetsDir;
   request.progress = ShowProgress;
@@ -294,7 +295,7 @@ int ImportPack(const Places& places, const std::string& file, const std::string&
   const std::string target = DeckFolder(places.dataDir, own);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec)))
-    return Fail(target + ": a deck called \"" + own + "\" exists already; give the new one another with --name");
+    return Fail(target + ": a deck called \"" + own + "\" exists already; choose another name for the new one with --name");
   // The game finds a deck by its folder and stores the root's name when it is picked.
   deck["name"] = own;
   if (!WriteDeckFile(DeckFile(partial), deck, error) || !work->MoveTo(target, error)) return Fail(error);

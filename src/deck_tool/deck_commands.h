@@ -24,6 +24,7 @@ int Run(const Places& places, const std::function<int()>& command);
 struct ImportOptions {
   std::string folder, name, title;
   bool voice = true;
+  bool strict = false;
 };
 
 struct CardOptions {

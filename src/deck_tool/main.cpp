@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   importCmd->add_option("--title", import.title, "The title on the deck's tile (default: the folder's name)");
   importCmd->add_flag("--no-voice", [&](std::int64_t) { import.voice = false; },
                       "Speak nothing that has no recording");
+  importCmd->add_flag("--strict", import.strict,
+                      "Make no deck when a picture cannot be made into a card (by default it is skipped)");
   importCmd->callback([&] { code = Run(places, [&] { return Import(places, import); }); });
 
   std::string name, title;

@@ -1,5 +1,7 @@
 #include "decor/scr_windEffect.h"
 
+#include "platform/tween/tweens.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
@@ -31,7 +33,8 @@ void scr_windEffect::SetActive(bool to) {
 void scr_windEffect::Start() { windStreaks.clear(); }
 
 void scr_windEffect::Update() {
-  if (!isActive) return;
+  // Calmer motion blows no streaks.
+  if (!isActive || GetEngine().GetTweens().Calm()) return;
   m_timePassed += GetEngine().GetTime().deltaTime;
   if (m_timePassed <= m_timer) return;
   MakeStreak();

@@ -1,5 +1,8 @@
 #include "own_decks/card_picture.h"
 
+#include "own_decks/card_png.h"
+#include "own_decks/photo_decoder.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -8,24 +11,15 @@
 
 #include <libexif/exif-data.h>
 
-#include <stb_image_write.h>
-
+#include "own_decks/heif_picture.h"
 #include "platform/core/file_io.h"
 
-// The game's own build of stb_image reads PNG only; the tool reads photos too, so it
-// keeps a private copy of the decoder (and the resizer) in this file.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 #define STB_IMAGE_RESIZE_STATIC
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
@@ -75,8 +69,11 @@ void Upright(const Image& in, int orientation, Image& out) {
 // their length; between them, the entropy-coded data cannot hold a marker (a
 // 0xFF byte in it is followed by 0 or a restart number).
 bool HuffmanTablesFit(const unsigned char* bytes, std::size_t size) {
-  if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;  // not a JPEG: not stb's JPEG decoder
-  for (std::size_t i = 2; i + 4 <= size;) {
+  // A JPEG starts with its start-of-image marker, which stb finds after any 0xFF fill bytes.
+  std::size_t start = 1;
+  while (start < size && bytes[start] == 0xFF) ++start;
+  if (size < 2 || bytes[0] != 0xFF || start >= size || bytes[start] != 0xD8) return true;  // not for stb's JPEG decoder
+  for (std::size_t i = start + 1; i + 4 <= size;) {
     const unsigned marker = bytes[i + 1];
     if (bytes[i] != 0xFF || marker == 0xFF) {
       ++i;
@@ -124,28 +121,36 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
     return false;
   }
   const std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
-  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
-  int w = 0, h = 0, channels = 0;
-  if (!HuffmanTablesFit(bytes.data(), bytes.size())) {
-    error = "is a damaged picture (a Huffman table holds more than 256 codes); save it again as PNG or JPEG";
-    return false;
-  }
-  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = "is not a picture this tool can read; use a PNG or JPEG file";
-    return false;
-  }
-  if (static_cast<long long>(w) * h > kMaxPixels) {
-    error = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than 100 megapixels; make it smaller";
-    return false;
-  }
   Image stored;
-  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels(
-      stbi_load_from_memory(bytes.data(), size, &stored.w, &stored.h, &channels, 4), &stbi_image_free);
-  if (!pixels) {
-    error = std::string("is a damaged picture (") + stbi_failure_reason() + "); save it again as PNG or JPEG";
-    return false;
+  int orientation = 1;
+  if (IsHeifPicture(bytes.data(), bytes.size())) {
+    // Already upright: libheif applies the file's own rotation and mirroring.
+    if (!DecodeHeifPicture(bytes.data(), bytes.size(), kMaxPixels, stored.w, stored.h, stored.rgba, error))
+      return false;
+  } else {
+    int w = 0, h = 0;
+    if (!HuffmanTablesFit(bytes.data(), bytes.size())) {
+      error = "is a damaged picture (a Huffman table holds more than 256 codes); save it again as PNG or JPEG";
+      return false;
+    }
+    if (!PhotoSize(bytes.data(), bytes.size(), w, h)) {
+      error = "is not a picture this tool can read; use a PNG, JPEG or HEIC file";
+      return false;
+    }
+    if (static_cast<long long>(w) * h > kMaxPixels) {
+      error = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than 100 megapixels; make it smaller";
+      return false;
+    }
+    // Decoded at about the size the card needs (a phone photo at an eighth of its size).
+    Photo decoded;
+    std::string reason;
+    if (!DecodePhoto(bytes.data(), bytes.size(), kCardPictureSize, decoded, reason)) {
+      error = "is a damaged picture (" + reason + "); save it again as PNG or JPEG";
+      return false;
+    }
+    stored = Image{decoded.width, decoded.height, std::move(decoded.rgba)};
+    orientation = ExifOrientation(bytes.data(), bytes.size());
   }
-  const int orientation = ExifOrientation(bytes.data(), bytes.size());
   const bool swaps = orientation >= 5;
   const int uprightW = swaps ? stored.h : stored.w, uprightH = swaps ? stored.w : stored.h;
 
@@ -156,8 +161,8 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
   small.w = std::max(1, static_cast<int>(stored.w * scale + 0.5));
   small.h = std::max(1, static_cast<int>(stored.h * scale + 0.5));
   small.rgba.resize(static_cast<std::size_t>(small.w) * small.h * 4);
-  stbir_resize_uint8_srgb(pixels.get(), stored.w, stored.h, 0, small.rgba.data(), small.w, small.h, 0, 4, 3, 0);
-  pixels.reset();
+  stbir_resize_uint8_srgb(stored.rgba.data(), stored.w, stored.h, 0, small.rgba.data(), small.w, small.h, 0, 4, 3, 0);
+  stored = {};
   Image upright;
   Upright(small, orientation, upright);
 
@@ -168,12 +173,8 @@ bool MakeCardPicture(const std::string& source, const std::string& target, std::
                 &card[(static_cast<std::size_t>(y + top) * kCardPictureSize + left) * 4]);
   // Encoded in memory, then written whole: stb's own file writing checks no write.
   std::string png;
-  const auto append = [](void* to, void* data, int size) {
-    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-  };
   std::string why;
-  if (!stbi_write_png_to_func(append, &png, kCardPictureSize, kCardPictureSize, 4, card.data(), kCardPictureSize * 4) ||
-      !writer.Write(target, png, why)) {
+  if (!EncodeCardPng(kCardPictureSize, kCardPictureSize, card.data(), png) || !writer.Write(target, png, why)) {
     error = "could not be written as " + target + (why.empty() ? "" : ": " + why);
     return false;
   }

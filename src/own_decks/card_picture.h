@@ -1,6 +1,6 @@
 #pragma once
-// Turns a photo or drawing (PNG or JPEG, any size) into a card picture the game
-// draws: upright by the photo's EXIF orientation, scaled to fit the card's square
+// Turns a photo or drawing (PNG, JPEG or HEIC/HEIF, any size) into a card picture
+// the game draws: upright by the photo's EXIF orientation (a HEIF file's own), scaled to fit the card's square
 // without stretching (the rest left transparent) and written as PNG.
 #include <cstddef>
 #include <string>

@@ -172,15 +172,37 @@ Samples Trimmed(const Samples& in) {
   return out;
 }
 
-void Normalise(Samples& sound) {
+// Encodings tried past the first before a clip is kept as it is; each lowers the
+// gain by at least 2 %, so the last is well under the ceiling.
+constexpr int kPeakTries = 4;
+
+// The gain that brings `sound` to the voices' loudness with its true peak at most
+// `ceiling`; 0 for silence.
+double NormalisingGain(const Samples& sound, double ceiling) {
+  const double peak = TruePeak(sound);
+  if (peak <= 0) return 0;
   const double loudness = Loudness(sound);
-  float peak = 0;
-  for (float s : sound.mono) peak = std::max(peak, std::fabs(s));
-  if (peak <= 0) return;
   // A clip too short for a loudness reading is brought to a speaking peak instead.
-  double gain = std::isfinite(loudness) ? std::pow(10.0, (kVoiceLoudness - loudness) / 20.0) : 0.7 / peak;
-  gain = std::min(gain, 0.98 / peak);  // never clip
-  for (float& s : sound.mono) s = static_cast<float>(s * gain);
+  const double gain = std::isfinite(loudness) ? std::pow(10.0, (kVoiceLoudness - loudness) / 20.0) : 0.7 / peak;
+  return std::min(gain, ceiling / peak);
+}
+
+Samples Scaled(const Samples& sound, double gain) {
+  Samples out = sound;
+  for (float& s : out.mono) s = static_cast<float>(s * gain);
+  return out;
+}
+
+// The true peak of the encoded clip `ogg` (to be written to `target`) as the game
+// will decode it.
+double EncodedTruePeak(const std::string& target, const std::string& ogg) {
+  const DecodeResult decoded =
+      DecodeClipMemory(target, reinterpret_cast<const std::uint8_t*>(ogg.data()), ogg.size(), ClipFormat::OggVorbis);
+  if (!decoded.Ok()) return 0;
+  Samples heard{decoded.clip->sampleRate, {}};
+  heard.mono.reserve(decoded.clip->samples.size());
+  for (std::int16_t s : decoded.clip->samples) heard.mono.push_back(s / 32768.0f);
+  return TruePeak(heard);
 }
 
 // The whole stream, headers to the last page, in memory: it is written in one go afterwards.
@@ -287,12 +309,32 @@ double Loudness(const Samples& sound) {
   return loudness;
 }
 
+double TruePeak(const Samples& sound) {
+  if (sound.mono.empty() || sound.sampleRate <= 0) return 0;
+  std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
+      ebur128_init(1, static_cast<unsigned long>(sound.sampleRate), EBUR128_MODE_TRUE_PEAK),
+      [](ebur128_state* s) { ebur128_destroy(&s); });
+  ebur128_add_frames_float(state.get(), sound.mono.data(), sound.mono.size());
+  double peak = 0;
+  if (ebur128_true_peak(state.get(), 0, &peak) != EBUR128_SUCCESS) return 0;
+  return peak;
+}
+
 bool WriteCardClip(const Samples& sound, const std::string& target, std::string& error,
                    const AtomicFileWriter& writer) {
-  Samples clip = Trimmed(Resampled(sound));
-  Normalise(clip);
+  const Samples clip = Trimmed(Resampled(sound));
+  double gain = NormalisingGain(clip, kTruePeakCeiling);
   std::string encoded, why;
-  if (!EncodeVorbis(clip, encoded, error)) return false;
+  if (!EncodeVorbis(Scaled(clip, gain), encoded, error)) return false;
+  // The encoder's rounding can lift a peak that sat at the ceiling a little past it:
+  // again, lowered by as much as it went over (and a little more), until it holds.
+  for (int again = 0; again < kPeakTries; ++again) {
+    const double heard = EncodedTruePeak(target, encoded);
+    if (heard <= kTruePeakCeiling) break;
+    gain *= kTruePeakCeiling / heard * 0.98;
+    encoded.clear();  // the encoder appends
+    if (!EncodeVorbis(Scaled(clip, gain), encoded, error)) return false;
+  }
   if (!writer.Write(target, encoded, why)) {
     error = "cannot write " + target + ": " + why;
     return false;

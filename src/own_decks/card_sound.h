@@ -2,7 +2,8 @@
 // Turns a recording (WAV, Ogg Vorbis or MP3) or spoken samples into a card clip the
 // game plays like its own: mono Ogg Vorbis at 22050 Hz, leading and trailing
 // silence trimmed (keeping a short margin, so no soft consonant is lost) and
-// brought to the loudness of the built-in voices.
+// brought to the loudness of the built-in voices, as far as a true peak of -1 dBTP
+// allows (a sharp sound, a click or a shout, is not pushed into clipping).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ inline constexpr int kClipSampleRate = 22050;
 // Integrated loudness (EBU R 128, LUFS) of the built-in voice clips, measured over
 // every card and category clip that ships; a test keeps it true.
 inline constexpr double kVoiceLoudness = -15.8;
+// The highest true peak (EBU R 128's, between the samples too) a clip may reach, as
+// the game decodes it: -1 dBTP.
+inline constexpr double kTruePeakCeiling = 0.891250938;  // 10^(-1/20)
 
 struct Samples {
   int sampleRate = 0;
@@ -38,5 +42,7 @@ bool WriteCardClip(const Samples& sound, const std::string& target, std::string&
 
 // The integrated loudness of `sound` in LUFS; -inf for silence.
 double Loudness(const Samples& sound);
+// The true peak of `sound`, linear (1 is full scale); 0 for silence.
+double TruePeak(const Samples& sound);
 
 }  // namespace kc::decks

@@ -13,6 +13,7 @@
 #include "own_decks/cards_csv.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
+#include "own_decks/picture_files.h"
 #include "own_decks/work_folder.h"
 #include "platform/assets/asset_path.h"
 #include "platform/core/file_io.h"
@@ -22,11 +23,6 @@ namespace kc::decks {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // A file the CSV names, inside the folder being imported and not a link out of it;
 // "" with `problem` set otherwise.
@@ -50,22 +46,44 @@ std::string FileInFolder(const std::string& folder, const std::string& name, con
   return path.string();
 }
 
+// A line for each entry of the folder that is not named as a picture (PicturesIn
+// reports those that are no plain file) nor a file the import uses otherwise
+// (`used`), in a person's order.
+std::vector<std::string> OtherFilesIn(const std::string& folder, const std::vector<std::string>& used) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsPictureFileName(name) && std::find(used.begin(), used.end(), name) == used.end()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), ComesBeforeForAPerson);
+  std::vector<std::string> lines;
+  for (const std::string& name : names) {
+    const fs::path path = fs::path(folder) / name;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    lines.push_back(path.string() + ": skipped: " +
+                    (fs::is_regular_file(status)
+                         ? std::string("not a picture (the cards are made of ") + kPictureKinds + " files)"
+                         : std::string("not a plain file (a link or a folder)")));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> PicturesIn(const std::string& folder, std::vector<std::string>* leftOut) {
   std::vector<std::string> pictures;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string ext = Lower(entry.path().extension().string());
-    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
+    if (!IsPictureFileName(entry.path().filename().string())) continue;
     if (entry.is_regular_file(ec) && !entry.is_symlink(ec)) {
       pictures.push_back(entry.path().filename().string());
     } else if (leftOut) {
       leftOut->push_back(entry.path().string() + ": not a plain file (a link, a folder or a pipe); it makes no card");
     }
   }
-  std::sort(pictures.begin(), pictures.end());
-  if (leftOut) std::sort(leftOut->begin(), leftOut->end());
+  std::sort(pictures.begin(), pictures.end(), ComesBeforeForAPerson);
+  if (leftOut) std::sort(leftOut->begin(), leftOut->end(), ComesBeforeForAPerson);
   return pictures;
 }
 
@@ -102,6 +120,7 @@ ImportResult ImportFolder(const ImportRequest& request) {
   std::vector<CardSource> sources;
   const std::string csvPath = (fs::path(request.folder) / "cards.csv").string();
   std::vector<std::string> named;
+  std::vector<std::string> used{"cards.csv"};  // files that make no card of their own
   if (fs::exists(fs::symlink_status(csvPath, ec))) {
     // A folder, a pipe or a device in its place is refused before a byte is read.
     const FileRead read = ReadRegularFile(csvPath, kMaxCsvBytes);
@@ -129,6 +148,8 @@ ImportResult ImportFolder(const ImportRequest& request) {
         continue;
       }
       named.push_back(row.file);
+      for (const std::string* file : {&row.answerClip, &row.questionClip})
+        if (!file->empty()) used.push_back(*file);
       sources.push_back(source);
     }
   }
@@ -139,8 +160,9 @@ ImportResult ImportFolder(const ImportRequest& request) {
     source.picture = (fs::path(request.folder) / picture).string();
     sources.push_back(source);
   }
+  for (const std::string& line : OtherFilesIn(request.folder, used)) result.warnings.push_back(line);
   if (sources.empty() && result.problems.empty())
-    result.problems.push_back(request.folder + ": no pictures (.png, .jpg or .jpeg) to make cards of");
+    result.problems.push_back(request.folder + ": no pictures (" + kPictureKinds + ") to make cards of");
   if (!result.problems.empty()) return result;
 
   std::string problem;
@@ -174,10 +196,14 @@ ImportResult ImportFolder(const ImportRequest& request) {
   for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
+  // A card that cannot be made is left out and the others go on, unless asked to be strict.
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (problems[i].empty()) cards.push_back(entries[i]);
-    result.problems.insert(result.problems.end(), problems[i].begin(), problems[i].end());
+    for (const std::string& line : problems[i])
+      (request.strict ? result.problems : result.warnings).push_back(line + (request.strict ? "" : "; skipped"));
   }
+  if (result.problems.empty() && cards.empty())
+    result.problems.push_back(request.folder + ": not one of its pictures could be made into a card");
   if (!result.problems.empty()) return result;
   nlohmann::json& cover = *Cover(deck);
   cover["picture"] = cards.front()["sprite"];

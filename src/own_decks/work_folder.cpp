@@ -107,7 +107,9 @@ std::vector<std::string> ClearStaleWork(const std::string& decksFolder) {
   for (fs::directory_iterator it(decksFolder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name.front() != '.' || it->is_symlink(ec) || !it->is_directory(ec)) continue;
-    const bool stale = (EndsWith(name, ".partial") && Abandoned(it->path())) || EndsWith(name, ".deleted");
+    // ".new" folders are what the corner made new decks in before work folders.
+    const bool stale = ((EndsWith(name, ".partial") || EndsWith(name, ".new")) && Abandoned(it->path())) ||
+                       EndsWith(name, ".deleted");
     std::error_code removing;
     if (stale && fs::remove_all(it->path(), removing) > 0 && !removing) removed.push_back(it->path().string());
   }

@@ -58,6 +58,7 @@ void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
   t.Field("margin", &DeckBoard::margin);
   t.Field("leftBand", &DeckBoard::leftBand);
   t.Field("smallestScale", &DeckBoard::smallestScale);
+  t.Field("smallestScaleHeight", &DeckBoard::smallestScaleHeight);
   t.Field("largestScale", &DeckBoard::largestScale);
   t.Field("pageDot", &DeckBoard::pageDot);
   t.Field("dotSpacing", &DeckBoard::dotSpacing);
@@ -131,7 +132,11 @@ void DeckBoard::Layout() {
   const kc::Vec2 low{visible.low.x + margin + leftBand, visible.low.y + margin};
   const kc::Vec2 high{visible.high.x - margin, visible.high.y - topBand};
   const BoardSpace space{{std::max(high.x - low.x, 0.0f), std::max(high.y - low.y, 0.0f)}, pageBand};
-  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallestScale, largestScale);
+  const float viewHeight = visible.high.y - visible.low.y;
+  const float smallest = smallestScaleHeight > 0 && viewHeight < smallestScaleHeight
+                             ? smallestScale * viewHeight / smallestScaleHeight
+                             : smallestScale;
+  grid_ = FitBoard(static_cast<int>(tiles_.size()), cellSize, space, smallest, largestScale);
   const bool paged = grid_.pages > 1;
   const float gridBottom = low.y + (paged ? pageBand : 0.0f);
 
@@ -288,9 +293,12 @@ bool DeckBoard::PressBeganOnBoard(kc::Vec2 at) const {
   if (!camera) return false;
   const auto hit = engine.GetPhysics().RayCast(camera->ScreenPointToRay(at));
   if (!hit) return true;  // the sky around the tiles
-  for (const kc::SceneObject* object = &hit->area->GetObject(); object; object = object->Parent())
+  const kc::SceneObject& hitObject = hit->area->GetObject();
+  for (const kc::SceneObject* object = &hitObject; object; object = object->Parent())
     if (object == &GetObject()) return true;
-  return false;
+  // A decoration behind the board (the camera looks along +z) is part of its screen;
+  // what lies in front, such as the settings overlay or its button, keeps the press.
+  return hitObject.Position().z > GetObject().Position().z;
 }
 
 void DeckBoard::CancelTaps() {

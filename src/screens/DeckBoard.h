@@ -6,8 +6,8 @@
 // deck without a cover shows its plain name and no picture.
 //
 // The tiles, its children, sit on a grid of the shape that shows them largest in the visible
-// area below the settings button's band (two columns on a phone held upright, four
-// on one held sideways); when even that would make them smaller than
+// area below the settings button's band and right of the sunflower's, in the middle
+// of it (two columns on a phone held upright, four on one held sideways); when even that would make them smaller than
 // `smallestScale`, they go on pages with a previous and a next button at the
 // bottom and, between them, a row of dots, one a page, the shown page's standing
 // out. A band along the left edge stays free for the decoration that stands
@@ -15,9 +15,9 @@
 // LockPaging (a deck has been chosen). The board's own scale is the grid's; its
 // position is the grid's centre.
 //
-// A paged board also turns by a swipe: a press that begins on the board (a tile, a
-// page button or the sky around them, not something in front such as the settings
-// overlay) and moves more than `swipeMillimetres` sideways, at the screen's
+// A paged board also turns by a swipe: a press that begins on the board's screen (a
+// tile, a page button, the sky around them or a decoration behind them such as the
+// sunflower, not something in front such as the settings overlay) and moves more than `swipeMillimetres` sideways, at the screen's
 // density, and further across than up or down. On that move the press stops being
 // a tap of whatever it began on (no deck is picked, no page button pressed); on
 // release, a finger that went left shows the next page and one that went right the
@@ -52,8 +52,13 @@ class DeckBoard : public kc::Component {
   float topBand = 1.9f;     // kept free at the top for the settings button
   float pageBand = 2.0f;    // taken at the bottom by the page buttons
   float margin = 0.2f;      // kept free along the other edges
-  float leftBand = 0;       // kept free at the left, beside the margin, for the sunflower
+  float leftBand = 0;       // kept free at the left edge for the sunflower, the margin beyond it
   float smallestScale = 0.75f;
+  // The view height (world units) `smallestScale` is meant for; a shorter view (a
+  // tablet's, a phone's held sideways) shrinks it alike, so that the tiles a page
+  // takes the same share of the screen and a tablet shows as many as a phone.
+  // 0: the same scale on every view.
+  float smallestScaleHeight = 0;
   float largestScale = 1;  // tiles may grow past their full size on a big screen up to this
   kc::Ref<kc::SceneObject> pageDot;  // template of one page's dot
   float dotSpacing = 0.45f;   // world units from one dot's centre to the next

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/motion_preference.h"
 #include "platform/store/stored_settings.h"
+#include "platform/tween/tweens.h"
 
 namespace {
 
@@ -43,9 +46,13 @@ void AccessSettings::Save(kc::StoredSettings& store) const {
   store.SetInt(kEffectsKey, effectsLevel);
 }
 
-void AccessSettings::Apply(kc::Engine& engine) const { engine.GetFocus().SetOptions(focus); }
+void AccessSettings::Apply(kc::Engine& engine) const {
+  engine.GetFocus().SetOptions(focus);
+  engine.GetTweens().SetCalm(calmMotion);
+  engine.Audio().SetLevels({musicLevel / 100.0f, voiceLevel / 100.0f, effectsLevel / 100.0f});
+}
 
 void SetUpAccess(kc::Engine& engine) {
   engine.GetFocus().SetRingPicture(kRingPicture);
-  AccessSettings::Load(engine.Store(), false).Apply(engine);
+  AccessSettings::Load(engine.Store(), kc::SystemAsksForCalmMotion()).Apply(engine);
 }

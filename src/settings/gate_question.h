@@ -1,7 +1,9 @@
 #pragma once
-// The reading question of the grown-ups' gate: "Tap the 3" over a few numbers in
-// random places. A child who cannot read the number picks the right one only by
-// luck, and a wrong pick closes the gate, so tapping around never gets through.
+// The reading question of the grown-ups' gate: a sum of two numbers written in
+// words ("What is eight plus seven?") over a few two-digit numbers near the answer.
+// A child who knows digits finds none in the question to match, one who can neither
+// read the words nor add picks the right number only by luck, and a wrong pick closes
+// the gate, so tapping around never gets through.
 #include <string>
 #include <vector>
 
@@ -10,7 +12,8 @@ class RandomSource;
 }
 
 struct GateQuestion {
-  int answer = 0;
+  int first = 0, second = 0;  // the numbers added, from 2 to 9
+  int answer = 0;             // their sum, from 11 to 18
   // The numbers on show, one per choice, and the slot each choice stands in.
   std::vector<int> numbers;
   std::vector<int> slots;
@@ -18,6 +21,10 @@ struct GateQuestion {
   std::string Instruction() const;
 };
 
-// `choices` distinct numbers from 1 to 9, the answer one of them, placed in distinct
-// slots out of `slotCount` (at least `choices`, which is at least 2 and at most 9).
+// `choices` distinct numbers from 10 to 20 near the answer, the answer one of them,
+// placed in distinct slots out of `slotCount` (at least `choices`, which is at
+// least 2 and at most 9).
 GateQuestion MakeGateQuestion(kc::RandomSource& random, int choices, int slotCount);
+
+// "two" to "nine".
+std::string NumberInWords(int number);

@@ -13,9 +13,11 @@ KC_DEFINE_COMPONENT(scr_GrownUpGate)
 
 namespace {
 
-// The choice slots: a grid of three columns and two rows below the instruction.
-constexpr int kSlotColumns = 3;
+// The choice slots: a full grid of two columns and two rows below the instruction,
+// in reading order.
+constexpr int kSlotColumns = 2;
 constexpr int kSlotRows = 2;
+static_assert(kSlotColumns * kSlotRows == scr_GrownUpGate::kChoices, "every slot holds a choice");
 constexpr float kSlotsTop = 0.1f;
 
 // Times compare with the engine's slack: a hold of exactly 3 s of 1/64 s steps opens.

@@ -4,8 +4,8 @@
 //
 // First the hold pad must be pressed and held for `holdSeconds` of real time; the bar
 // fills while it is held, and letting go (or sliding off) before the end empties it.
-// Then the pad and bar give way to an instruction to read ("Tap the 3") and the
-// numbers in random places (`GateQuestion`). The right number opens the gate; a wrong
+// Then the pad and bar give way to a sum to read and work out ("What is eight plus
+// seven?") and four numbers in a two-by-two grid (`GateQuestion`). The right number opens the gate; a wrong
 // one, or the back button at any point, closes it. Either way the gate then destroys
 // itself, so the next try starts from the hold again with a new question.
 //

@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
+#include "platform/render/text_label.h"
 #include "platform/tween/tweens.h"
 #include "settings/scr_GrownUpGate.h"
 #include "settings/scr_settings.h"
@@ -118,10 +119,22 @@ void scr_SettingsPrompt::Initialize() {
   if (scr_button* b = btnGrownUps.Get())
     b->ButtonPressedEvent.Subscribe(*this, &scr_SettingsPrompt::GrownUpsPressed);
 
+  ShowNotices();
+
   const scr_settings& settings = scr_settings::Instance(GetEngine());
   if (btnVoice && sprVoice) ShowSwitch(settings.GetVoice(), *btnVoice, *sprVoice, voiceOn, voiceOff);
   if (btnSound && sprSound) ShowSwitch(settings.GetSound(), *btnSound, *sprSound, soundOn, soundOff);
   if (btnMusic && sprMusic) ShowSwitch(settings.GetMusic(), *btnMusic, *sprMusic, musicOn, musicOff);
+}
+
+void scr_SettingsPrompt::ShowNotices() {
+  kc::SceneObject* notices = GetObject().FindChild("Notices");
+  if (!notices) return;
+  std::string text;
+  for (const std::string& notice : GetEngine().GetNotices().All()) text += (text.empty() ? "" : "\n") + notice;
+  notices->SetActive(!text.empty());
+  if (kc::SceneObject* label = notices->FindChild("Label"))
+    if (auto* view = label->GetComponent<kc::TextLabel>()) view->SetText(text);
 }
 
 void scr_SettingsPrompt::ShowSwitch(bool on, scr_button& button, kc::SpriteView& view,

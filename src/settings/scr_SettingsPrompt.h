@@ -102,6 +102,8 @@ class scr_SettingsPrompt : public kc::Component {
   void SetButtonsEnabled(bool enabled);
   bool CornerAvailable();
   // The toggle's picture for a switch that is on stays as authored.
+  // The engine's notices for the grown-ups, under the panel, where there are any.
+  void ShowNotices();
   static void ShowSwitch(bool on, scr_button& button, kc::SpriteView& view, const kc::SpritePtr& onPicture,
                          const kc::SpritePtr& offPicture);
   void PlayClickIfSoundOn();

@@ -70,6 +70,8 @@ void scr_TextField::Update() {
   if (keyboard.Entered()) {
     Blur();
     entered.Raise(*this);
+  } else if (keyboard.Closed()) {
+    Blur();  // what was typed stays, and nothing is done with it yet
   }
 }
 
@@ -79,6 +81,7 @@ void scr_TextField::OnDestroy() {
 
 void scr_TextField::Show() {
   kc::TextLabel* label = GetObject().GetComponent<kc::TextLabel>();
+  if (focused_) GetEngine().GetKeyboard().SetFieldText(value);
   if (!label) return;
   if (focused_) {
     label->SetText(value + kCaret);

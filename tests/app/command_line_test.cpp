@@ -252,4 +252,31 @@ TEST(CommandLine, VersionIsOneLineWithTheBuildsVersionEvenAmongOtherOptions) {
 }
 
 }  // namespace
+struct RunLengthCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<double> seconds;  // how long a run without its own end runs
+};
+
+class DefaultRunLength : public ::testing::TestWithParam<RunLengthCase> {};
+
+TEST_P(DefaultRunLength, AHeadlessRunThatWouldNeverEndGetsALength) {
+  std::vector<const char*> argv{"kidcards"};
+  for (const std::string& a : GetParam().args) argv.push_back(a.c_str());
+  const ParseResult parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  const Options* options = std::get_if<Options>(&parsed);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(DefaultHeadlessSeconds(*options), GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultRunLength,
+    ::testing::Values(RunLengthCase{"HeadlessAloneRunsTenSeconds", {"--headless"}, 10.0},
+                      RunLengthCase{"ALateScreenshotIsWaitedFor", {"--headless", "--screenshot", "14.5:a.png"}, 15.5},
+                      RunLengthCase{"AnEarlyScreenshotKeepsTen", {"--headless", "--screenshot", "2:a.png"}, 10.0},
+                      RunLengthCase{"SecondsGiven", {"--headless", "--seconds", "3"}, std::nullopt},
+                      RunLengthCase{"AScriptEndsItself", {"--headless", "--script", "s.txt"}, std::nullopt},
+                      RunLengthCase{"AWindowIsClosedByTheUser", {}, std::nullopt}),
+    [](const ::testing::TestParamInfo<RunLengthCase>& info) { return std::string(info.param.name); });
+
 }  // namespace kc::app

@@ -264,6 +264,19 @@ TEST_F(HeadlessExecutableTest, RunsForTheGivenSecondsAndQuitsInAnOrderlyWay) {
   EXPECT_TRUE(fs::exists(Dir() / "settings.json"));
 }
 
+TEST_F(HeadlessExecutableTest, WithoutSecondsOrAScriptItSaysHowLongItRunsAndQuitsThen) {
+  const RunResult run = Run({"--headless", "--assets", kDriverAssets, "--data-dir", Dir().string(), "--trace",
+                             TracePath().string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err,
+            "kidcards: running headless for 10 seconds (--seconds S, or a --script that quits, says how long)\n");
+  const auto lines = TraceLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["ev"], "quit");
+  EXPECT_EQ(lines.back()["orderly"], true);
+  EXPECT_NEAR(lines.back()["t"].get<double>(), 10.0, 1e-3);
+}
+
 TEST_F(HeadlessExecutableTest, FpsSetsTheFramesPerSecond) {
   ASSERT_EQ(Run(Args({"--fps", "30"})).exitCode, 0);
   const auto lines = TraceLines();

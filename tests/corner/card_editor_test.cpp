@@ -18,12 +18,14 @@
 #include "corner/card_editor_scratch.h"
 #include "corner/scr_CardEditor.h"
 #include "own_decks/card_sound.h"
+#include "own_decks/heic_fixture.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/png_picture.h"
 #include "platform/audio/audio_player.h"
 #include "platform/audio/clip_decoder.h"
 #include "platform/audio/microphone.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/photo_picker.h"
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
@@ -260,6 +262,7 @@ TEST_F(CardEditorTest, EditingACardShowsItAndARecordingReplacesOnlyItsOwnClip) {
   ASSERT_NE(OpenEditor(0), nullptr);
   EXPECT_EQ(Text("Heading"), "Edit card");
   EXPECT_EQ(Text("NameField"), "Rex");
+  EXPECT_EQ(FieldValue("QuestionField"), "Who barks?");
   EXPECT_TRUE(Editor()->HasPicture());
   EXPECT_EQ(Text("QuestionRecorder/Status"), "Recorded");
   EXPECT_EQ(Text("AnswerRecorder/Status"), "Recorded");
@@ -352,6 +355,21 @@ TEST_F(CardEditorTest, APictureThatCannotBeUsedIsNamedAndTheOneBeforeIsKept) {
   ASSERT_EQ(Cards().size(), 1u);
 }
 
+TEST_F(CardEditorTest, AnIPhonesHeicPhotoTypedInMakesTheCardsPicture) {
+  test::WriteHeicFromPng(media / "dog.png", media / "IMG_0001.HEIC");
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  Play("0.1 tap-object PathField\n0.2 type " + (media / "IMG_0001.HEIC").string() +
+           "\n0.3 enter\n0.4 tap-object NameField\n0.5 type Rex\n0.6 tap-object btn_Save\n",
+       0.8);
+  ASSERT_EQ(watcher->closings, std::vector<bool>{true}) << (Editor() ? Editor()->MessageText() : "");
+  const auto cards = Cards();
+  ASSERT_EQ(cards.size(), 1u);
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(ReadBytes(InDeck(cards[0].picture)), w, h));
+  EXPECT_EQ(w, 512);
+  EXPECT_EQ(h, 512);
+}
+
 TEST_F(CardEditorTest, EachPictureShowsUnderANameOfItsOwnInsideItsFrame) {
   ASSERT_NE(OpenEditor(std::nullopt), nullptr);
   const SpriteView* preview = editorObject->FindChild("Preview")->GetComponent<SpriteView>();
@@ -394,6 +412,86 @@ TEST_F(CardEditorTest, OneFieldAtATimeHasTheKeyboard) {
   Play("0.1 tap-object NameField\n", 0.2);
   EXPECT_FALSE(field("PathField")->HasKeyboard());
   EXPECT_TRUE(field("NameField")->HasKeyboard());
+  Play("0.1 tap-object QuestionField\n0.2 type !\n", 0.3);
+  EXPECT_FALSE(field("NameField")->HasKeyboard());
+  EXPECT_TRUE(field("QuestionField")->HasKeyboard());
+  EXPECT_EQ(field("QuestionField")->value, "What is this?!");
+  Play("0.1 tap-object PathField\n", 0.2);
+  EXPECT_FALSE(field("QuestionField")->HasKeyboard());
+}
+
+TEST_F(CardEditorTest, TheQuestionTypedIsTheOneTheCardShowsAndTheVoiceAsks) {
+  engine().SetMicrophone(nullptr);  // the offline voice says what was typed
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  EXPECT_EQ(FieldValue("QuestionField"), "What is this?") << "prefilled with the usual question";
+  Play("0.1 drop " + (media / "dog.png").string() + "\n0.2 tap-object NameField\n0.3 type Grandma\n" +
+           "0.4 tap-object QuestionField\n",
+       0.5);
+  // Erased with the backspace key, as a parent would, and typed anew.
+  for (int i = 0; i < 13; ++i) engine().QueueTextEvent({TextEvent::Kind::Erase, ""});
+  Step();
+  EXPECT_EQ(FieldValue("QuestionField"), "");
+  Play("0.1 type Who is this?\n", 0.2);
+  EXPECT_EQ(Text("QuestionRecorder/Status"), "The voice asks \"Who is this?\"");
+  Play("0.1 tap-object btn_Save\n", 0.3);
+  ASSERT_EQ(watcher->closings, std::vector<bool>{true}) << (Editor() ? Editor()->MessageText() : "");
+  const auto cards = Cards();
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].question, "Who is this?");
+  EXPECT_TRUE(ExpectCardClip(cards[0].questionClip)) << "spoken by the offline voice";
+}
+
+struct QuestionCase {
+  const char* name;
+  const char* typed;
+  const char* saved;
+};
+
+class CardEditorQuestion : public CardEditorTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(CardEditorQuestion, TheFieldsTextIsSavedAsTheCardsQuestion) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  Play("0.1 drop " + (media / "dog.png").string() + "\n0.2 tap-object NameField\n0.3 type Rex\n", 0.4);
+  editorObject->FindChild("QuestionField")->GetComponent<scr_TextField>()->SetValue(GetParam().typed);
+  Play("0.1 tap-object btn_Save\n", 0.3);
+  const auto cards = Cards();
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].question, GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CardEditorQuestion,
+                         ::testing::Values(QuestionCase{"Own", "Who is this? It is Grandma!", "Who is this? It is Grandma!"},
+                                           QuestionCase{"BlanksAroundAreTrimmed", "  Who barks?  ", "Who barks?"},
+                                           QuestionCase{"EmptyKeepsTheUsualQuestion", "", "What is this?"},
+                                           QuestionCase{"OnlyBlanksKeepTheUsualQuestion", "   ", "What is this?"}),
+                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
+// A browser's on-screen keyboard over the lower 60 % of the screen while the name
+// is typed: the editor goes up until the name field shows above it, all of it
+// together, and comes back down when the keyboard goes.
+TEST_F(CardEditorTest, TheFieldBeingTypedInShowsAboveAnOnScreenKeyboard) {
+  ASSERT_NE(OpenEditor(std::nullopt), nullptr);
+  const auto at = [&](const char* name) {
+    const std::optional<Vec2> point = app::ObjectScreenPoint(engine(), name);
+    EXPECT_TRUE(point) << name;
+    return point.value_or(Vec2{});
+  };
+  const Vec2 field = at("NameField"), save = at("btn_Save");
+  const int keyboard = 1920 * 6 / 10;
+  ASSERT_LT(field.y, static_cast<float>(keyboard)) << "the keyboard would cover the field";
+  Play("0.1 tap-object NameField\n", 0.2);
+  Screen screen = engine().GetScreen();
+  screen.keyboardHeight = keyboard;
+  engine().SetScreen(screen);
+  Step();
+  const Vec2 lifted = at("NameField");
+  EXPECT_GT(lifted.y, static_cast<float>(keyboard));
+  EXPECT_NEAR(at("btn_Save").y - save.y, lifted.y - field.y, 1.0f) << "the rest goes up with it";
+
+  screen.keyboardHeight = 0;
+  engine().SetScreen(screen);
+  Step();
+  EXPECT_NEAR(at("NameField").y, field.y, 1.0f);
 }
 
 TEST_F(CardEditorTest, AFailedSaveShowsTheProblemAndKeepsWhatWasEntered) {
@@ -497,7 +595,7 @@ TEST_P(CardEditorScreens, EveryPartIsOnTheScreenAndEveryButtonTakesAFingertipOfI
   const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * GetParam().width / GetParam().height;
   std::vector<Box> taps, texts;
   Collect(*editorObject, "CardEditor", taps, texts);
-  ASSERT_EQ(taps.size(), 8u) << "Cancel, Save, the two fields and the record and play buttons";
+  ASSERT_EQ(taps.size(), 9u) << "Cancel, Save, the three fields and the record and play buttons";
   const float fingertip = screen.MillimetresToPixels(9) / pixelsPerUnit;
   for (std::size_t i = 0; i < taps.size(); ++i) {
     const Box& a = taps[i];
@@ -510,14 +608,19 @@ TEST_P(CardEditorScreens, EveryPartIsOnTheScreenAndEveryButtonTakesAFingertipOfI
     EXPECT_LE(a.top, halfHeight + 1e-3f);
     for (std::size_t j = i + 1; j < taps.size(); ++j) EXPECT_FALSE(Overlap(a, taps[j])) << "and " << taps[j].what;
   }
-  // Upright the picture sits above the name; sideways beside it, on the left.
+  // Upright the picture sits above the name and the question; sideways the name
+  // under the picture on the left, the question beside them on the right.
   const Vec3 picture = editorObject->FindChild("PictureFrame")->Position();
   const Vec3 name = editorObject->FindChild("NameField")->Position();
+  const Vec3 question = editorObject->FindChild("QuestionField")->Position();
   if (GetParam().width > GetParam().height) {
-    EXPECT_LT(picture.x, name.x - kc::corner::kRowWidth / 2);
+    EXPECT_LT(picture.x, question.x - kc::corner::kRowWidth / 2);
+    EXPECT_NEAR(picture.x, name.x, 1e-4f);
+    EXPECT_GT(picture.y, name.y);
   } else {
     EXPECT_GT(picture.y, name.y);
-    EXPECT_NEAR(picture.x, name.x, 1e-4f);
+    EXPECT_GT(picture.y, question.y);
+    EXPECT_GE(name.y, question.y - 1e-4f) << "the name first";
   }
   for (const Box& text : texts) {
     SCOPED_TRACE(text.what);

@@ -172,6 +172,47 @@ TEST_F(CornerTest, NewDeckIsTypedAndSavedAtOnceAndShowsInTheList) {
   EXPECT_TRUE(Shown("btn_Open2"));
 }
 
+// A browser's on-screen keyboard covering the lower part of the screen: the name
+// question goes up until its field shows above it, and back when the keyboard goes.
+TEST_F(CornerTest, TheNameFieldShowsAboveAnOnScreenKeyboard) {
+  struct KeyboardCase {
+    const char* name;
+    int width, height, keyboard;
+  };
+  for (const KeyboardCase& c : {KeyboardCase{"phone_upright", 1080, 1920, 1100},
+                                KeyboardCase{"phone_sideways", 1920, 1080, 640}}) {
+    SCOPED_TRACE(c.name);
+    kc::Screen screen = engine().GetScreen();
+    screen.Resize(c.width, c.height);
+    screen.keyboardHeight = 0;
+    engine().SetScreen(screen);
+    if (!corner) Open();
+    Step();
+    Tap("btn_Add");
+    ASSERT_TRUE(Shown("NameEntry"));
+    const std::optional<kc::Vec2> resting = kc::app::ObjectScreenPoint(engine(), "Field");
+    ASSERT_TRUE(resting);
+    ASSERT_LT(resting->y, static_cast<float>(c.keyboard)) << "the keyboard would cover the field";
+
+    screen.keyboardHeight = c.keyboard;
+    engine().SetScreen(screen);
+    Step();
+    const std::optional<kc::Vec2> lifted = kc::app::ObjectScreenPoint(engine(), "Field");
+    ASSERT_TRUE(lifted);
+    EXPECT_GT(lifted->y, static_cast<float>(c.keyboard)) << "the field shows above the keyboard";
+    EXPECT_LT(lifted->y, static_cast<float>(c.height)) << "and on the screen";
+    EXPECT_NEAR(lifted->x, resting->x, 1.0f);
+
+    screen.keyboardHeight = 0;
+    engine().SetScreen(screen);
+    Step();
+    const std::optional<kc::Vec2> back = kc::app::ObjectScreenPoint(engine(), "Field");
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->y, resting->y, 1.0f) << "back in its place without the keyboard";
+    Tap("btn_Cancel");
+  }
+}
+
 TEST_F(CornerTest, RenameStartsFromTheTitleAndCancelKeepsIt) {
   DeckWithCards("Farm", {});
   Open();

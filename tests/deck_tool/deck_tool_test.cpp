@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <zip.h>
 
 #include "own_decks/deck_lock.h"
+#include "own_decks/heic_fixture.h"
 #include "support/case_name.h"
 #include "support/deck_media_fixture.h"
 #include "support/own_deck_folders.h"
@@ -195,8 +198,8 @@ TEST_P(DeckToolRefusalTest, MakesNoDeckAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Imports, DeckToolRefusalTest,
     ::testing::Values(
-        BadFolder{"NotAPicture", {{"dog.jpg", "this is a shopping list"}}, "",
-                  "dog.jpg is not a picture this tool can read; use a PNG or JPEG file"},
+        BadFolder{"NotAPictureWhenStrict", {{"dog.jpg", "this is a shopping list"}}, "--strict",
+                  "dog.jpg is not a picture this tool can read; use a PNG, JPEG or HEIC file"},
         BadFolder{"CsvMissingFile", {{"cards.csv", "file,name\ncat.jpg,Cat\nmissing.jpg,Dog\n"}}, "",
                   "cards.csv line 3: \"missing.jpg\" is not in "},
         BadFolder{"CsvEmptyName", {{"cards.csv", "file,name\ncat.jpg,\n"}}, "",
@@ -208,6 +211,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFolder{"BuiltInName", {}, "--name animals",
                   "a built-in deck is called \"animals\"; choose another name with --name"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A folder from an iPhone: its HEIC photo is a card, an unreadable photo and a
+// file that is no picture are each named with the reason, and the deck is made.
+TEST_F(DeckToolTest, AnImportSkipsWhatItCannotUseNamingEachAndMakesTheRest) {
+  Photo("cat.jpg", kGreen);
+  test::WritePng(media / "dog.png", 64, 64, test::SplitPicture(64, 64, 1.0, kBlue, kBlue));
+  test::WriteHeicFromPng(media / "dog.png", media / "IMG_0001.HEIC");
+  fs::remove(media / "dog.png");
+  test::WriteBytes(media / "notes.jpg", "this is a shopping list");
+  test::WriteBytes(media / "IMG_0002.MOV", "a film");
+  const RunResult r = Tool("import " + ShellQuoted(media.string()) + " --no-voice");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find((media / "notes.jpg").string() + " is not a picture this tool can read; use a PNG, JPEG "
+                                                           "or HEIC file; skipped"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find((media / "IMG_0002.MOV").string() + ": skipped: not a picture"), std::string::npos)
+      << r.output;
+  const RunResult list = Tool("list photos");
+  EXPECT_NE(list.output.find("IMG 0001"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("cat"), std::string::npos) << list.output;
+}
 
 TEST_F(DeckToolTest, ARecordingThatIsNoSoundIsNamedAndNoDeckIsMade) {
   Photo("cat.jpg", kGreen);
@@ -322,7 +347,8 @@ const FaultCase kFaultCases[] = {
     {"PhotoNameNotUtf8",
      [](const fs::path& media, const fs::path&) {
        test::WriteBytes(media / "gro\xDF.jpg", test::ReadBytes(media / "cat.jpg"));
-       return "import " + ShellQuoted(media.string()) + " --no-voice";
+       // Strict: without it the card is skipped with the same line and the others made.
+       return "import " + ShellQuoted(media.string()) + " --no-voice --strict";
      },
      [](const fs::path& media, const fs::path&) {
        return (media / "gro\xDF.jpg").string() + ": the card's name is not UTF-8 text";
@@ -428,6 +454,11 @@ TEST_F(DeckToolTest, WorkLeftByAKilledRunGoesOnTheNextRunButNotWorkStillGoingOn)
   test::WriteBytes(decks / ".pets-a1b2c3.partial" / ".lock", "");
   // A killed delete.
   fs::create_directories(decks / ".old.deleted");
+  // A killed import of an older tool, without a lock, long ago; and one of a moment ago,
+  // which may still be taking its lock.
+  fs::create_directories(decks / ".older.partial");
+  fs::last_write_time(decks / ".older.partial", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_directories(decks / ".starting-g7h8i9.partial");
   // An import still going on: its maker holds the lock.
   fs::create_directories(decks / ".busy-d4e5f6.partial");
   std::string problem;
@@ -435,7 +466,9 @@ TEST_F(DeckToolTest, WorkLeftByAKilledRunGoesOnTheNextRunButNotWorkStillGoingOn)
   ASSERT_TRUE(held) << problem;
 
   EXPECT_EQ(Tool("list").code, 0);
-  EXPECT_EQ(HiddenIn(decks), std::vector<std::string>{".busy-d4e5f6.partial"});
+  std::vector<std::string> left = HiddenIn(decks);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".busy-d4e5f6.partial", ".starting-g7h8i9.partial"}));
 }
 
 TEST_F(DeckToolTest, TwoAddsAtOnceBothKeepTheirCard) {

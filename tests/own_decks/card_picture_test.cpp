@@ -113,7 +113,19 @@ TEST(CardPictureTest, RefusesWhatIsNoPicture) {
   }
   std::string error;
   MakeCardPicture((dir.Path() / "notes.jpg").string(), (dir.Path() / "card.png").string(), error);
-  EXPECT_EQ(error, "is not a picture this tool can read; use a PNG or JPEG file");
+  EXPECT_EQ(error, "is not a picture this tool can read; use a PNG, JPEG or HEIC file");
+}
+
+// A file that begins as HEIC does is named as one, whether this build decodes HEIC
+// (then it is damaged: nothing follows its header) or not (the web's, which says
+// to save it as JPEG).
+TEST(CardPictureTest, AFileThatBeginsAsHeicIsNamedAsOne) {
+  test::TempDir dir;
+  test::WriteBytes(dir.Path() / "IMG_0001.HEIC", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+  std::string error;
+  EXPECT_FALSE(MakeCardPicture((dir.Path() / "IMG_0001.HEIC").string(), (dir.Path() / "card.png").string(), error));
+  EXPECT_NE(error.find("HEIC/HEIF photo"), std::string::npos) << error;
+  EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
 }
 
 TEST(CardPictureTest, AFullDiskIsAFailureThatLeavesNoFile) {
@@ -137,10 +149,11 @@ TEST(CardPictureTest, AFullDiskIsAFailureThatLeavesNoFile) {
 }
 
 // Fuzzing found these: a Huffman table counting more codes than it has room for,
-// in a whole segment and in one cut short by the end of the file.
+// in a whole segment, in one cut short by the end of the file, and in a file whose
+// start-of-image marker follows fill bytes.
 TEST(CardPictureTest, AJpegWhoseHuffmanTableOverflowsIsRefusedAsDamaged) {
   test::TempDir dir;
-  for (const char* name : {"huffman_overflow.jpg", "huffman_overflow_cut.jpg"}) {
+  for (const char* name : {"huffman_overflow.jpg", "huffman_overflow_cut.jpg", "huffman_overflow_after_fill.jpg"}) {
     std::string error;
     EXPECT_FALSE(MakeCardPicture(KC_TEST_FIXTURES "/decks/" + std::string(name), (dir.Path() / "card.png").string(),
                                  error));

@@ -51,6 +51,46 @@ TEST(CardSoundTest, AQuietRecordingBecomesATrimmedClipAsLoudAsOurVoices) {
   EXPECT_NEAR(Loudness(clip), kVoiceLoudness, 1.5);
 }
 
+// Sounds whose peaks stand far above their loudness: brought as near the voices'
+// loudness as a true peak of -1 dBTP allows, measured on the clip as the game
+// decodes it (the encoder's own overshoot included), never at full scale.
+struct PeakCase {
+  const char* name;
+  double amplitude;  // of the 300 Hz word
+  double clicks;     // of five one-sample clicks through it; 0 for none
+  bool square;       // the word as a square wave, whose edges ring past its samples
+};
+
+class CardSoundPeakTest : public ::testing::TestWithParam<PeakCase> {};
+
+TEST_P(CardSoundPeakTest, TheClipsTruePeakStaysAtMinusOneDbtp) {
+  Samples recording{44100, {}};
+  for (int i = 0; i < 44100 * 6 / 10; ++i) {
+    const double wave = std::sin(2 * M_PI * 300 * i / 44100.0);
+    recording.mono.push_back(static_cast<float>(GetParam().amplitude * (GetParam().square ? (wave < 0 ? -1 : 1) : wave)));
+  }
+  if (GetParam().clicks > 0)
+    for (int k = 1; k <= 5; ++k) recording.mono[static_cast<std::size_t>(k) * 4400] = static_cast<float>(GetParam().clicks);
+  test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteCardClip(recording, (dir.Path() / "clip.ogg").string(), error)) << error;
+  int channels = 0;
+  const Samples clip = ReadBack(dir.Path() / "clip.ogg", channels);
+  ASSERT_FALSE(clip.mono.empty());
+  EXPECT_LE(TruePeak(clip), kTruePeakCeiling);
+  float peak = 0;
+  for (float s : clip.mono) peak = std::max(peak, std::fabs(s));
+  EXPECT_LT(peak, kTruePeakCeiling);
+  EXPECT_LT(Loudness(clip), kVoiceLoudness + 1.5) << "no louder than the voices";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, CardSoundPeakTest,
+                         ::testing::Values(PeakCase{"ClicksOverAQuietWord", 0.03, 0.95, false},
+                                           PeakCase{"AShoutAtFullScale", 0.999, 0, false},
+                                           PeakCase{"ASquareWaveAtFullScale", 0.999, 0, true},
+                                           PeakCase{"AQuietSquareWaveWithClicks", 0.02, 1.0, true}),
+                         [](const ::testing::TestParamInfo<PeakCase>& info) { return std::string(info.param.name); });
+
 // tests/fixtures/decks/tone.mp3: stereo at 44.1 kHz, 0.4 s of silence, 0.3 s of a
 // 300 Hz tone, 0.4 s of silence (made with sox).
 TEST(CardSoundTest, ReadsAnMp3RecordingAsMono) {

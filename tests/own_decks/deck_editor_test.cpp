@@ -295,5 +295,14 @@ TEST_F(DeckEditorTest, TwoWritersAtOnceLoseNoCard) {
   EXPECT_EQ(names, (std::vector<std::string>{"a0", "a1", "a2", "b0", "b1", "b2"}));
 }
 
+// What a killed import left goes when the corner opens (it makes its editor then).
+TEST_F(DeckEditorTest, OpeningTheCornerClearsWhatAKilledImportLeft) {
+  const fs::path stale = data / "decks" / ".pets-x1y2z3.partial";
+  fs::create_directories(stale / "pictures");
+  test::WriteBytes(stale / ".lock", "");
+  const DeckEditor opened(data.string(), KC_ASSETS_DIR);
+  EXPECT_FALSE(fs::exists(stale));
+}
+
 }  // namespace
 }  // namespace kc::decks

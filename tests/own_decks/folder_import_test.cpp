@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "own_decks/deck_editor.h"
+#include "own_decks/heic_fixture.h"
 #include "support/deck_media_fixture.h"
 #include "support/own_deck_folders.h"
 
@@ -66,14 +68,56 @@ TEST_F(FolderImportTest, CsvRowsComeFirstThenThePicturesItLeavesOutEachWithFiles
   EXPECT_EQ(progress.back(), (std::pair<std::size_t, std::size_t>{4, 4}));
 }
 
-TEST_F(FolderImportTest, AFailedImportLeavesNoDeckAndNoHalfMadeFolder) {
+TEST_F(FolderImportTest, AStrictImportThatFailsLeavesNoDeckAndNoHalfMadeFolder) {
   Photo("good.jpg");
   test::WriteBytes(media / "bad.png", "not a picture");
-  const ImportResult result = ImportFolder(Request());
+  ImportRequest request = Request();
+  request.strict = true;
+  const ImportResult result = ImportFolder(request);
   EXPECT_FALSE(result.made);
   ASSERT_EQ(result.problems.size(), 1u);
-  EXPECT_EQ(result.problems[0], (media / "bad.png").string() + " is not a picture this tool can read; use a PNG or "
-                                                               "JPEG file");
+  EXPECT_EQ(result.problems[0], (media / "bad.png").string() + " is not a picture this tool can read; use a PNG, "
+                                                               "JPEG or HEIC file");
+  EXPECT_TRUE(fs::is_empty(data / "decks"));
+}
+
+// An iPhone's folder: a HEIC photo is a card like the JPEGs; a photo that cannot be
+// read is skipped with a line naming it and the rest go on; every other file is
+// named as skipped too, and the cards come in the order a person reads the names.
+TEST_F(FolderImportTest, EveryFileThatMakesNoCardIsNamedAndTheRestGoOn) {
+  for (const char* name : {"Yellow star.jpg", "our cat.jpg", "IMG_10.jpg", "IMG_9.jpg"}) Photo(name);
+  test::WritePng(media / "shell.png", 64, 64, test::SplitPicture(64, 64, 0.5, {200, 0, 0}, {0, 0, 200}));
+  test::WriteHeicFromPng(media / "shell.png", media / "IMG_0001.HEIC");
+  fs::remove(media / "shell.png");
+  test::WriteBytes(media / "notes.jpg", "shopping: milk");
+  test::WriteBytes(media / "read me.txt", "for grandma");
+  fs::create_directories(media / "old");
+  const ImportResult result = ImportFolder(Request());
+  ASSERT_TRUE(result.made) << (result.problems.empty() ? "" : result.problems.front());
+  EXPECT_EQ(result.warnings,
+            (std::vector<std::string>{(media / "old").string() + ": skipped: not a plain file (a link or a folder)",
+                                      (media / "read me.txt").string() +
+                                          ": skipped: not a picture (the cards are made of .png, .jpg, .jpeg, "
+                                          ".heic or .heif files)",
+                                      (media / "notes.jpg").string() +
+                                          " is not a picture this tool can read; use a PNG, JPEG or HEIC file; "
+                                          "skipped"}));
+  std::vector<std::string> names;
+  std::string problem;
+  std::vector<CardSummary> cards;
+  ASSERT_TRUE(DeckEditor(data.string(), KC_ASSETS_DIR).Cards(result.name, cards, problem)) << problem;
+  for (const CardSummary& card : cards) names.push_back(card.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"IMG 0001", "IMG 9", "IMG 10", "our cat", "Yellow star"}));
+}
+
+TEST_F(FolderImportTest, AFolderWhosePicturesAllFailMakesNoDeck) {
+  test::WriteBytes(media / "notes.jpg", "shopping: milk");
+  test::WriteBytes(media / "list.png", "eggs");
+  const ImportResult result = ImportFolder(Request());
+  EXPECT_FALSE(result.made);
+  EXPECT_EQ(result.warnings.size(), 2u);
+  EXPECT_EQ(result.problems, std::vector<std::string>{media.string() +
+                                                      ": not one of its pictures could be made into a card"});
   EXPECT_TRUE(fs::is_empty(data / "decks"));
 }
 

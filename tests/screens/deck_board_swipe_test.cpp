@@ -1,10 +1,15 @@
 // The shipped category board on an upright phone, where its fifteen decks go on two
 // pages: a row of dots shows the page, a swipe from a deck's tile turns it and picks
 // no deck, while a swipe on the settings overlay in front of the board turns
-// nothing. Held sideways, the board has one page and no dots. (How a swipe turns
-// and when a drag stays a tap: deck_board_test.cpp.)
+// nothing, and one from a decoration behind the board (the sunflower, the sun) turns
+// it. Held sideways, the board has one page and no dots. At every screenshot size
+// the grid stands in the middle of the room right of the sunflower, the dots clear
+// of every decoration, and a tablet shows no fewer decks a page than a phone. (How
+// a swipe turns and when a drag stays a tap: deck_board_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,9 @@
 #include "platform/render/sprite_view.h"
 #include "platform/store/stored_settings.h"
 #include "screens/DeckBoard.h"
+#include "platform/assets/png_picture.h"
+#include "support/case_name.h"
+#include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/scripted_gestures.h"
 
@@ -110,6 +118,162 @@ TEST_F(BoardSwipeTest, ASwipeOnTheSettingsOverlayInFrontOfTheBoardTurnsNoPage) {
   Drag(Tile("animals").Position(), {-100, 0});
   EXPECT_EQ(Board().Page(), 0);
   EXPECT_EQ(Picked(), "");
+}
+
+struct DecorationCase {
+  const char* name;
+  const char* object;  // the decoration's scene object, or null for a point of the view
+  Vec2 viewport;       // where the press begins otherwise (0..1, origin lower left)
+};
+
+class BoardDecorationSwipeTest : public BoardSwipeTest, public ::testing::WithParamInterface<DecorationCase> {};
+
+TEST_P(BoardDecorationSwipeTest, ASwipeThatBeginsOnADecorationTurnsThePage) {
+  const Camera& camera = *engine().MainCamera();
+  Vec3 from;
+  if (GetParam().object) {
+    SceneObject* decoration = scene().Find(GetParam().object);
+    ASSERT_NE(decoration, nullptr);
+    from = decoration->Position();
+  } else {
+    from = camera.ViewportToWorld(GetParam().viewport.x, GetParam().viewport.y);
+  }
+  Drag(from, {-100, 0});
+  EXPECT_EQ(Board().Page(), 1);
+  Drag(from, {100, 0});
+  EXPECT_EQ(Board().Page(), 0);
+  EXPECT_EQ(Picked(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Decorations, BoardDecorationSwipeTest,
+                         ::testing::Values(DecorationCase{"Sunflower", "Sunflower", {}},
+                                           DecorationCase{"Sun", nullptr, {0.15f, 0.9f}}),
+                         CaseName{});
+
+// The seven sizes of the screenshots, with their safe areas.
+struct ScreenCase {
+  const char* name;
+  int width, height;
+  PixelRect safe;
+};
+
+const ScreenCase kScreenshotSizes[] = {
+    {"Phone320x480", 320, 480, {0, 0, 320, 480}},
+    {"Phone1080x1920", 1080, 1920, {0, 0, 1080, 1920}},
+    {"NotchedPhone1170x2532", 1170, 2532, {0, 0, 1170, 2412}},
+    {"Tablet1536x2048", 1536, 2048, {0, 0, 1536, 2048}},
+    {"TabletSideways2048x1536", 2048, 1536, {0, 0, 2048, 1536}},
+    {"PhoneSideways1920x1080", 1920, 1080, {0, 0, 1920, 1080}},
+    {"NotchedPhoneSideways2532x1170", 2532, 1170, {132, 0, 2268, 1170}},
+};
+
+class BoardScreensTest : public BoardSwipeTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  void SetUp() override { Show(GetParam()); }
+  void Show(const ScreenCase& size) {
+    Screen screen;
+    screen.Resize(size.width, size.height);
+    screen.safeArea = size.safe;
+    engine().SetScreen(screen);
+    Step();
+  }
+  struct Box {
+    float left, bottom, right, top;
+  };
+  // A sprite's box in the world.
+  static Box Bounds(const SceneObject& object) {
+    const SpriteView* view = object.GetComponent<SpriteView>();
+    const Vec2 size = view && view->sprite ? view->sprite->SizeInUnits() : Vec2{};
+    const Vec2 pivot = view && view->sprite ? view->sprite->pivot : Vec2{0.5f, 0.5f};
+    const Vec3 at = object.Position(), scale = object.WorldScale();
+    const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+    return {at.x - w * pivot.x, at.y - h * pivot.y, at.x + w * (1 - pivot.x), at.y + h * (1 - pivot.y)};
+  }
+};
+
+TEST_P(BoardScreensTest, TheGridStandsInTheMiddleOfTheRoomRightOfTheSunflower) {
+  const SceneObject* sunflower = scene().Find("Sunflower");
+  ASSERT_NE(sunflower, nullptr);
+  const Box flower = Bounds(*sunflower);
+  const DeckBoard& board = Board();
+  float left = 1e9f, right = -1e9f;
+  const float half = board.cellSize.x * board.Grid().scale / 2;
+  for (const Ref<SceneObject>& tile : board.Tiles())
+    if (tile->ActiveSelf()) {
+      left = std::min(left, tile->Position().x - half);
+      right = std::max(right, tile->Position().x + half);
+    }
+  const Camera& camera = *engine().MainCamera();
+  const PixelRect& safe = GetParam().safe;
+  const float safeRight =
+      camera.ViewportToWorld(static_cast<float>(safe.x + safe.width) / static_cast<float>(GetParam().width), 0).x;
+  const float gapLeft = left - flower.right, gapRight = safeRight - right;
+  EXPECT_NEAR(gapLeft, gapRight, 0.02f) << "from the sunflower " << gapLeft << ", to the edge " << gapRight;
+  EXPECT_GE(gapLeft, board.margin - 0.02f) << "clear of the sunflower";
+}
+
+TEST_P(BoardScreensTest, ThePageDotsAreClearOfEveryDecoration) {
+  const DeckBoard& board = Board();
+  if (board.Grid().pages == 1) {
+    for (const Ref<SceneObject>& dot : board.PageDots()) EXPECT_FALSE(dot->ActiveInHierarchy());
+    return;
+  }
+  // The decorations in the scene: none overlaps a dot.
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  for (const char* name : {"Sunflower", "HiddenRedWumble", "HiddenShip"}) {
+    const SceneObject* decoration = scene().Find(name);
+    ASSERT_NE(decoration, nullptr) << name;
+    for (const Ref<SceneObject>& dot : board.PageDots())
+      EXPECT_FALSE(overlap(Bounds(*decoration), Bounds(*dot))) << name;
+  }
+  // The flowers drawn in the scenery: around each dot, for half a dot's spacing
+  // beyond it, the picture shows only sky and hill, whose green (or blue) is
+  // always above its red, where a flower's yellow, pink or white is not.
+  const SceneObject* scenery = scene().Find("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  const SpriteView* view = scenery->GetComponent<SpriteView>();
+  ASSERT_TRUE(view && view->sprite);
+  RgbaPicture picture;
+  std::string error;
+  ASSERT_TRUE(DecodePng(ReadBytes(std::string(KC_ASSETS_DIR) + "/pictures/scenery.png"), picture, error)) << error;
+  const Vec3 at = scenery->Position(), scale = scenery->WorldScale();
+  const Vec2 size = view->sprite->SizeInUnits(), pivot = view->sprite->pivot;
+  for (const Ref<SceneObject>& dot : board.PageDots()) {
+    const Box box = Bounds(*dot);
+    const float reach = (box.right - box.left) / 2 + board.dotSpacing / 2;
+    const Vec3 centre = dot->Position();
+    for (float dy = -reach; dy <= reach; dy += reach / 8)
+      for (float dx = -reach; dx <= reach; dx += reach / 8) {
+        const float u = (centre.x + dx - at.x) / (size.x * scale.x) + pivot.x;
+        const float v = (centre.y + dy - at.y) / (size.y * scale.y) + pivot.y;
+        const int px = std::clamp(static_cast<int>(u * picture.width), 0, picture.width - 1);
+        const int py = std::clamp(static_cast<int>((1 - v) * picture.height), 0, picture.height - 1);
+        const std::uint8_t* rgba = picture.pixels.get() + (py * picture.width + px) * 4;
+        ASSERT_LT(rgba[0], rgba[1]) << "a flower of the scenery at picture pixel (" << px << ", " << py
+                                    << ") beside dot " << centre.x << ", " << centre.y;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenshotSizes, BoardScreensTest, ::testing::ValuesIn(kScreenshotSizes), CaseName{});
+
+TEST_F(BoardSwipeTest, ATabletShowsNoFewerDecksAPageThanAPhone) {
+  const auto perPage = [&](const ScreenCase& size) {
+    Screen screen;
+    screen.Resize(size.width, size.height);
+    screen.safeArea = size.safe;
+    engine().SetScreen(screen);
+    Step();
+    return Board().Grid().perPage;
+  };
+  const int tablet = perPage(kScreenshotSizes[3]), tabletSideways = perPage(kScreenshotSizes[4]);
+  for (const ScreenCase& phone : kScreenshotSizes) {
+    const bool upright = phone.height > phone.width;
+    if (std::string(phone.name).rfind("Tablet", 0) == 0) continue;
+    EXPECT_GE(upright ? tablet : tabletSideways, perPage(phone)) << phone.name;
+  }
 }
 
 // A phone held sideways shows every deck at once.

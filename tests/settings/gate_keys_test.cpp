@@ -29,7 +29,9 @@ class GateCounter : public kc::Component {
  public:
   static void Describe(kc::TypeBuilder<GateCounter>&) {}
   void Opened(scr_GrownUpGate&) { ++opened; }
+  void Closed(scr_GrownUpGate&) { ++closed; }
   int opened = 0;
+  int closed = 0;
 };
 KC_DEFINE_COMPONENT(GateCounter)
 
@@ -47,7 +49,10 @@ class GateKeysTest : public kc::test::EngineTest {
   scr_GrownUpGate* OpenGate() {
     if (!gateTemplate) return nullptr;
     auto* gate = scene().Instantiate(*gateTemplate, {0, 0, -99}).GetComponent<scr_GrownUpGate>();
-    if (gate) gate->gateOpened.Subscribe(*counter, &GateCounter::Opened);
+    if (gate) {
+      gate->gateOpened.Subscribe(*counter, &GateCounter::Opened);
+      gate->gateClosed.Subscribe(*counter, &GateCounter::Closed);
+    }
     current = kc::Ref<scr_GrownUpGate>(gate);
     Step();
     return gate;
@@ -100,10 +105,11 @@ TEST_F(GateKeysTest, EscapeClosesItFromEitherStage) {
       Press("Enter", kHoldFrames + 4);
       ASSERT_EQ(gate->GetStage(), scr_GrownUpGate::Stage::Asking);
     }
+    const int closed = counter->closed;
     Press("Escape");
-    EXPECT_EQ(gate->GetStage(), scr_GrownUpGate::Stage::Closed) << (asking ? "asking" : "holding");
+    EXPECT_EQ(counter->closed, closed + 1) << (asking ? "asking" : "holding");
     Step();
-    EXPECT_FALSE(current);
+    EXPECT_FALSE(current) << "a closed gate goes";
   }
   EXPECT_EQ(counter->opened, 0);
 }

@@ -1,8 +1,12 @@
 // The grown-ups' gate, cloned from the real template: a hold of three seconds on real
-// time, then "Tap the N" over numbers in random places. Random tapping, at any pace
-// and with any hold shorter than three seconds, never gets through.
+// time, then a sum in words over four numbers. Random tapping, at any pace and with
+// any hold shorter than three seconds, never gets through, and a child who holds on
+// and knows digits gets through no more often than by luck.
 #include "settings/scr_GrownUpGate.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,18 +48,26 @@ class GateWatcher : public kc::Component {
 };
 KC_DEFINE_COMPONENT(GateWatcher)
 
-TEST(GateQuestion, DrawsDistinctNumbersInDistinctSlotsWithTheAnswerAmongThem) {
+TEST(GateQuestion, AsksASumInWordsOverNearbyTwoDigitNumbersWithTheAnswerAmongThem) {
   kc::SeededRandom random(7);
   std::set<int> answerSlots;
   std::set<int> answers;
   for (int draw = 0; draw < 300; ++draw) {
-    const GateQuestion q = MakeGateQuestion(random, 4, 6);
+    const GateQuestion q = MakeGateQuestion(random, 4, 4);
+    SCOPED_TRACE(q.Instruction());
+    EXPECT_TRUE(q.first >= 2 && q.first <= 9 && q.second >= 2 && q.second <= 9);
+    EXPECT_EQ(q.answer, q.first + q.second);
+    EXPECT_GE(q.answer, 11) << "two digits, neither of them a number in the question";
+    EXPECT_EQ(q.Instruction(), "What is " + NumberInWords(q.first) + " plus " + NumberInWords(q.second) + "?");
+    EXPECT_EQ(q.Instruction().find_first_of("0123456789"), std::string::npos) << "no digit to match";
     ASSERT_EQ(q.numbers.size(), 4u);
-    ASSERT_EQ(q.slots.size(), 4u);
     EXPECT_EQ(std::set<int>(q.numbers.begin(), q.numbers.end()).size(), 4u);
-    EXPECT_EQ(std::set<int>(q.slots.begin(), q.slots.end()).size(), 4u);
-    for (int n : q.numbers) EXPECT_TRUE(n >= 1 && n <= 9) << n;
-    for (int s : q.slots) EXPECT_TRUE(s >= 0 && s < 6) << s;
+    EXPECT_EQ(q.slots, (std::vector<int>{0, 1, 2, 3})) << "every slot filled: no holes";
+    for (int n : q.numbers) {
+      EXPECT_TRUE(n >= 10 && n <= 20) << n;
+      EXPECT_LE(std::abs(n - q.answer), 4) << n << ": the wrong numbers lie near the answer";
+    }
+    EXPECT_TRUE(std::is_sorted(q.numbers.begin(), q.numbers.end())) << "in reading order, smallest first";
     bool found = false;
     for (std::size_t i = 0; i < q.numbers.size(); ++i)
       if (q.numbers[i] == q.answer) {
@@ -63,12 +75,11 @@ TEST(GateQuestion, DrawsDistinctNumbersInDistinctSlotsWithTheAnswerAmongThem) {
         answerSlots.insert(q.slots[i]);
       }
     EXPECT_TRUE(found) << "answer " << q.answer;
-    EXPECT_EQ(q.Instruction(), "Tap the " + std::to_string(q.answer));
     answers.insert(q.answer);
   }
   // Neither the place nor the number of the right answer can be learnt.
-  EXPECT_EQ(answerSlots.size(), 6u);
-  EXPECT_EQ(answers.size(), 9u);
+  EXPECT_EQ(answerSlots.size(), 4u);
+  EXPECT_EQ(answers, (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18}));
 }
 
 TEST(GateQuestion, RefusesImpossibleShapes) {
@@ -175,6 +186,14 @@ TEST_F(GrownUpGateTest, ThreeSecondsHeldThenTheNamedNumberOpensIt) {
     places.insert({choice->GetObject().Position().x, choice->GetObject().Position().y});
   }
   EXPECT_EQ(places.size(), 4u);
+  // A whole two-by-two grid: two columns and two rows, nothing missing.
+  std::set<float> columns, rows;
+  for (auto [x, y] : places) {
+    columns.insert(x);
+    rows.insert(y);
+  }
+  EXPECT_EQ(columns.size(), 2u);
+  EXPECT_EQ(rows.size(), 2u);
 
   TapNumber(gate->Question().answer);
   EXPECT_EQ(watcher->opened, 1);
@@ -257,6 +276,40 @@ TEST_F(GrownUpGateTest, ThousandsOfRandomTapsAndShortHoldsNeverOpenIt) {
   EXPECT_EQ(taps, 2400);
   // The taps did reach the pad and held it for a good while.
   EXPECT_GT(longestHold, 2.0f);
+}
+
+// A five- or six-year-old who holds on for the three seconds and knows digits, but
+// cannot read the words or add: taps the number written in the question if there is
+// one, otherwise any of the four.
+TEST_F(GrownUpGateTest, AChildWhoReadsDigitsGetsThroughNoMoreOftenThanByLuck) {
+  kc::SeededRandom child(11);
+  constexpr int kTries = 80;
+  int opened = 0, digitsSeen = 0;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    ASSERT_NE(OpenGate(), nullptr);
+    HoldPad(kHoldFrames + kPressLag);
+    ASSERT_EQ(current->GetStage(), scr_GrownUpGate::Stage::Asking);
+    const std::string instruction =
+        current->GetObject().FindChild("Instruction")->GetComponent<kc::TextLabel>()->Text();
+    std::vector<int> written;
+    for (std::size_t i = 0; i < instruction.size(); ++i)
+      if (std::isdigit(static_cast<unsigned char>(instruction[i])) &&
+          (i == 0 || !std::isdigit(static_cast<unsigned char>(instruction[i - 1]))))
+        written.push_back(std::atoi(instruction.c_str() + i));
+    digitsSeen += !written.empty();
+    int pick = 0;
+    for (int n : written)
+      if (current->ChoiceShowing(n)) pick = n;
+    if (!pick) pick = current->Question().numbers[static_cast<std::size_t>(child.Range(0, 4))];
+    const int before = watcher->opened;
+    TapNumber(pick);
+    ASSERT_EQ(watcher->opened + watcher->closed, attempt + 1) << "every try ends the gate";
+    opened += watcher->opened - before;
+    Step();
+  }
+  EXPECT_EQ(digitsSeen, 0) << "the question shows no digit to match";
+  // One in four by luck (20 of 80 expected); knowing the digits would open it every time.
+  EXPECT_LT(opened, kTries / 2);
 }
 
 TEST_F(GrownUpGateTest, TheOverlaysGrownUpsButtonOpensOneGateInFrontOfIt) {

@@ -97,6 +97,33 @@ TEST_F(TextFieldTest, TheLimitCountsCharactersAndControlCharactersAreLeftOut) {
   EXPECT_EQ(label->Text(), "|");
 }
 
+// A browser's input element edits a copy of the field's text: it must hear of the
+// field's own changes (the limit, a value set while typing).
+TEST_F(TextFieldTest, TheKeyboardKnowsTheFieldsTextWhileItTypes) {
+  field->SetValue("Rex");
+  TapField();
+  EXPECT_EQ(engine().GetKeyboard().FieldText(), "Rex");
+  Type(Kind::Text, "ford!!");
+  EXPECT_EQ(engine().GetKeyboard().FieldText(), "Rexfor") << "cut at the limit";
+  Type(Kind::Erase);
+  EXPECT_EQ(engine().GetKeyboard().FieldText(), "Rexfo");
+  field->SetValue("Tom");
+  EXPECT_EQ(engine().GetKeyboard().FieldText(), "Tom");
+}
+
+TEST_F(TextFieldTest, ClosingTheKeyboardKeepsWhatWasTypedWithoutEntering) {
+  TapField();
+  Type(Kind::Text, "Rex");
+  Type(Kind::Close);
+  EXPECT_FALSE(field->HasKeyboard());
+  EXPECT_FALSE(engine().GetKeyboard().Wanted());
+  EXPECT_EQ(field->value, "Rex");
+  EXPECT_EQ(label->Text(), "Rex");
+  EXPECT_TRUE(watcher->values.empty()) << "closing the keyboard is not Enter";
+  Type(Kind::Text, "ford");
+  EXPECT_EQ(field->value, "Rex") << "no typing reaches a field that let the keyboard go";
+}
+
 TEST_F(TextFieldTest, ADestroyedFieldLetsTheKeyboardGo) {
   TapField();
   ASSERT_TRUE(engine().GetKeyboard().Wanted());

@@ -1,29 +1,35 @@
-// The web build end to end in headless Chromium, by touch on a phone-sized page:
+// The web build end to end in one browser engine (tests/web/engines.mjs; Chromium
+// unless named), by touch on a phone-sized page:
 // splash, start, the animals deck, next, a card tap, settings, voice off, close;
 // the page hidden (the switches are saved), a reload that finds voice still off,
 // then the server stopped and a reload that plays from the offline copy. Checks
 // the game's trace lines (printed to the console with ?trace=console), that no
 // console error appears, and that the screenshots show the screens they should.
-//   node tests/web/play_through.mjs SITE_DIR OUT_DIR
+// Where the engine cannot touch the page is clicked; Chromium alone can be given a
+// phone's sound rule, so only there is the silent splash checked.
+//   node tests/web/play_through.mjs SITE_DIR OUT_DIR [chromium|webkit|firefox]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, newTouchContext, phone, screenStats, startSite, tapObject, waitFor } from './web_page.mjs';
+import { consoleKeeper, openPage } from './engines.mjs';
+import { phone, screenStats, startSite, tapObject, waitFor } from './web_page.mjs';
 
-const [siteDir = 'build/web', outDir = 'build/web-test'] = process.argv.slice(2);
+const [siteDir = 'build/web', outDir = 'build/web-test', engine = 'chromium'] = process.argv.slice(2);
 fs.mkdirSync(outDir, { recursive: true });
 
-const site = await startSite(siteDir);
-const browser = await launchBrowser();
-const context = await newTouchContext(browser, phone);
+const site = await startSite(siteDir, { headScript: engine === 'webkit' ? consoleKeeper : null });
+const page = await openPage(engine, phone, { phoneSound: true });
 const failures = [];
 let trace = [];
+const skip = (step, why) => console.log(`  ${engine}: skipped ${step}: ${why}`);
+if (!page.can.touch) skip('touch', 'the engine\'s driver makes mouse events of touch actions; taps are clicks');
 
 function watch(page) {
-  page.on('console', (message) => {
-    const text = message.text();
-    if (message.type() === 'error') failures.push(`console error: ${text}`);
+  page.onConsole((message) => {
+    const text = message.text;
+    if (message.type === 'pageerror') failures.push(`page error: ${text}`);
+    if (message.type === 'error') failures.push(`console error: ${text}`);
     if (text.startsWith('{')) {
       try {
         const event = JSON.parse(text);
@@ -37,7 +43,6 @@ function watch(page) {
       }
     }
   });
-  page.on('pageerror', (error) => failures.push(`page error: ${error.stack || error}`));
 }
 
 const events = (ev, fields = {}) =>
@@ -47,7 +52,7 @@ const tap = tapObject;
 
 async function shot(page, name, expectation) {
   const file = path.join(outDir, `${name}.png`);
-  await page.screenshot({ path: file });
+  await page.screenshot(file);
   const stats = screenStats(fs.readFileSync(file));
   // Not blank: no colour covers nearly all of it, and there is detail.
   assert.ok(stats.largestShare < 0.97, `${name}: one colour covers ${Math.round(100 * stats.largestShare)} %`);
@@ -64,14 +69,14 @@ async function openGame(page) {
 }
 
 try {
-  const page = await context.newPage();
   watch(page);
   await openGame(page);
   await waitFor(() => events('scene', { name: 'splash' }).length > 0, 'the splash scene');
   // No gesture yet: the page's sound waits, and the splash plays silently.
-  assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'suspended');
+  if (engine === 'chromium') assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'suspended');
+  else skip('the silent splash', 'only Chromium is given a phone\'s sound rule by the test');
   await waitFor(() => events('play', { clip: 'splash' }).length > 0, 'the splash\'s sound, silent');
-  await page.waitForTimeout(1000);  // the logo grows in
+  await page.sleep(1000);  // the logo grows in
   await shot(page, 'splash');
 
   await waitFor(() => events('message', { name: 'TransitionDone', target: 'ScreenStart' }).length > 0,
@@ -80,10 +85,14 @@ try {
 
   // The first tap unlocks sound and still starts the game, with its click.
   await tap(page, 'btnStart', () => events('sound', { clip: 'click' }).length > 0, 'the start button\'s click');
-  await waitFor(() => page.evaluate(() => AL.currentCtx.audioCtx.state === 'running'), 'sound after the first tap');
-  // ...which reaches the page's audio: a source is playing.
-  await waitFor(() => page.evaluate(() => Object.values(AL.currentCtx.sources).some((s) => s.state === 0x1012)),
-    'a playing OpenAL source');
+  if (page.can.sound) {
+    await waitFor(() => page.evaluate(() => AL.currentCtx.audioCtx.state === 'running'), 'sound after the first tap');
+    // ...which reaches the page's audio: a source is playing.
+    await waitFor(() => page.evaluate(() => Object.values(AL.currentCtx.sources).some((s) => s.state === 0x1012)),
+      'a playing OpenAL source');
+  } else {
+    skip('sound starting on the first tap', 'the engine finds no sound device under Xvfb');
+  }
 
   await tap(page, 'animals', () => events('store', { key: 'kvPlayDeck-SelectedLevel', value: 'animals' }).length > 0,
     'the animals deck chosen');
@@ -98,11 +107,15 @@ try {
 
   // Turned to landscape and back: the canvas follows at the device's pixel ratio
   // (the game's layout follows the engine's screen on its own).
+  // The page's own size is asked: WebDriver sizes the window around it.
   for (const viewport of [{ width: 844, height: 390 }, phone.viewport]) {
-    await page.setViewportSize(viewport);
+    await page.setViewport(viewport.width, viewport.height);
     await waitFor(() => page.evaluate(({ width, height }) => {
       const canvas = Module.canvas;
-      return canvas.width === width * devicePixelRatio && canvas.height === height * devicePixelRatio;
+      // To a pixel: WebKit rounds the canvas's CSS size down.
+      const near = (a, b) => Math.abs(a - b) <= devicePixelRatio;
+      return (width > height) === (innerWidth > innerHeight) &&
+        near(canvas.width, innerWidth * devicePixelRatio) && near(canvas.height, innerHeight * devicePixelRatio);
     }, viewport), `the canvas at ${viewport.width}x${viewport.height}`);
   }
 
@@ -114,7 +127,7 @@ try {
   await waitFor(() => events('text', { object: 'CardName', text: 'Dog' }).length > 0, 'the dog\'s name');
 
   await tap(page, 'settingsButton', () => events('spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
-  await page.waitForTimeout(1200);  // the overlay drops in
+  await page.sleep(1200);  // the overlay drops in
   await shot(page, 'settings', (stats, name) => {
     assert.ok(stats.difference(cardShot) > 0.05, `${name}: the overlay is not on the screen`);
   });
@@ -130,7 +143,7 @@ try {
   });
   await waitFor(() => events('save').length > 0, 'a save on going to the background');
   assert.equal(events('store', { key: 'qz4_voice-swe' }).at(-1)?.value, 0, 'voice is stored as off');
-  await page.waitForTimeout(500);  // the database write completes
+  await page.sleep(500);  // the database write completes
 
   // A reload finds voice still off: the first card's question is not spoken.
   await openGame(page);
@@ -154,19 +167,19 @@ try {
   await waitFor(() => events('message', { name: 'TransitionDone', target: 'ScreenStart' }).length > 0,
     'the start screen offline', 20000);
   await tap(page, 'btnStart', () => events('spawn', { object: 'ScreenCategory' }).length > 0, 'the board offline');
-  await page.waitForTimeout(2000);  // the board's buttons drop in
+  await page.sleep(2000);  // the board's buttons drop in
   await shot(page, 'offline-category');
 } catch (error) {
   failures.push(error.stack || String(error));
   fs.writeFileSync(path.join(outDir, 'failure-trace.jsonl'), trace.map((e) => JSON.stringify(e)).join('\n') + '\n');
-  for (const page of context.pages()) await page.screenshot({ path: path.join(outDir, 'failure.png') }).catch(() => {});
+  await page.screenshot(path.join(outDir, 'failure.png')).catch(() => {});
 } finally {
-  await browser.close();
+  await page.close();
   await site.stop();
 }
 
 if (failures.length) {
-  console.error(`web play-through FAILED:\n  ${failures.join('\n  ')}`);
+  console.error(`web play-through in ${engine} FAILED:\n  ${failures.join('\n  ')}`);
   process.exit(1);
 }
-console.log(`web play-through passed (screenshots in ${outDir})`);
+console.log(`web play-through in ${engine} passed (screenshots in ${outDir})`);

@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on a free local port, Debian's
 // Chromium headless through playwright-core, phone- and tablet-sized touch
 // contexts, waiting on a condition, and looking at screenshots.
+import http from 'node:http';
 import path from 'node:path';
 import url from 'node:url';
 import zlib from 'node:zlib';
@@ -47,18 +48,51 @@ export async function newTouchContext(browser, device) {
 }
 
 // The site on 127.0.0.1 (a secure origin, so the service worker runs); stop()
-// may be called more than once.
-export async function startSite(dir) {
+// may be called more than once. `headScript`: a script the test puts first in the
+// page's <head> (served in front of the site, which stays as built).
+export async function startSite(dir, { headScript = null } = {}) {
   const server = await startServer(path.resolve(here, '../..', dir), 0, '127.0.0.1');
+  const servers = [server];
+  if (headScript) {
+    const upstream = server.address().port;
+    const front = http.createServer((req, res) => {
+      const page = /^\/(index\.html)?(\?|$)/.test(req.url);
+      const headers = { ...req.headers };
+      if (page) {
+        delete headers['accept-encoding'];
+        delete headers['if-none-match'];
+      }
+      const forward = http.request({ host: '127.0.0.1', port: upstream, path: req.url, method: req.method, headers }, (answer) => {
+        if (!page || answer.statusCode !== 200) {
+          res.writeHead(answer.statusCode, answer.headers);
+          answer.pipe(res);
+          return;
+        }
+        const chunks = [];
+        answer.on('data', (c) => chunks.push(c));
+        answer.on('end', () => {
+          const html = Buffer.concat(chunks).toString('utf8').replace('<head>', `<head><script>${headScript}</script>`);
+          const { 'content-length': _, etag: __, ...rest } = answer.headers;
+          res.writeHead(200, rest).end(html);
+        });
+      });
+      forward.on('error', () => res.destroy());
+      req.pipe(forward);
+    });
+    await new Promise((resolve) => front.listen(0, '127.0.0.1', resolve));
+    servers.unshift(front);
+  }
   let running = true;
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    stop: () => new Promise((resolve) => {
-      if (!running) return resolve();
+    url: `http://127.0.0.1:${servers[0].address().port}/`,
+    stop: () => {
+      if (!running) return Promise.resolve();
       running = false;
-      server.closeAllConnections();
-      server.close(() => resolve());
-    }),
+      return Promise.all(servers.map((s) => new Promise((resolve) => {
+        s.closeAllConnections();
+        s.close(() => resolve());
+      })));
+    },
   };
 }
 
@@ -81,14 +115,22 @@ export function collectTrace(page) {
   return trace;
 }
 
+// Where the game says an object is on the page (Module.objectPoint), or null while
+// it is off the page (still moving in): some drivers refuse a touch there.
+export const objectOnPage = (name) => {
+  const p = Module.objectPoint(name);
+  return p && p.x >= 0 && p.y >= 0 && p.x < innerWidth && p.y < innerHeight ? p : null;
+};
+
 // Touches the object where the game says it is (Module.objectPoint), as a child
 // would, until `effect()` holds; a button still moving in takes no taps, so it may
 // take more than one, each given `perTapMs` to show its effect.
 export async function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
   await waitFor(async () => {
-    const point = await page.evaluate((name) => Module.objectPoint(name), object);
+    const point = await page.evaluate(objectOnPage, object);
     if (!point) return false;
-    await page.touchscreen.tap(point.x, point.y);
+    // A page of tests/web/engines.mjs, or Playwright's own.
+    await (page.can ? page.tap(point.x, point.y) : page.touchscreen.tap(point.x, point.y));
     const until = Date.now() + perTapMs;
     while (Date.now() < until) {
       if (effect()) return true;

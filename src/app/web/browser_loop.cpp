@@ -16,6 +16,7 @@
 #include "platform/backend/web/web_asset_arrivals.h"
 #include "platform/backend/web/web_microphone.h"
 #include "platform/backend/web/web_photo_picker.h"
+#include "platform/backend/web/web_text_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "corner/scr_Corner.h"
@@ -37,7 +38,8 @@ struct BrowserGame {
         sound(engine->GetLog()),
         runner(*engine, *window, &sound, options, std::move(script)),
         visibility([this](bool hidden) { SetHidden(hidden); }),
-        finder([this](const std::string& name) { return ObjectScreenPoint(*engine, name); }) {
+        finder([this](const std::string& name) { return ObjectScreenPoint(*engine, name); }),
+        textInput([this](const TextEvent& typed) { engine->QueueTextEvent(typed); }) {
     engine->Audio().SetOutput(&sound);
     engine->SetMicrophone(std::make_unique<web::WebMicrophone>());
     // A picked photo reaches the game the way a file dropped on a window does.
@@ -87,6 +89,7 @@ struct BrowserGame {
       cameBack = false;
     }
     const bool running = runner.RunOneFrame();
+    textInput.Follow(engine->GetKeyboard());
     WatchScreens();
     // A trace to the console shows each frame's events as they happen.
     engine->GetTrace().Flush();
@@ -107,6 +110,7 @@ struct BrowserGame {
   WindowedRunner runner;
   web::PageVisibility visibility;
   web::ObjectFinder finder;
+  web::WebTextInput textInput;
   bool cameBack = false;  // the page was hidden since the last frame
   bool drawn = false;     // a frame is on the screen
   static constexpr int kLookEveryFrames = 10;

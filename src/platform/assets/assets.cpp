@@ -1,5 +1,9 @@
 #include "platform/assets/assets.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -32,6 +36,27 @@ bool ReadAssetFile(const std::string& path, const std::string& full, std::string
   bytes = std::move(read.bytes);
   return true;
 }
+
+// A shared hold on an own deck's lock file for as long as the game reads the deck,
+// never waiting: a writer holding the deck means "not yet". Without a lock file
+// (no writer ever took one) the deck is free.
+class OwnDeckReadLock {
+ public:
+  explicit OwnDeckReadLock(const std::string& lockFile)
+      : fd_(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)) {
+    taken_ = fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) == 0;
+  }
+  ~OwnDeckReadLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OwnDeckReadLock(const OwnDeckReadLock&) = delete;
+  OwnDeckReadLock& operator=(const OwnDeckReadLock&) = delete;
+  bool Taken() const { return taken_; }
+
+ private:
+  int fd_;
+  bool taken_ = false;
+};
 
 std::string OutsideFolderError(const std::string& path) {
   return QuotedPath(path) + " is not a path inside the asset folder";
@@ -180,8 +205,20 @@ SceneObject* Assets::FindResource(const std::string& name) {
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(FullPath(path), ec);
     auto known = ownDeckStamps_.find(name);
-    if (known != ownDeckStamps_.end() && known->second != stamp) ForgetOwnDeck(name);
-    ownDeckStamps_[name] = stamp;
+    if (known != ownDeckStamps_.end() && known->second != stamp) {
+      // Read again only while no writer holds the deck (the tool and the corner
+      // lock it from their read to their write); until then the old deck stays.
+      const OwnDeckReadLock lock(ownDecksFolder_ + "/" + name + "/.lock");
+      if (!lock.Taken()) {
+        if (auto it = templates_.find(path); it != templates_.end()) return it->second.Get();
+      } else {
+        ForgetOwnDeck(name);
+        ownDeckStamps_[name] = stamp;
+        return LoadTemplate(path);
+      }
+    } else {
+      ownDeckStamps_[name] = stamp;
+    }
   }
   if (auto it = waiting_.find(path); it != waiting_.end() && Arrived(it->second)) {
     // The old template stays stored, unreachable, as a changed own deck's does.

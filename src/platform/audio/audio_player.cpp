@@ -91,7 +91,13 @@ void AudioSystem::Advance(float realStep) {
 }
 
 void AudioSystem::SyncOutput() {
-  if (output_) output_->Sync(players_);
+  if (output_) output_->Sync(players_, levels_);
+}
+
+float MixLevels::For(const AudioPlayer& player) const {
+  if (player.role == AudioPlayer::kMusicRole) return music;
+  if (player.role == AudioPlayer::kSpeechRole) return speech;
+  return effects;
 }
 
 }  // namespace kc

@@ -16,6 +16,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       trace_(time_),
       log_(&trace_),
+      notices_(&trace_),
       random_(std::make_unique<SeededRandom>(config_.seed)),
       screen_(config_.screen),
       store_(nullptr),
@@ -153,7 +154,7 @@ void Engine::Quit(bool orderly) {
   quitRequested_ = true;
   if (orderly) {
     scene_.CallOnEveryComponent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
-    store_->Save();
+    SaveSettings();
   }
   if (trace_.Enabled()) trace_.Emit("quit", {{"orderly", orderly}});
   trace_.Flush();
@@ -167,7 +168,11 @@ void Engine::SetScreen(const Screen& screen) {
 
 void Engine::Pause(bool paused) {
   scene_.CallOnEveryComponent("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
-  if (paused) store_->Save();
+  if (paused) SaveSettings();
+}
+
+void Engine::SaveSettings() {
+  if (!store_->Save()) notices_.Note(kSettingsNotSavedNotice);
 }
 
 }  // namespace kc

@@ -22,6 +22,7 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/log.h"
+#include "platform/core/notices.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -82,6 +83,8 @@ class Engine {
 
   Scene& GetScene() { return scene_; }
   Log& GetLog() { return log_; }
+  // What the grown-ups must be told on the screen (the settings overlay shows it).
+  Notices& GetNotices() { return notices_; }
   Trace& GetTrace() { return trace_; }
   RandomSource& Random() { return *random_; }
   void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
@@ -132,8 +135,11 @@ class Engine {
   // written. A kill skips both, as if the process had died.
   void Quit(bool orderly);
   bool QuitRequested() const { return quitRequested_; }
-  // The app went to or came back from the background.
+  // The app went to or came back from the background. Going, the stored settings are
+  // written; a failed write becomes a notice.
   void Pause(bool paused);
+  static constexpr const char* kSettingsNotSavedNotice =
+      "The settings could not be saved: the game will forget them when it closes.";
   // The platform's own photo chooser; null where it has none.
   PhotoPicker* GetPhotoPicker() { return photoPicker_.get(); }
   void SetPhotoPicker(std::unique_ptr<PhotoPicker> picker) { photoPicker_ = std::move(picker); }
@@ -158,6 +164,7 @@ class Engine {
 
  private:
   void ApplyPendingSceneLoad();
+  void SaveSettings();
   bool SwitchScene(const std::string& name);
   static void RegisterPlatformComponents(ComponentRegistry& registry);
 
@@ -165,6 +172,7 @@ class Engine {
   Time time_;
   Trace trace_;
   Log log_;
+  Notices notices_;
   std::unique_ptr<RandomSource> random_;
   ComponentRegistry registry_;
   Screen screen_;

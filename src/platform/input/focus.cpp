@@ -169,6 +169,7 @@ bool Focus::FocusOn(SceneObject& object) {
 }
 
 bool Focus::Tap(SceneObject& object) {
+  if (!pressingKey_.empty() || tapReleasePending_) return false;
   for (const Reachable& r : ReachableControls())
     if (&r.component->GetObject() == &object) {
       engine_.QueuePointerEvent({PointerEvent::Kind::Down, r.point});
@@ -228,6 +229,7 @@ void Focus::Move(FocusDirection direction) {
 }
 
 void Focus::Back() {
+  if (!pressingKey_.empty() || tapReleasePending_) return;
   for (const Reachable& r : ReachableControls())
     if (r.goesBack) {
       engine_.QueuePointerEvent({PointerEvent::Kind::Down, r.point});
@@ -270,7 +272,6 @@ void Focus::BeginFrame(const Keys& keys, bool typing) {
   for (const std::string& key : keys.Pressed()) {
     // A field taking typing keeps the keys it types with.
     if (typing && IsTypingKey(key)) continue;
-    ringShown_ = true;
     if (twoSwitches && key == options_.stepKey) {
       Step(1);
       lastStep_ = engine_.GetTime().realtimeSinceStartup;
@@ -289,7 +290,10 @@ void Focus::BeginFrame(const Keys& keys, bool typing) {
       Move(FocusDirection::Left);
     } else if (IsAny(key, {"Right", "pad:dpright"})) {
       Move(FocusDirection::Right);
+    } else {
+      continue;  // a key the focus does not use (a letter typed into a field)
     }
+    ringShown_ = true;
   }
   // Scanning waits while the switch is held, and starts its wait again after a
   // press, so the child has the whole pace to take in where the focus went.
@@ -354,10 +358,11 @@ void Focus::PlaceRing() {
   const float shorter = static_cast<float>(std::min(engine_.GetScreen().width, engine_.GetScreen().height));
   const float bright = std::max(7.0f, shorter * 0.013f) * worldPerPixel;  // the yellow band
   const float edge = bright * 0.4f;                                      // the dark rim either side
-  const float gap = bright * 0.5f;
+  const float gap = bright * 0.3f;
   const float hw = halfPixels.x * worldPerPixel + gap, hh = halfPixels.y * worldPerPixel + gap;
-  // In front of the control, never at or behind the camera.
-  const float z = std::max(camera->GetObject().Position().z + 0.05f, centre.z - 0.5f);
+  // A hair behind the control: in front of the panel it lies on, behind the labels
+  // beside it (the gate's instruction just above its numbers stays readable).
+  const float z = std::max(camera->GetObject().Position().z + 0.05f, centre.z + 0.04f);
   ring->SetPosition({centre.x, centre.y, z});
   ring->SetLocalScale(Vec3::One());
 
@@ -369,16 +374,17 @@ void Focus::PlaceRing() {
     view->GetObject().SetLocalScale({w / ringSpriteSize_.x, h / ringSpriteSize_.y, 1});
   };
   const float outer = bright + 2 * edge;
-  // Dark rims: a frame the bright band's width plus a rim either side.
+  // Dark rims: a frame the bright band's width plus a rim either side. The bars
+  // overlap at the corners, so no seam shows where a pixel's rounding differs.
   place(0, 0, hh + outer / 2, 2 * hw + 2 * outer, outer);
   place(1, 0, -hh - outer / 2, 2 * hw + 2 * outer, outer);
-  place(2, -hw - outer / 2, 0, outer, 2 * hh);
-  place(3, hw + outer / 2, 0, outer, 2 * hh);
+  place(2, -hw - outer / 2, 0, outer, 2 * (hh + outer));
+  place(3, hw + outer / 2, 0, outer, 2 * (hh + outer));
   // The bright band runs round the middle of the rim.
   place(4, 0, hh + outer / 2, 2 * (hw + edge + bright), bright);
   place(5, 0, -hh - outer / 2, 2 * (hw + edge + bright), bright);
-  place(6, -hw - outer / 2, 0, bright, 2 * (hh + edge));
-  place(7, hw + outer / 2, 0, bright, 2 * (hh + edge));
+  place(6, -hw - outer / 2, 0, bright, 2 * (hh + edge + bright));
+  place(7, hw + outer / 2, 0, bright, 2 * (hh + edge + bright));
 
   // A slow breath between deep and pale yellow, on real time; nothing moves.
   const double t = engine_.GetTime().realtimeSinceStartup;

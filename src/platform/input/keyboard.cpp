@@ -14,6 +14,7 @@ void Keyboard::BeginFrame(std::vector<TextEvent>& events) {
   typed_.clear();
   erased_ = 0;
   entered_ = false;
+  closed_ = false;
   for (const TextEvent& e : events) {
     switch (e.kind) {
       case TextEvent::Kind::Text: typed_ += e.text; break;
@@ -25,6 +26,7 @@ void Keyboard::BeginFrame(std::vector<TextEvent>& events) {
         }
         break;
       case TextEvent::Kind::Enter: entered_ = true; break;
+      case TextEvent::Kind::Close: closed_ = true; break;
     }
   }
   events.clear();

@@ -16,6 +16,9 @@ struct Screen {
   PixelRect safeArea{0, 0, 1080, 1920};
   // Pixels per inch; 160 where the system does not say.
   float dpi = kDefaultDpi;
+  // The height at the bottom that an on-screen keyboard covers (a browser's, told by
+  // its visual viewport); 0 while none does.
+  int keyboardHeight = 0;
 
   static constexpr float kDefaultDpi = 160.0f;
   static constexpr float kMillimetresPerInch = 25.4f;

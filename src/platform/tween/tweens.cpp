@@ -168,6 +168,16 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
     case Kind::Value:
       break;
   }
+  if (tween.kind != Kind::Value) {
+    if (calm_) {
+      if (tween.followsRoute) tween.end = settings.path.back();
+      tween.start = tween.end;
+      tween.followsRoute = false;
+      if (tween.kind == Kind::Scale) object.SetLocalScale(tween.end);
+    } else if (!(tween.start == tween.end) || tween.followsRoute) {
+      ++movingBegun_;
+    }
+  }
   tween.plain = tween.kind != Kind::Value && !tween.sendsUpdates && !tween.followsRoute && tween.axes == kAllAxes;
   Send(object, settings.options.startTarget, settings.options.onStart, 0, false, true);
   return true;

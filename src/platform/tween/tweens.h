@@ -71,6 +71,17 @@ class Tweens {
   bool IsTweening(const SceneObject& object) const;
   std::size_t Count() const;
 
+  // Calmer motion (the grown-ups' corner; on by itself where the system asks for
+  // reduced motion): a scale or position tween that begins puts its object at its
+  // end at once and holds it there for its time, so nothing grows, bounces, slides
+  // or flies, while every start and completion message comes when it always did.
+  // Value tweens (the fades) run as ever.
+  void SetCalm(bool calm) { calm_ = calm; }
+  bool Calm() const { return calm_; }
+  // How many scale and position tweens have begun that move their object (end and
+  // start differ): none while calm.
+  std::size_t MovingTweensBegun() const { return movingBegun_; }
+
   // The frame's tween phase.
   void Update();
 
@@ -166,6 +177,8 @@ class Tweens {
   void RemoveFinished();
 
   Engine& engine_;
+  bool calm_ = false;
+  std::size_t movingBegun_ = 0;
   // Creation order. Handlers may add tweens during a pass, which may move the
   // records, so a pass holds indices, not references.
   std::vector<Tween, HugePageAllocator<Tween>> tweens_;

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/game_registry.h"
 #include "cards/DeckCover.h"
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
+#include "own_decks/deck_lock.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "support/deck_media_fixture.h"
@@ -153,12 +156,44 @@ TEST_F(OwnDeckFolderTest, AChangedDeckIsReadAgain) {
   EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Fido");
 }
 
+// While the tool or the corner holds the deck for a change, the game keeps the
+// deck it has; once the writer is done, the change is read.
+TEST_F(OwnDeckFolderTest, AChangedDeckIsReadAgainOnlyOnceItsWriterIsDone) {
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png", "Rex"));
+  ASSERT_NE(Deck("ours"), nullptr);
+  std::string problem;
+  std::optional<decks::DeckLock> writer = decks::DeckLock::Take(folder.string(), problem);
+  ASSERT_TRUE(writer) << problem;
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png", "Fido"));
+  fs::last_write_time(folder / "deck.json", fs::last_write_time(folder / "deck.json") + std::chrono::seconds(2));
+  ASSERT_NE(Deck("ours"), nullptr);
+  EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Rex") << "read while the writer holds it";
+  writer.reset();
+  ASSERT_NE(Deck("ours"), nullptr);
+  EXPECT_EQ(Deck("ours")->entries.at(0).cardName, "Fido");
+}
+
 TEST_F(OwnDeckFolderTest, ABrokenDeckFileIsReportedByLineAndColumn) {
   test::WriteBytes(folder / "deck.json", "{\n  \"name\": \"ours\",\n  \"components\": [ ,\n}");
   EXPECT_EQ(Deck("ours"), nullptr);
   ASSERT_EQ(assets().Problems().size(), 1u);
   EXPECT_EQ(assets().Problems().front().rfind("own:ours/deck.json:3:19: not valid JSON (", 0), 0u)
       << assets().Problems().front();
+}
+
+// The board leaves a deck it cannot read out and says so to the grown-ups, by the
+// deck's name, once however often the board is made; the good decks stay listed.
+TEST_F(OwnDeckFolderTest, ADeckLeftOutOfTheBoardIsNamedInANotice) {
+  test::WriteBytes(folder / "deck.json", DeckJson("ours", "pictures/rex.png"));
+  fs::create_directories(data.Path() / "decks" / "broken");
+  test::WriteBytes(data.Path() / "decks" / "broken" / "deck.json", "{ \"name\": \"broken\", \"components\": [ ,");
+  for (int visit = 0; visit < 2; ++visit) {
+    const std::vector<DeckListing> listed = ListDecks(engine());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().name, "ours");
+  }
+  EXPECT_EQ(engine().GetNotices().All(),
+            std::vector<std::string>{"Your deck \"broken\" was left out: it cannot be read or played."});
 }
 
 // A deck the child could not play gets no tile, and the log says which and why;

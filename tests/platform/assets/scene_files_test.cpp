@@ -110,7 +110,7 @@ TEST_F(SceneFilesTest, TheOwnDecksGiveTheirSoundsApartInsideTheirFoldersAndNoPic
             0);
 }
 
-// Values nested thousands deep, in a built-in template and in an own deck: the
+// Values nested 200,000 deep, in a built-in template and in an own deck: the
 // walk stops at a depth no content file has instead of overflowing the stack, and
 // what lies above that depth is still found.
 TEST_F(SceneFilesTest, ValuesNestedThousandsDeepAreWalkedOnlySoDeep) {
@@ -118,9 +118,9 @@ TEST_F(SceneFilesTest, ValuesNestedThousandsDeepAreWalkedOnlySoDeep) {
     return std::string(static_cast<std::size_t>(levels), '[') + inside + std::string(static_cast<std::size_t>(levels), ']');
   };
   Write(folder.Path() / "decks/deep.json", R"({"name": "Deep", "components": [
-      {"type": "DeckCover", "clip": "sounds/deep.ogg", "list": )" + nested(30000, R"("sounds/bottom.ogg")") + "}]}");
+      {"type": "DeckCover", "clip": "sounds/deep.ogg", "list": )" + nested(200000, R"("sounds/bottom.ogg")") + "}]}");
   Write(data.Path() / "decks/mine/deck.json", R"({"name": "mine", "components": [
-      {"type": "DeckCover", "clip": "sounds/mine.ogg", "list": )" + nested(30000, R"("sounds/bottom.ogg")") + "}]}");
+      {"type": "DeckCover", "clip": "sounds/mine.ogg", "list": )" + nested(200000, R"("sounds/bottom.ogg")") + "}]}");
   Engine engine(Config());
 
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");

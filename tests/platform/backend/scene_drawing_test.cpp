@@ -13,9 +13,11 @@
 #include <functional>
 #include <map>
 
+#include "platform/backend/sdl/quad_batch.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
+#include "support/case_name.h"
 #include "support/damaged_fonts.h"
 #include "support/engine_fixture.h"
 
@@ -550,6 +552,71 @@ INSTANTIATE_TEST_SUITE_P(
         SlicedCase{"EvenlyScaled", {2, 2, 1},
                    {{30, 27, kRed}, {50, 27, kGreen}, {70, 27, kWhite}, {50, 47, kBlue}, {30, 67, kRed}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Views go to SDL in runs of one texture in drawing order: as many calls as the
+// order changes texture, however many views each run holds, and each view still
+// drawn where the order puts it.
+struct RunCase {
+  const char* name;
+  // Adds views (through the test's AddSprite and AddLabel) and gives the calls expected.
+  std::function<int(class SceneRunTest&)> build;
+};
+
+class SceneRunTest : public SceneDrawingTest, public ::testing::WithParamInterface<RunCase> {
+ public:
+  using SceneDrawingTest::AddLabel;
+  using SceneDrawingTest::AddSprite;
+  using SceneDrawingTest::CopyFont;
+};
+
+TEST_P(SceneRunTest, EachRunOfOneTextureIsOneCall) {
+  const int calls = GetParam().build(*this);
+  Draw();
+  EXPECT_EQ(canvas.LastFrame().drawCalls, calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SceneRunTest,
+    ::testing::Values(
+        RunCase{"TwoThousandViewsOfOnePictureAtManyDepths",
+                [](SceneRunTest& t) {
+                  for (int i = 0; i < 2000; ++i)
+                    t.AddSprite("red", {static_cast<float>(i % 9) - 4, static_cast<float>(i % 5) - 2,
+                                        static_cast<float>(i % 7)});
+                  return 1;
+                }},
+        RunCase{"ALongRunIsDrawnInCallsOfAtMostItsMostQuads",
+                [](SceneRunTest& t) {
+                  for (int i = 0; i < 2 * static_cast<int>(QuadBatch::kMostQuads) + 1; ++i)
+                    t.AddSprite("red", {static_cast<float>(i % 9) - 4, 0, static_cast<float>(i % 3)});
+                  return 3;
+                }},
+        RunCase{"TwoPicturesEachAtADepthOfItsOwnMadeInTurn",
+                [](SceneRunTest& t) {
+                  for (int i = 0; i < 1000; ++i) t.AddSprite(i % 2 ? "red" : "blue", {0, 0, i % 2 ? 1.0f : 2.0f});
+                  return 2;
+                }},
+        RunCase{"TwoPicturesAlternatingInDepth",
+                [](SceneRunTest& t) {
+                  for (int i = 0; i < 6; ++i) t.AddSprite(i % 2 ? "red" : "blue", {0, 0, static_cast<float>(i)});
+                  return 6;
+                }},
+        RunCase{"ANineSliceIsOneRunOfItsPieces",
+                [](SceneRunTest& t) {
+                  SpriteView& view = t.AddSprite("framed", {0, 0, 0});
+                  view.sprite = std::make_shared<Sprite>(Sprite{"pictures/framed.png", 30, 30, kPixelsPerUnit, {0.5f, 0.5f}, 10});
+                  view.GetObject().SetLocalScale({2, 1, 1});
+                  return 1;
+                }},
+        RunCase{"ALabelBetweenTwoViewsOfOnePictureParts",
+                [](SceneRunTest& t) {
+                  t.CopyFont();
+                  t.AddSprite("red", {-2, 0, 3});
+                  t.AddLabel("Hi", {0, 0, 2}, 1);
+                  t.AddSprite("red", {2, 0, 1});
+                  return 3;
+                }}),
+    test::CaseName{});
 
 }  // namespace
 }  // namespace kc::sdl

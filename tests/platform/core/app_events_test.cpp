@@ -1,4 +1,6 @@
 // The app's own events (quitting, going to the background) and the frame clock.
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -118,6 +120,21 @@ TEST_F(CoreAppEvents, FaultingPauseHookIsLoggedAndTheSettingsAreStillSaved) {
   EXPECT_THAT(after.pauses, ElementsAre(true));
   EXPECT_EQ(EventsNamed("save").size(), 1u);
   EXPECT_TRUE(Logged(LogLevel::Error, "pause went wrong"));
+}
+
+TEST_F(CoreAppEvents, SettingsThatCannotBeSavedOnGoingToTheBackgroundBecomeANotice) {
+  EXPECT_THAT(engine().GetNotices().All(), IsEmpty());
+  engine().Pause(true);
+  EXPECT_THAT(engine().GetNotices().All(), IsEmpty()) << "a good save tells the grown-ups nothing";
+  // The data folder's place taken by a file: nothing can be written there.
+  std::filesystem::remove_all(data.Path());
+  std::ofstream(data.Path()) << "a file";
+  engine().Pause(false);
+  engine().Pause(true);
+  engine().Pause(false);
+  engine().Pause(true);
+  EXPECT_THAT(engine().GetNotices().All(), ElementsAre(Engine::kSettingsNotSavedNotice)) << "told once";
+  EXPECT_TRUE(Logged(LogLevel::Error, "settings: cannot save"));
 }
 
 // The clock after some frames of a fixed step at a time scale.

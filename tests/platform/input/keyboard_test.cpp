@@ -18,6 +18,7 @@ struct FrameCase {
   std::string typed;
   int erased;
   bool entered;
+  bool closed = false;
 };
 
 class KeyboardFrameTest : public ::testing::TestWithParam<FrameCase> {};
@@ -31,11 +32,13 @@ TEST_P(KeyboardFrameTest, FoldsTheFramesEvents) {
   EXPECT_EQ(keyboard.Typed(), c.typed);
   EXPECT_EQ(keyboard.Erased(), c.erased);
   EXPECT_EQ(keyboard.Entered(), c.entered);
+  EXPECT_EQ(keyboard.Closed(), c.closed);
   // The next frame starts empty.
   keyboard.BeginFrame(events);
   EXPECT_EQ(keyboard.Typed(), "");
   EXPECT_EQ(keyboard.Erased(), 0);
   EXPECT_FALSE(keyboard.Entered());
+  EXPECT_FALSE(keyboard.Closed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"BackspacesBeyondThisFramesTextReachTheField",
                   {{Kind::Text, "a"}, {Kind::Erase, ""}, {Kind::Erase, ""}, {Kind::Erase, ""}}, "", 2, false},
         FrameCase{"BackspaceTakesAWholeAccentedLetter", {{Kind::Text, "Zoë"}, {Kind::Erase, ""}}, "Zo", 0, false},
-        FrameCase{"Enter", {{Kind::Text, "Rex"}, {Kind::Enter, ""}}, "Rex", 0, true}),
+        FrameCase{"Enter", {{Kind::Text, "Rex"}, {Kind::Enter, ""}}, "Rex", 0, true},
+        FrameCase{"KeyboardClosedAfterTyping", {{Kind::Text, "Rex"}, {Kind::Close, ""}}, "Rex", 0, false, true}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST(WithoutLastCharacter, StepsBackOverWholeUtf8Sequences) {

@@ -29,6 +29,7 @@ bool WritePng(const FrameImage& image, const std::string& path, std::string& err
 struct DrawStats {
   int sprites = 0;
   int labels = 0;
+  int drawCalls = 0;  // SDL geometry calls: one a run of quads of one texture in drawing order
 };
 
 }  // namespace kc::sdl

@@ -9,6 +9,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/browser_page.h"
+#include "platform/backend/web/web_text_input.h"
 #endif
 
 namespace kc::sdl {
@@ -110,6 +111,11 @@ int GameWindow::DrawableWidth() const { return impl_->drawableWidth; }
 int GameWindow::DrawableHeight() const { return impl_->drawableHeight; }
 const std::string& GameWindow::RendererName() const { return impl_->rendererName; }
 bool GameWindow::HasVsync() const { return impl_->vsync; }
+int GameWindow::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(impl_->window.get(), &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
 bool GameWindow::InBackground() const { return impl_->minimised || impl_->background; }
 
 void GameWindow::PumpEvents(Engine& engine) {
@@ -177,6 +183,7 @@ void GameWindow::PumpEvents(Engine& engine) {
 #ifdef __EMSCRIPTEN__
   // A page's notch and home bar come from CSS, and may change without a resize.
   screen.safeArea = web::SafeArea(screen.width, screen.height);
+  screen.keyboardHeight = web::KeyboardHeight(screen.height);
 #endif
   screen.dpi = Dpi();
   // Unchanged, this is nothing; changed, the layouts hear of it before the next frame.

@@ -40,6 +40,8 @@ class GameWindow {
   float Dpi() const;
   const std::string& RendererName() const;
   bool HasVsync() const;
+  // Refreshes a second of the display the window is on; 60 where SDL cannot tell.
+  int RefreshRate() const;
 
   // Hands the events since the last call to the engine: pointer input; a new
   // drawable size; the app going to or coming back from the background (or the

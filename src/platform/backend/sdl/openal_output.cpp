@@ -12,6 +12,7 @@
 #include "platform/audio/music_ducking.h"
 #include "platform/backend/sdl/openal_period.h"
 #include "platform/backend/sdl/openal_stream.h"
+#include "platform/backend/sdl/quiet_sound_libraries.h"
 #include "platform/core/log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -59,7 +60,7 @@ struct OpenAlOutput::Device {
   ALuint Buffer(const ClipPtr& clip);
   void Forget(const std::vector<AudioPlayer*>& players);
   Voice* VoiceOf(AudioPlayer& player);
-  void Mirror(Voice& voice, const AudioPlayer& player, float musicGain);
+  void Mirror(Voice& voice, const AudioPlayer& player, float musicGain, float level);
   float SecondsSinceLastSync();
 
   Log& log;
@@ -76,6 +77,7 @@ struct OpenAlOutput::Device {
 
 OpenAlOutput::OpenAlOutput(Log& log) : device_(std::make_unique<Device>(log)) {
   Device& d = *device_;
+  QuietSoundLibraryLogs();
 #ifndef __EMSCRIPTEN__
   const ShortMixingPeriod shortPeriod;
 #endif
@@ -109,7 +111,7 @@ OpenAlOutput::Mixing OpenAlOutput::Granted() const {
   return mixing;
 }
 
-void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
+void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players, const MixLevels& levels) {
   Device& d = *device_;
   if (!d.context || d.suspended) return;
 #ifdef __EMSCRIPTEN__
@@ -121,7 +123,7 @@ void OpenAlOutput::Sync(const std::vector<AudioPlayer*>& players) {
   d.Forget(players);
   const float musicGain = d.ducking.Advance(MusicDucking::SpeechHeard(players), d.SecondsSinceLastSync());
   for (AudioPlayer* player : players)
-    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player, musicGain);
+    if (Voice* voice = d.VoiceOf(*player)) d.Mirror(*voice, *player, musicGain, levels.For(*player));
 }
 
 // The ducking follows the sound the listener hears, which runs on the wall clock.
@@ -196,8 +198,8 @@ ALuint OpenAlOutput::Device::Buffer(const ClipPtr& clip) {
   return buffer;
 }
 
-void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player, float musicGain) {
-  float gain = player.mute ? 0.0f : std::max(0.0f, player.volume);
+void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player, float musicGain, float level) {
+  float gain = player.mute ? 0.0f : std::max(0.0f, player.volume) * level;
   if (player.role == AudioPlayer::kMusicRole) gain *= musicGain;
   if (gain != voice.gain) alSourcef(voice.source, AL_GAIN, voice.gain = gain);
   const float pitch = std::max(kSlowestPitch, player.pitch);

@@ -32,7 +32,7 @@ class OpenAlOutput : public AudioOutput {
     int refresh = 0;
   };
   Mixing Granted() const;
-  void Sync(const std::vector<AudioPlayer*>& players) override;
+  void Sync(const std::vector<AudioPlayer*>& players, const MixLevels& levels) override;
   // Holds every sound while the app is in the background and lets them go on after;
   // the players do not advance meanwhile, so both stay in step.
   void Suspend(bool suspended);

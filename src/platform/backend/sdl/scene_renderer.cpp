@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/assets/assets.h"
 #include "platform/backend/sdl/text_layout.h"
@@ -15,7 +16,13 @@ namespace kc::sdl {
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
+// lround of the float product, without the call: a float's half added in double is
+// exact, so the floor is lround's answer for every product from 0 up; a channel
+// that is not a number is 0, as lround's cast to a byte made it.
+Uint8 ToByte(float channel) {
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255;
+  return scaled >= 0 ? static_cast<Uint8>(static_cast<int>(static_cast<double>(scaled) + 0.5)) : 0;
+}
 
 }  // namespace
 
@@ -24,27 +31,23 @@ std::uint32_t SceneRenderer::Pack(const Color& color) {
          static_cast<std::uint32_t>(ToByte(color.a)) << 24;
 }
 
-// `lasting`: the texture lives as long as this renderer (a picture's, never an atlas's).
-void SceneRenderer::ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool lasting) {
-  if (lasting && tint == tint_.bytes && texture == tint_.texture) return;
-  SDL_SetTextureColorMod(texture, tint & 0xff, tint >> 8 & 0xff, tint >> 16 & 0xff);
-  SDL_SetTextureAlphaMod(texture, tint >> 24);
-  tint_ = {tint, lasting ? texture : nullptr};
-}
-
-// Inline in the pass in drawing order: the tint is set only where it changes.
+// Inline in the pass in drawing order.
 [[gnu::always_inline]] inline void SceneRenderer::DrawSprite(const DrawItem& item) {
-  if (item.tint != tint_.bytes || item.texture != tint_.texture) ApplyTint(item.texture, item.tint, true);
-  SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.rect, 0, nullptr,
-                    static_cast<SDL_RendererFlip>(item.flipOrLabel));
+  QuadBatch::Source source = QuadBatch::kWhole;
+  if (item.flipOrLabel & SDL_FLIP_HORIZONTAL) std::swap(source.u0, source.u1);
+  if (item.flipOrLabel & SDL_FLIP_VERTICAL) std::swap(source.v0, source.v1);
+  batch_.Add(item.texture, item.rect, source, item.tint);
   ++stats_.sprites;
 }
 
 void SceneRenderer::DrawSliced(const DrawItem& item) {
   const Sprite& sprite = *slices_[item.flipOrLabel >> kSliceShift];
-  const auto flip = static_cast<SDL_RendererFlip>(item.flipOrLabel & kFlips);
+  const bool acrossFlipped = item.flipOrLabel & SDL_FLIP_HORIZONTAL, upFlipped = item.flipOrLabel & SDL_FLIP_VERTICAL;
   const SDL_FRect& r = item.rect;
   const int b = sprite.border, w = sprite.width, h = sprite.height;
+  int textureW = 0, textureH = 0;
+  if (SDL_QueryTexture(item.texture, nullptr, nullptr, &textureW, &textureH) != 0 || textureW <= 0 || textureH <= 0)
+    return;
   // The border takes the scale of the axis stretched more, as far as it fits: a
   // button's round ends stay round however wide or narrow it is made.
   const float scale = std::min(std::max(r.w / static_cast<float>(w), r.h / static_cast<float>(h)),
@@ -54,15 +57,19 @@ void SceneRenderer::DrawSliced(const DrawItem& item) {
   // Edges on whole pixels, so that neighbouring pieces neither overlap nor part.
   const float x[4] = {std::round(r.x), std::round(r.x + corner), std::round(r.x + r.w - corner), std::round(r.x + r.w)};
   const float y[4] = {std::round(r.y), std::round(r.y + corner), std::round(r.y + r.h - corner), std::round(r.y + r.h)};
-  ApplyTint(item.texture, item.tint, true);
+  const float toU = 1.0f / static_cast<float>(textureW), toV = 1.0f / static_cast<float>(textureH);
   for (int row = 0; row < 3; ++row) {
-    const int at = flip & SDL_FLIP_VERTICAL ? 2 - row : row;
+    const int at = upFlipped ? 2 - row : row;
     for (int column = 0; column < 3; ++column) {
-      const int across = flip & SDL_FLIP_HORIZONTAL ? 2 - column : column;
-      const SDL_Rect source{sourceX[column], sourceY[row], sourceX[column + 1] - sourceX[column],
-                            sourceY[row + 1] - sourceY[row]};
+      const int across = acrossFlipped ? 2 - column : column;
       const SDL_FRect dest{x[across], y[at], x[across + 1] - x[across], y[at + 1] - y[at]};
-      if (dest.w > 0 && dest.h > 0) SDL_RenderCopyExF(renderer_, item.texture, &source, &dest, 0, nullptr, flip);
+      if (dest.w <= 0 || dest.h <= 0 || sourceX[column + 1] <= sourceX[column] || sourceY[row + 1] <= sourceY[row])
+        continue;
+      QuadBatch::Source source{static_cast<float>(sourceX[column]) * toU, static_cast<float>(sourceY[row]) * toV,
+                               static_cast<float>(sourceX[column + 1]) * toU, static_cast<float>(sourceY[row + 1]) * toV};
+      if (acrossFlipped) std::swap(source.u0, source.u1);
+      if (upFlipped) std::swap(source.v0, source.v1);
+      batch_.Add(item.texture, dest, source, item.tint);
     }
   }
   ++stats_.sprites;
@@ -70,7 +77,7 @@ void SceneRenderer::DrawSliced(const DrawItem& item) {
 
 void SceneRenderer::Render(Engine& engine) {
   stats_ = {};
-  tint_.texture = nullptr;
+  batch_.ResetCalls();
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const Camera* camera = engine.MainCamera();
@@ -105,6 +112,8 @@ void SceneRenderer::Render(Engine& engine) {
       DrawLabel(labels_[item.flipOrLabel], view);
     }
   }
+  batch_.Flush();
+  stats_.drawCalls = batch_.Calls();
 }
 
 void SceneRenderer::DecodeAhead(Engine& engine, const SpritePtr& sprite) {
@@ -210,7 +219,9 @@ void SceneRenderer::DrawLabel(const LabelItem& item, const View& camera) {
   const float lineHeight = block->size * std::abs(scale.y) * camera.pixelsPerUnit;
   if (lineHeight < 1) return;
   FontAtlas& atlas = fonts_.Atlas(*block->font, lineHeight);
-
+  // Placing may bake new glyphs and make the atlas's texture anew as it grows: a
+  // run queued on the one it has now is drawn first.
+  if (atlas.Texture() && batch_.Texture() == atlas.Texture()) batch_.Flush();
   std::vector<GlyphQuad> quads = PlaceGlyphs(atlas, *block, lineHeight);
   SDL_Texture* texture = atlas.Texture();
   if (quads.empty() || !texture) return;
@@ -229,8 +240,17 @@ void SceneRenderer::DrawLabel(const LabelItem& item, const View& camera) {
   const SDL_FRect bounds{minX, minY, maxX - minX, maxY - minY};
   if (!camera.Shows(bounds)) return;
 
-  ApplyTint(texture, PackedTint(label.color), false);
-  for (const GlyphQuad& q : quads) SDL_RenderCopyF(renderer_, texture, &q.source, &q.dest);
+  int atlasW = 0, atlasH = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &atlasW, &atlasH) != 0 || atlasW <= 0 || atlasH <= 0) return;
+  const float toU = 1.0f / static_cast<float>(atlasW), toV = 1.0f / static_cast<float>(atlasH);
+  const std::uint32_t tint = PackedTint(label.color);
+  for (const GlyphQuad& q : quads) {
+    const SDL_Rect& s = q.source;
+    batch_.Add(texture, q.dest,
+               {static_cast<float>(s.x) * toU, static_cast<float>(s.y) * toV, static_cast<float>(s.x + s.w) * toU,
+                static_cast<float>(s.y + s.h) * toV},
+               tint);
+  }
   ++stats_.labels;
 }
 

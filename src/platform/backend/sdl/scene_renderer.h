@@ -3,6 +3,8 @@
 // background, then every visible sprite view and text label, farther ones first
 // (larger z is farther; equal depths by sortingOrder, then in creation order).
 // Pictures and glyphs are cached, so a frame that shows nothing new loads nothing.
+// What is drawn goes to SDL in runs of one texture (QuadBatch), so views that share
+// a picture, next to each other in drawing order, cost one call between them.
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "platform/backend/sdl/draw_order.h"
 #include "platform/backend/sdl/font_cache.h"
 #include "platform/backend/sdl/frame_image.h"
+#include "platform/backend/sdl/quad_batch.h"
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/engine.h"
 #include "platform/core/huge_pages.h"
@@ -25,7 +28,8 @@ namespace kc::sdl {
 class SceneRenderer : public FrameRenderer {
  public:
   // `renderer` must outlive this object; its textures are made here.
-  explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), fonts_(renderer) {}
+  explicit SceneRenderer(SDL_Renderer* renderer)
+      : renderer_(renderer), textures_(renderer), fonts_(renderer), batch_(renderer) {}
 
   void Render(Engine& engine) override;
   void Prepare(Engine& engine, const std::string& picture) override;
@@ -67,14 +71,6 @@ class SceneRenderer : public FrameRenderer {
     const TextLabel* label;
     Vec3 position;  // the object's world position and scale
     Vec3 scale;
-  };
-  // The texture modulation of the last draw: views mostly share a tint, and mostly
-  // a picture too. `texture` is the picture's texture it was last set on, so
-  // drawing it again in that tint sets nothing; a glyph atlas is never remembered
-  // (it may be made anew, at the same address, as it grows).
-  struct Tint {
-    std::uint32_t bytes = 0;
-    SDL_Texture* texture = nullptr;
   };
   // The last colour turned into modulation bytes, kept by its bits: views mostly
   // share one.
@@ -121,13 +117,12 @@ class SceneRenderer : public FrameRenderer {
     return colorAtHand_.bytes;
   }
   static std::uint32_t Pack(const Color& color);
-  void ApplyTint(SDL_Texture* texture, std::uint32_t tint, bool lasting);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   FontCache fonts_;
   DrawStats stats_;
-  Tint tint_;
+  QuadBatch batch_;
   ColorAtHand colorAtHand_;
   PictureAtHand pictureAtHand_;
   // This frame's, in creation order: the first itemCount_. The list only grows, so

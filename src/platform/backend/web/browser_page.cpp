@@ -7,6 +7,7 @@ void kc_web_safe_area(int canvasWidth, int canvasHeight, int* topRightBottomLeft
 void kc_web_first_frame_drawn();
 void kc_web_unlock_audio_on_gesture();
 int kc_web_audio_running();
+int kc_web_prefers_reduced_motion();
 void kc_web_watch_visibility(void (*callback)(void*, int), void* userData);
 void kc_web_expose_object_finder(int (*callback)(void*, const char*, float*), void* userData);
 }
@@ -30,6 +31,8 @@ float PixelsPerInch() {
 void FirstFrameDrawn() { kc_web_first_frame_drawn(); }
 
 void UnlockAudioOnFirstGesture() { kc_web_unlock_audio_on_gesture(); }
+
+bool PrefersReducedMotion() { return kc_web_prefers_reduced_motion() != 0; }
 
 bool AudioRunning() { return kc_web_audio_running() != 0; }
 

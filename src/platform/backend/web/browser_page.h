@@ -31,6 +31,9 @@ void UnlockAudioOnFirstGesture();
 // The page's audio plays (false before the first gesture).
 bool AudioRunning();
 
+// The page's `prefers-reduced-motion: reduce`: the system asks for calmer motion.
+bool PrefersReducedMotion();
+
 // Lets the page ask where an object is on the screen (Module.objectPoint(name)):
 // `find` gives its point in the drawable's pixels, origin lower left, if there is one.
 class ObjectFinder {

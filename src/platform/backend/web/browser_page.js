@@ -1,6 +1,10 @@
 // The browser's side of browser_page.h: what the page knows that SDL does not
 // tell the game (the safe area, the page being hidden) and sound unlocking.
 mergeInto(LibraryManager.library, {
+  kc_web_prefers_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   $kcSafeAreaProbe: null,
 
   kc_web_safe_area__deps: ['$kcSafeAreaProbe'],

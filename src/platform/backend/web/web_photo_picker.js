@@ -33,6 +33,35 @@ mergeInto(LibraryManager.library, {
       return '/tmp/picked/photo-' + kcPhotoPicker.picks + '.' + ext;
     },
 
+    // A card picture is 512 pixels square: a phone's photo (4032 x 3024, 12
+    // megapixels) is scaled by the browser, off the game's frame, to 1024 pixels on
+    // its longer side, upright as its EXIF says, before the game sees it, so the
+    // frame that takes it decodes a small picture. Smaller pictures, and any the
+    // browser cannot decode (the game then says what is wrong), pass as they are.
+    longerSide: 1024,
+    scaled: function(file) {
+      var picker = kcPhotoPicker;
+      var asItIs = function() { return file.arrayBuffer(); };
+      if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return asItIs();
+      return createImageBitmap(file, {imageOrientation: 'from-image'}).then(function(bitmap) {
+        var longer = Math.max(bitmap.width, bitmap.height);
+        if (longer <= picker.longerSide) {
+          bitmap.close();
+          return asItIs();
+        }
+        var scale = picker.longerSide / longer;
+        var w = Math.max(1, Math.round(bitmap.width * scale)), h = Math.max(1, Math.round(bitmap.height * scale));
+        var canvas = new OffscreenCanvas(w, h);
+        var context = canvas.getContext('2d');
+        context.imageSmoothingQuality = 'high';
+        context.drawImage(bitmap, 0, 0, w, h);
+        bitmap.close();
+        // A PNG may be a drawing with transparency; a photo keeps to JPEG.
+        var type = file.type === 'image/png' ? 'image/png' : 'image/jpeg';
+        return canvas.convertToBlob({type: type, quality: 0.92}).then(function(blob) { return blob.arrayBuffer(); });
+      }, asItIs);
+    },
+
     // The newest two picks stay; the card being made may still hold the one before.
     keepNewest: function() {
       var names = FS.readdir('/tmp/picked').filter(function(name) { return /^photo-\d+\./.test(name); });
@@ -51,7 +80,7 @@ mergeInto(LibraryManager.library, {
       // Picking the same file again must report again.
       var reset = function() { input.value = ''; };
       if (!file) return reset();
-      file.arrayBuffer().then(function(bytes) {
+      picker.scaled(file).then(function(bytes) {
         reset();
         try { FS.mkdir('/tmp/picked'); } catch (e) { /* there already */ }
         var path = picker.nameFor(file);

@@ -1,5 +1,5 @@
 // Into the grown-ups' corner by mouse, as the gate's three-second hold is a press:
-// the board, the settings overlay, the gate and its "Tap the N". `trace` is the
+// the board, the settings overlay, the gate and its sum. `trace` is the
 // page's trace (web_page.mjs's collectTrace), kept as it grows.
 import { waitFor } from './web_page.mjs';
 
@@ -32,8 +32,11 @@ export async function openCorner(page, trace) {
   await page.waitForTimeout(3500);
   await page.mouse.up();
   const texts = () => trace.filter((e) => e.ev === 'text');
-  await waitFor(() => texts().some((e) => e.object === 'Instruction' && /^Tap the \d$/.test(e.text)), 'the gate\'s question');
-  const answer = texts().filter((e) => e.object === 'Instruction').at(-1).text.slice(-1);
+  const sum = /^What is ([a-z]+) plus ([a-z]+)\?$/;
+  await waitFor(() => texts().some((e) => e.object === 'Instruction' && sum.test(e.text)), 'the gate\'s question');
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const [, first, second] = texts().filter((e) => e.object === 'Instruction').at(-1).text.match(sum);
+  const answer = String(words.indexOf(first) + words.indexOf(second));
   // The four choices' numbers were set in order, Choice0 to Choice3.
   const numbers = texts().filter((e) => e.object === 'Number').slice(-4).map((e) => e.text);
   if (!numbers.includes(answer)) throw new Error(`no choice shows ${answer} (${numbers})`);

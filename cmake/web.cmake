@@ -52,6 +52,9 @@ set(ENV{PKG_CONFIG_PATH} "${KC_WEB_STAGE}/pkgconfig:${KC_WEB_DEPS}/lib/pkgconfig
 # the build is run without scripts/web.sh.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
+# Small before fast: every byte of the wasm is on a first visit's way to the first
+# frame (-Os after the build type's -O3 wins; the link is -Oz, cmake/web/site.cmake).
+add_compile_options(-Os)
 # The engine reports a throwing component and goes on, so exceptions must be caught.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

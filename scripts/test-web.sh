@@ -41,6 +41,8 @@ echo "== web safe area from the page's CSS =="
 node tests/web/safe_area.mjs build/web
 echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
+echo "== web corner: how to add the game to the home screen =="
+node tests/web/install_hint.mjs build/web build/web-test
 echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
 node tests/web/storage.mjs build/web build/web-test
 echo "== web deck packs: desktop to browser, shared, to a fresh browser, back to the desktop =="

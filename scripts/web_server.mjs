@@ -1,7 +1,8 @@
 // Serves the web build (a static folder) over HTTP, gzip-compressed like a real
 // host, with validators so a reload asks "changed?" rather than fetching again.
 //   node scripts/web_server.mjs build/web [port]
-// The browser test imports startServer() to stop and start it.
+// The browser tests import startServer() to stop and start it; `onRequest`, if
+// given, hears the path of every request that reaches the server.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -21,7 +22,7 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-export function startServer(root, port, host = '0.0.0.0') {
+export function startServer(root, port, host = '0.0.0.0', { onRequest = null } = {}) {
   root = path.resolve(root);
   const compressed = new Map();  // file -> {key, body}: each file is compressed once a version
   const server = http.createServer((req, res) => {
@@ -32,6 +33,7 @@ export function startServer(root, port, host = '0.0.0.0') {
       res.writeHead(400).end();
       return;
     }
+    if (onRequest) onRequest(name);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep)) {

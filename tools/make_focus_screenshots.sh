@@ -24,12 +24,11 @@ take() {
     rm -rf "$scratch/data"
     "$game" --headless --assets "$root/assets" --data-dir "$scratch/data" --screen "$size" --script "$tour" "$@" >/dev/null
   }
-  # The gate's number is drawn at random: a first run reads it from the trace.
+  # The gate's sum is drawn at random: a first run reads its answer from the trace.
   sed -e "s|CHOICE|Choice0|" "$root/tools/screenshots/focus_tour.txt" >"$tour"
   play --trace "$scratch/trace.jsonl"
-  answer=$(sed -n 's/.*"object":"Instruction","text":"Tap the \([0-9]*\)".*/\1/p' "$scratch/trace.jsonl" | head -n 1)
-  index=$(grep '"object":"Number"' "$scratch/trace.jsonl" | head -n 4 | grep -n "\"text\":\"$answer\"" | cut -d: -f1)
-  sed -e "s|CHOICE|Choice$((index - 1))|" "$root/tools/screenshots/focus_tour.txt" >"$tour"
+  choice=$("$root/tools/screenshots/gate_choice.sh" "$scratch/trace.jsonl")
+  sed -e "s|CHOICE|$choice|" "$root/tools/screenshots/focus_tour.txt" >"$tour"
   mkdir -p "$out/$size"
   set --
   for shot in $shots; do

@@ -29,18 +29,9 @@ shots="1.5:splash 5.9:start 10.9:category_board 17.3:game_card 18.1:card_tapped 
 # question (tools/screenshots/corner_tour.txt).
 corner_shots="14.6:gate_hold 16.8:gate 19.0:corner_new_deck 21.6:corner_decks 26.6:card_editor 31.0:corner_cards 32.2:corner_delete"
 
-# A number the gate writes in words.
-number_of() {
-  case $1 in
-    two) echo 2 ;; three) echo 3 ;; four) echo 4 ;; five) echo 5 ;;
-    six) echo 6 ;; seven) echo 7 ;; eight) echo 8 ;; nine) echo 9 ;;
-    *) echo "make_screenshots: the gate asks for \"$1\"" >&2 && exit 1 ;;
-  esac
-}
-
-# The gate's sum is drawn at random: a first run reads it from the trace (the
-# instruction, then the four numbers in the order of Choice0..Choice3), and the
-# second taps its answer and takes the shots. name, screen size, safe area
+# The gate's sum is drawn at random: a first run reads it from the trace
+# (tools/screenshots/gate_choice.sh), and the second taps its answer and takes the
+# shots. name, screen size, safe area
 corner() {
   name=$1 size=$2 safe=$3
   tour="$scratch/corner_tour.txt"
@@ -55,14 +46,7 @@ corner() {
   }
   fill Choice0
   play --trace "$scratch/trace.jsonl"
-  sum=$(sed -n 's/.*"object":"Instruction","text":"What is \([a-z]*\) plus \([a-z]*\)?".*/\1 \2/p' \
-    "$scratch/trace.jsonl" | head -n 1)
-  answer=0
-  for word in $sum; do
-    answer=$((answer + $(number_of "$word")))
-  done
-  index=$(grep '"object":"Number"' "$scratch/trace.jsonl" | head -n 4 | grep -n "\"text\":\"$answer\"" | cut -d: -f1)
-  fill "Choice$((index - 1))"
+  fill "$("$root/tools/screenshots/gate_choice.sh" "$scratch/trace.jsonl")"
   set --
   for shot in $corner_shots; do
     set -- "$@" --screenshot "${shot%%:*}:$out/$name/${shot#*:}.png"

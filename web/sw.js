@@ -1,11 +1,24 @@
-// The offline copy: every file of one build, cached under that build's version.
-// A new build has a new version (made from its files' contents), so the browser
-// installs this worker again, caches the new files and drops the old cache.
-const CACHE = 'kidcards-@KC_VERSION@';
+// The offline copy: one version of the game, cached under that version. A new
+// build has a new version (made from its files' contents) and a folder of that
+// name for its files, so the browser installs this worker again, which caches
+// the new version beside the old one and waits. The page tells it to take over
+// at the game's start screen; only then is the old cache dropped. Each worker
+// serves only its own version's cache, so a page never gets files of two versions.
+const VERSION = '@KC_VERSION@';
+const CACHE = 'kidcards-' + VERSION;
+const FOLDER = '@KC_FOLDER@/';
+// Cached on install; the decks' packages and the offline voice are cached as the
+// page fetches them.
 const FILES = @KC_FILES@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // What the page of this version fetched itself is in the cache already.
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    Promise.all(FILES.map((file) => cache.match(file).then((found) => found || cache.add(file))))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -16,11 +29,18 @@ self.addEventListener('activate', (event) => {
 });
 
 // Cached files first, so the game starts with or without a network; the page's
-// options (?seed=7) do not make another page.
+// options (?seed=7) do not make another page. A file of this version fetched
+// from the network is kept for the next time without one.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((cached) => cached || fetch(event.request)));
+  const url = new URL(event.request.url);
+  if (url.origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE).then((cache) =>
+    cache.match(event.request, { ignoreSearch: true }).then((cached) => {
+      if (cached) return cached;
+      return fetch(event.request).then((response) => {
+        if (response.ok && url.pathname.includes('/' + FOLDER)) cache.put(event.request, response.clone());
+        return response;
+      });
+    })));
 });

@@ -1,26 +1,111 @@
-# cmake -DSOURCE=web -DSITE=build/web -P make_site.cmake
-# Copies the page files next to the built game and writes the service worker with
-# this build's file list and a version made from their contents, so a deployed
-# change replaces every cached file and an unchanged build keeps the cache.
-file(COPY "${SOURCE}/" DESTINATION "${SITE}" PATTERN "sw.js" EXCLUDE)
-
-set(files index.html page.js manifest.webmanifest kidcards.js kidcards.wasm kidcards.data)
-file(GLOB icons RELATIVE "${SITE}" "${SITE}/icons/*.png")
-list(APPEND files ${icons})
-set(hashes "")
-foreach(file IN LISTS files)
-  if(NOT EXISTS "${SITE}/${file}")
-    message(FATAL_ERROR "make_site: ${SITE}/${file} is missing")
+# cmake -DSOURCE=web -DGAME=build/wasm/web-game -DSITE=build/web -P make_site.cmake
+# Writes the static site: the page files of SOURCE, and the game built into GAME
+# (kidcards.js/.wasm/.data and its asset packages, packages/*.data with their
+# file lists packages/*.json) in a folder named by the version, a hash of all
+# their contents. index.html and the service worker are stamped with it, so a
+# page only ever asks for files of its own version, and a deployed change
+# replaces every cached file while an unchanged build keeps the cache.
+foreach(var SOURCE GAME SITE)
+  if(NOT ${var})
+    message(FATAL_ERROR "make_site: -D${var}=... is missing")
   endif()
-  file(SHA256 "${SITE}/${file}" hash)
-  string(APPEND hashes "${file} ${hash}\n")
+endforeach()
+
+set(game_files kidcards.js kidcards.wasm kidcards.data)
+file(GLOB packages RELATIVE "${GAME}/packages" "${GAME}/packages/*.json")
+list(SORT packages)
+list(TRANSFORM packages REPLACE "\\.json$" "")
+set(versioned page.js)
+set(hashes "")
+foreach(file IN LISTS game_files)
+  list(APPEND versioned "${file}")
+endforeach()
+foreach(package IN LISTS packages)
+  list(APPEND versioned "packages/${package}.data")
+endforeach()
+foreach(file IN LISTS versioned)
+  if(file STREQUAL "page.js")
+    set(from "${SOURCE}/page.js")
+  else()
+    set(from "${GAME}/${file}")
+  endif()
+  if(NOT EXISTS "${from}")
+    message(FATAL_ERROR "make_site: ${from} is missing")
+  endif()
+  file(SHA256 "${from}" hash_${file})
+  string(APPEND hashes "${file} ${hash_${file}}\n")
+endforeach()
+file(GLOB page_files RELATIVE "${SOURCE}" "${SOURCE}/*" "${SOURCE}/icons/*" "${SOURCE}/screenshots/*")
+list(SORT page_files)
+foreach(file IN LISTS page_files)
+  if(NOT IS_DIRECTORY "${SOURCE}/${file}")
+    file(SHA256 "${SOURCE}/${file}" hash)
+    string(APPEND hashes "${file} ${hash}\n")
+  endif()
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING "${version}" 0 16 version)
+set(folder "v${version}")
 
-list(TRANSFORM files PREPEND "'./")
-list(TRANSFORM files APPEND "'")
-list(JOIN files ",\n  " file_list)
+# A deployment replaces the site: the old version's folder goes.
+file(GLOB old RELATIVE "${SITE}" "${SITE}/v*")
+foreach(dir IN LISTS old)
+  if(IS_DIRECTORY "${SITE}/${dir}" AND NOT dir STREQUAL folder)
+    file(REMOVE_RECURSE "${SITE}/${dir}")
+  endif()
+endforeach()
+foreach(file IN LISTS game_files)
+  file(REMOVE "${SITE}/${file}")  # from builds that put the game at the top
+endforeach()
+
+file(MAKE_DIRECTORY "${SITE}/${folder}/packages")
+foreach(file IN LISTS page_files)
+  if(NOT IS_DIRECTORY "${SOURCE}/${file}" AND NOT file MATCHES "^(sw\\.js|index\\.html|page\\.js)$")
+    get_filename_component(dir "${SITE}/${file}" DIRECTORY)
+    file(COPY "${SOURCE}/${file}" DESTINATION "${dir}")
+  endif()
+endforeach()
+file(COPY "${SOURCE}/page.js" DESTINATION "${SITE}/${folder}")
+foreach(file IN LISTS game_files)
+  file(COPY "${GAME}/${file}" DESTINATION "${SITE}/${folder}")
+endforeach()
+
+# The packages the page fetches after the start: each one's data file, its size
+# and hash, and where each of its files lies in it.
+set(package_entries "")
+set(lazy_files "")
+foreach(package IN LISTS packages)
+  file(COPY "${GAME}/packages/${package}.data" DESTINATION "${SITE}/${folder}/packages")
+  file(READ "${GAME}/packages/${package}.json" metadata)
+  string(JSON files GET "${metadata}" files)
+  file(SIZE "${GAME}/packages/${package}.data" size)
+  list(APPEND package_entries
+    "{\"name\":\"${package}\",\"url\":\"packages/${package}.data\",\"size\":${size},\"sha256\":\"${hash_packages/${package}.data}\",\"files\":${files}}")
+endforeach()
+list(JOIN package_entries ",\n" package_list)
+file(SIZE "${GAME}/kidcards.wasm" wasm_size)
+file(SIZE "${GAME}/kidcards.data" data_size)
+file(WRITE "${SITE}/${folder}/assets.json"
+  "{\"version\":\"${version}\",\"wasmSize\":${wasm_size},\"dataSize\":${data_size},\n\"packages\":[\n${package_list}\n]}\n")
+
+# The service worker caches the game and the menus at once, and the other
+# packages as the page fetches them.
+set(precache ./ manifest.webmanifest)
+foreach(file IN LISTS page_files)
+  if(file MATCHES "^icons/.*\\.png$")
+    list(APPEND precache "${file}")
+  endif()
+endforeach()
+list(APPEND precache "${folder}/page.js" "${folder}/assets.json")
+foreach(file IN LISTS game_files)
+  list(APPEND precache "${folder}/${file}")
+endforeach()
+list(APPEND precache "${folder}/packages/menus.data")
+list(TRANSFORM precache PREPEND "'")
+list(TRANSFORM precache APPEND "'")
+list(JOIN precache ",\n  " file_list)
 set(KC_VERSION "${version}")
-set(KC_FILES "[\n  './',\n  ${file_list}\n]")
+set(KC_FOLDER "${folder}")
+set(KC_FILES "[\n  ${file_list}\n]")
 configure_file("${SOURCE}/sw.js" "${SITE}/sw.js" @ONLY)
+configure_file("${SOURCE}/index.html" "${SITE}/index.html" @ONLY)

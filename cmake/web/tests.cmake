@@ -15,7 +15,7 @@ add_executable(kidcards_web_tests
   tests/own_decks/deck_pack_test.cpp
   tests/support/deck_media_fixture.cpp tests/support/engine_fixture.cpp tests/support/own_deck_folders.cpp)
 target_include_directories(kidcards_web_tests PRIVATE tests "${KC_WEB_DEPS}/include")
-target_link_libraries(kidcards_web_tests PRIVATE kc_own_decks ${KC_WEB_GTEST_MAIN} ${KC_WEB_GTEST})
+target_link_libraries(kidcards_web_tests PRIVATE kc_own_decks kc_offline_voice_builtin ${KC_WEB_GTEST_MAIN} ${KC_WEB_GTEST})
 target_compile_definitions(kidcards_web_tests PRIVATE
   KC_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
   KC_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

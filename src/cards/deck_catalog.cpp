@@ -34,7 +34,9 @@ bool AddDeck(kc::Engine& engine, const std::string& name, std::vector<DeckListin
   scr_level* deck = assets.LoadResource<scr_level>(name);
   if (!deck) return false;  // the load said why
   DeckCover* cover = deck->GetObject().GetComponent<DeckCover>();
-  if (const std::string why = WhyNoTile(*deck, cover); !why.empty()) {
+  // A deck whose cards are still on their way (the web build fetches them when it
+  // is chosen) shows its cover, and is judged once they are there.
+  if (const std::string why = assets.ResourceComing(name) ? "" : WhyNoTile(*deck, cover); !why.empty()) {
     engine.GetLog().Error(assets.ResourceFile(name) + ": " + why + "; the deck gets no tile");
     return false;
   }

@@ -10,6 +10,7 @@
 #include "cards/deck_pictures.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
+#include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
@@ -255,6 +256,8 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   kc::Engine& engine = GetEngine();
   if (scr_SettingsButton* settings = currentSettings.Get()) settings->DisableButton();
   engine.Store().SetString(kSelectedDeckKey, deck->GetObject().Name());
+  // A deck whose pictures and sounds are still on their way comes before the others.
+  engine.GetAssets().ResourceReady(deck->GetObject().Name());
   // Decoded while the camera moves to the game area, so the first card waits for none.
   engine.PreparePictures(FirstCardPictures(*deck));
   selectedGame = true;

@@ -3,11 +3,14 @@
 #include "audio/SoundHelper.h"
 #include "audio/scr_musicHandler.h"
 #include "cards/scr_gameHandler.h"
+#include "cards/selected_deck_key.h"
 #include "decor/scr_windEffect.h"
+#include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/store/stored_settings.h"
 #include "platform/render/text_label.h"
 #include "platform/tween/tweens.h"
 #include "screens/menu_screen_id.h"
@@ -157,6 +160,15 @@ void scr_screenGame::TransitionOnDone() {
   // Presses during the entrance found the buttons locked; from here they count.
   if (scr_button* home = currentHomeButton.Get())
     home->ButtonPressedEvent.Subscribe(*this, &scr_screenGame::HomeButtonPressed);
+  handOverDue = true;
+  UpdateState();
+}
+
+void scr_screenGame::UpdateState() {
+  if (!handOverDue) return;
+  kc::Engine& engine = GetEngine();
+  if (!engine.GetAssets().ResourceReady(engine.Store().GetString(kSelectedDeckKey, ""))) return;
+  handOverDue = false;
   if (scr_gameHandler* handler = currentManager.Get()) handler->Initialize(*this);
 }
 

@@ -57,6 +57,7 @@ class scr_screenGame : public scr_FsmBaseState {
   kc::Ref<scr_button> currentHomeButton;
   kc::Ref<kc::TextLabel> currentText;
   bool shouldReturnToMenu = false;  // the way back to the menu is complete
+  bool handOverDue = false;         // the entrance is over; the card handler waits for the deck
   float buttonSize = 1;             // the home button's resting scale
   kc::Ref<scr_SettingsButton> settingBtn;
   kc::Ref<scr_windEffect> windEffect;  // unset when the scene has none
@@ -64,6 +65,10 @@ class scr_screenGame : public scr_FsmBaseState {
   void Start() override;
   void Enter() override;
   void TransitionOnDone();
+  // Hands over to the card handler once the entrance is over and the chosen deck's
+  // pictures and sounds are all there (the web build fetches them when it is
+  // chosen); the screen runs on meanwhile.
+  void UpdateState() override;
   void HomeButtonPressed(scr_button& source);
   // The way home that a home press starts. The card handler takes it too when it
   // has nothing to show.

@@ -9,13 +9,21 @@
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/game_window.h"
 #include "platform/backend/sdl/openal_output.h"
+#include "platform/assets/assets.h"
 #include "platform/backend/web/browser_page.h"
 #include "platform/backend/web/browser_storage.h"
+#include "platform/backend/web/screen_news.h"
+#include "platform/backend/web/web_asset_arrivals.h"
 #include "platform/backend/web/web_pack_exchange.h"
 #include "platform/backend/web/web_microphone.h"
 #include "platform/backend/web/web_photo_picker.h"
 #include "platform/backend/web/web_text_input.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "corner/scr_Corner.h"
+#include "screens/menu_screen_id.h"
+#include "screens/scr_FiniteStateMachine.h"
+#include "settings/scr_GrownUpGate.h"
 
 namespace kc::app {
 
@@ -43,6 +51,30 @@ struct BrowserGame {
     engine->SetDataStorage(std::make_unique<web::BrowserStorage>());
     engine->SetPackExchange(std::make_unique<web::WebPackExchange>());
     web::UnlockAudioOnFirstGesture();
+    engine->GetAssets().SetArrivals(std::make_unique<web::WebAssetArrivals>());
+  }
+
+  // What the page hears of the game: the start screen showing (an update takes
+  // over there), the grown-ups' gate opening (the offline voice is fetched) and
+  // the corner's list of decks showing (the page adds how to install the game).
+  // Looked for a few times a second, not every frame.
+  void WatchScreens() {
+    if (++framesSinceLook < kLookEveryFrames) return;
+    framesSinceLook = 0;
+    const Scene& scene = engine->GetScene();
+    if (!machine.Get()) machine = Ref<scr_FiniteStateMachine>(scene.FindComponent<scr_FiniteStateMachine>());
+    const scr_FsmBaseState* screen = machine.Get() ? machine->CurrentState().Get() : nullptr;
+    const bool atStart = screen && screen->id == SCREEN_START;
+    if (atStart != wasAtStart) web::StartScreenShowing(atStart);
+    wasAtStart = atStart;
+    if (!voiceAsked && scene.FindComponent<scr_GrownUpGate>()) {
+      engine->GetAssets().Hurry(kOfflineVoice);
+      voiceAsked = true;
+    }
+    const scr_Corner* corner = scene.FindComponent<scr_Corner>();
+    const bool deckList = corner && corner->Showing() == scr_Corner::View::Decks && !corner->CardEditorOpen();
+    if (deckList != wasDeckList) web::CornerDeckListShowing(deckList);
+    wasDeckList = deckList;
   }
 
   // Inside the browser's own event: no animation frame runs while the page is
@@ -60,6 +92,7 @@ struct BrowserGame {
     }
     const bool running = runner.RunOneFrame();
     textInput.Follow(engine->GetKeyboard());
+    WatchScreens();
     // A trace to the console shows each frame's events as they happen.
     engine->GetTrace().Flush();
     if (!drawn) {
@@ -82,6 +115,14 @@ struct BrowserGame {
   web::WebTextInput textInput;
   bool cameBack = false;  // the page was hidden since the last frame
   bool drawn = false;     // a frame is on the screen
+  static constexpr int kLookEveryFrames = 10;
+  // The offline voice's file, in the asset folder's terms (page.js writes it there).
+  static constexpr const char* kOfflineVoice = "voice/cmu_us_slt.flitevox";
+  int framesSinceLook = 0;
+  Ref<scr_FiniteStateMachine> machine;
+  bool wasAtStart = false;
+  bool voiceAsked = false;
+  bool wasDeckList = false;
 };
 
 }  // namespace

@@ -149,7 +149,29 @@ SceneObject* Assets::LoadTemplate(const std::string& path) {
   ContentLoader loader(engine_, *this, path, true);
   SceneObject* root = loader.Build(j, [&](SceneObject& o) { templates_[path] = Ref<SceneObject>(&o); });
   loader.Finish();
+  if (!loader.ComingFiles().empty()) waiting_[path] = loader.ComingFiles();
   return root;
+}
+
+bool Assets::Arrived(const std::vector<std::string>& files) const {
+  return std::none_of(files.begin(), files.end(), [&](const std::string& file) { return Coming(file); });
+}
+
+bool Assets::ResourceComing(const std::string& name) const {
+  auto it = waiting_.find(ResourceFile(name));
+  return it != waiting_.end() && !Arrived(it->second);
+}
+
+bool Assets::ResourceReady(const std::string& name) {
+  const std::string path = ResourceFile(name);
+  if (path.empty() || !arrivals_) return true;
+  // Read first: which files it names is known once it is.
+  FindResource(name);
+  auto it = waiting_.find(path);
+  if (it == waiting_.end() || Arrived(it->second)) return true;
+  for (const std::string& file : it->second)
+    if (Coming(file)) Hurry(file);
+  return false;
 }
 
 std::string Assets::ResourceFile(const std::string& name) const {
@@ -197,6 +219,11 @@ SceneObject* Assets::FindResource(const std::string& name) {
     } else {
       ownDeckStamps_[name] = stamp;
     }
+  }
+  if (auto it = waiting_.find(path); it != waiting_.end() && Arrived(it->second)) {
+    // The old template stays stored, unreachable, as a changed own deck's does.
+    templates_.erase(path);
+    waiting_.erase(it);
   }
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.Get();
   return LoadTemplate(path);

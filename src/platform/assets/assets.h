@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/asset_arrivals.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -68,6 +69,21 @@ class Assets {
     return o ? o->template GetComponent<T>() : nullptr;
   }
 
+  // Files on their way (the web build's); without it every file is there.
+  void SetArrivals(std::unique_ptr<AssetArrivals> arrivals) { arrivals_ = std::move(arrivals); }
+  // Whether `path` is on its way, not there yet.
+  bool Coming(const std::string& path) const { return arrivals_ && arrivals_->Coming(path); }
+  void Hurry(const std::string& path) {
+    if (arrivals_) arrivals_->Hurry(path);
+  }
+  // Whether the resource template `name` has every file it names (reading it if
+  // it has not been). While it has not, those still on their way are hurried;
+  // FindResource reads the template again once they are all there.
+  bool ResourceReady(const std::string& name);
+  // Whether the resource template `name`, as read, lacks files still on their way
+  // (nothing is hurried): what it names cannot be judged yet.
+  bool ResourceComing(const std::string& name) const;
+
   bool SceneExists(const std::string& name) const;
   // Makes the objects of scenes/<name>.json in the running scene.
   bool LoadScene(const std::string& name);
@@ -101,6 +117,10 @@ class Assets {
   mutable std::set<std::string> leftOutNoted_;
   std::map<std::string, std::filesystem::file_time_type> ownDeckStamps_;  // when each own deck was read
   std::map<std::string, Ref<SceneObject>> templates_;  // a failed file maps to an unset ref
+  std::unique_ptr<AssetArrivals> arrivals_;
+  // Templates read while files they name were on their way, with those files.
+  std::map<std::string, std::vector<std::string>> waiting_;
+  bool Arrived(const std::vector<std::string>& files) const;
   std::map<std::string, ClipPtr> clips_;
   std::map<std::string, SpritePtr> sprites_;
   std::map<std::string, FontPtr> fonts_;

@@ -283,15 +283,21 @@ SpritePtr ContentLoader::LoadSprite(const nlohmann::json& value) {
          "\"border\": pixels }");
   }
   std::string error, resolved;
-  if (!Resolve(path, resolved)) return nullptr;
+  if (!Resolve(path, resolved) || OnItsWay(resolved)) return nullptr;
   SpritePtr sprite = assets_.LoadSprite(resolved, ppu, pivot, border, error);
   if (!sprite) Problem(Where(), error);  // the field stays empty; the rest loads on
   return sprite;
 }
 
+bool ContentLoader::OnItsWay(const std::string& resolved) {
+  if (!assets_.Coming(resolved)) return false;
+  coming_.push_back(resolved);
+  return true;
+}
+
 ClipPtr ContentLoader::LoadClip(const std::string& path) {
   std::string error, resolved;
-  if (!Resolve(path, resolved)) return nullptr;
+  if (!Resolve(path, resolved) || OnItsWay(resolved)) return nullptr;
   ClipPtr clip = assets_.LoadClip(resolved, error);
   if (!clip) Problem(Where(), error);
   return clip;

@@ -35,6 +35,9 @@ class ContentLoader final : public LoadContext {
   SpritePtr LoadSprite(const nlohmann::json& value) override;
   ClipPtr LoadClip(const std::string& path) override;
   FontPtr LoadFont(const std::string& path) override;
+  // The pictures and sounds the file names that were on their way (Assets::Coming):
+  // their fields stay empty, with no problem reported.
+  const std::vector<std::string>& ComingFiles() const { return coming_; }
 
  private:
   struct Pending {
@@ -60,6 +63,8 @@ class ContentLoader final : public LoadContext {
   bool Resolve(const std::string& path, std::string& resolved);
   std::vector<std::pair<std::string, SceneObject*>> byPath_;
   std::vector<Pending> pending_;
+  std::vector<std::string> coming_;
+  bool OnItsWay(const std::string& resolved);
   // Where the loader is now. The object is named by its path in the file, or by
   // its own name for the root of a template (whose path is empty).
   std::string objectPath_, componentName_, fieldName_;

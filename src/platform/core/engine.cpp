@@ -127,6 +127,12 @@ bool Engine::LoadFirstScene(const std::string& name) { return SwitchScene(name);
 
 void Engine::ApplyPendingSceneLoad() {
   if (!pendingScene_) return;
+  // A scene whose file is on its way is switched to once it is there; until then
+  // the running scene goes on (the splash, while the web build fetches the menus).
+  if (const std::string file = "scenes/" + *pendingScene_ + ".json"; assets_->Coming(file)) {
+    assets_->Hurry(file);
+    return;
+  }
   const std::string name = *pendingScene_;
   pendingScene_.reset();
   SwitchScene(name);

@@ -9,6 +9,7 @@
 #include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
+#include "platform/tween/tweens.h"
 
 KC_DEFINE_COMPONENT(scr_button)
 
@@ -119,6 +120,11 @@ void scr_button::RestartScale(float startScale, float endScale) {
 // time scale of 0. defaultScale is copied when the routine starts; scaleTime is read
 // at every step.
 kc::Routine scr_button::CoScale(kc::Vec3 defaultScaleAtStart, float startScale, float endScale) {
+  // With calmer motion the press shows only by its sprite: the button keeps its size.
+  if (GetEngine().GetTweens().Calm()) {
+    SetScaleFactor(defaultScaleAtStart, 1);
+    co_return;
+  }
   const kc::Time& time = GetEngine().GetTime();
   const double t0 = time.realtimeSinceStartup;
   double elapsed = 0;

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/store/stored_settings.h"
+#include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
 #include "support/case_name.h"
 
@@ -520,6 +521,21 @@ TEST_P(JumpingScaleTest, ScaleTimeOfZeroOrLessJumpsInTheFrameTheChangeStarts) {
 
 INSTANTIATE_TEST_SUITE_P(ZeroOrLess, JumpingScaleTest, ::testing::Values(0.0f, -1.0f),
                          [](const auto& info) { return "ScaleTime_" + kc::test::Spelled(info.param); });
+
+TEST_F(ButtonTest, WithCalmerMotionAPressKeepsTheButtonsSizeAndStillPresses) {
+  engine().GetTweens().SetCalm(true);
+  button->scaleTime = kEightFrames;
+  button->targetScale = 2;
+  Press();
+  for (int frame = 0; frame < 10; ++frame) {
+    Step();
+    EXPECT_EQ(Scale(*button), kc::Vec3::One()) << "frame " << frame;
+  }
+  Release();
+  EXPECT_EQ(Scale(*button), kc::Vec3::One());
+  ASSERT_FALSE(watcher->heard.empty());
+  EXPECT_NE(watcher->heard.back().find("Button pressed"), std::string::npos);
+}
 
 TEST_F(ButtonTest, ReleaseOffTheButtonGrowsItForAnInstantAndShrinksItBack) {
   button->scaleTime = kEightFrames;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,24 +16,6 @@ namespace kc::decks {
 namespace {
 
 constexpr test::Rgb kRed{230, 20, 20}, kBlue{20, 20, 230};
-
-struct Written {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-  bool IsRed(int x, int y) const { return At(x, y)[0] > 180 && At(x, y)[2] < 80 && At(x, y)[3] == 255; }
-  bool IsBlue(int x, int y) const { return At(x, y)[2] > 180 && At(x, y)[0] < 80 && At(x, y)[3] == 255; }
-  bool IsClear(int x, int y) const { return At(x, y)[3] == 0; }
-};
-
-Written Load(const std::filesystem::path& png) {
-  Written out;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(png.c_str(), &out.w, &out.h, &channels, 4);
-  if (pixels) out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.w) * out.h * 4);
-  stbi_image_free(pixels);
-  return out;
-}
 
 struct OrientationCase {
   const char* label;
@@ -55,7 +35,7 @@ TEST_P(CardPictureOrientationTest, TurnsThePhotoUpright) {
   std::string error;
   ASSERT_TRUE(MakeCardPicture((dir.Path() / "photo.jpg").string(), (dir.Path() / "card.png").string(), error))
       << error;
-  const Written card = Load(dir.Path() / "card.png");
+  const test::CardPixels card = test::ReadCardPicture(dir.Path() / "card.png");
   ASSERT_EQ(card.w, kCardPictureSize);
   ASSERT_EQ(card.h, kCardPictureSize);
   const int c = kCardPictureSize / 2, near = 40, far = kCardPictureSize - 40;
@@ -91,7 +71,7 @@ TEST(CardPictureTest, FitsASmallPngWithoutStretching) {
   test::WritePng(dir.Path() / "tall.png", 50, 100, test::SplitPicture(50, 100, 1.0, kRed, kRed));
   std::string error;
   ASSERT_TRUE(MakeCardPicture((dir.Path() / "tall.png").string(), (dir.Path() / "card.png").string(), error));
-  const Written card = Load(dir.Path() / "card.png");
+  const test::CardPixels card = test::ReadCardPicture(dir.Path() / "card.png");
   ASSERT_EQ(card.w, kCardPictureSize);
   // Half as wide as tall: 256 pixels across the middle, the rest clear.
   EXPECT_TRUE(card.IsClear(125, 256));

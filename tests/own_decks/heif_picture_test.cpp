@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include "own_decks/card_picture.h"
 #include "own_decks/heic_fixture.h"
 #include "support/deck_media_fixture.h"
@@ -15,24 +13,6 @@ namespace kc::decks {
 namespace {
 
 constexpr test::Rgb kRed{230, 20, 20}, kBlue{20, 20, 230};
-
-struct Written {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-  bool IsRed(int x, int y) const { return At(x, y)[0] > 180 && At(x, y)[2] < 80 && At(x, y)[3] == 255; }
-  bool IsBlue(int x, int y) const { return At(x, y)[2] > 180 && At(x, y)[0] < 80 && At(x, y)[3] == 255; }
-  bool IsClear(int x, int y) const { return At(x, y)[3] == 0; }
-};
-
-Written Load(const std::filesystem::path& png) {
-  Written out;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(png.c_str(), &out.w, &out.h, &channels, 4);
-  if (pixels) out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.w) * out.h * 4);
-  stbi_image_free(pixels);
-  return out;
-}
 
 // An iPhone's photo: the same picture as HEIC makes the same card, wide and with its
 // colours on their sides; a HEIC file cut short is refused as damaged.
@@ -45,7 +25,7 @@ TEST(HeifPictureTest, AHeicPhotoMakesTheCardItsPngWould) {
   std::string error;
   ASSERT_TRUE(MakeCardPicture((dir.Path() / "IMG_0001.HEIC").string(), (dir.Path() / "card.png").string(), error))
       << error;
-  const Written card = Load(dir.Path() / "card.png");
+  const test::CardPixels card = test::ReadCardPicture(dir.Path() / "card.png");
   ASSERT_EQ(card.w, kCardPictureSize);
   const int c = kCardPictureSize / 2;
   EXPECT_TRUE(card.IsRed(40, c));

@@ -17,8 +17,12 @@ target=$1
 seconds=$2
 build=build/fuzz
 
-if [ ! -f "$build/build.ninja" ]; then cmake --preset fuzz >/dev/null; fi
-cmake --build --preset fuzz --target "${target}_fuzz" -- -j6 >/dev/null
+# scripts/fuzz-all.sh builds every target first and runs several of these at once,
+# which must not build in the same tree at the same time.
+if [ -z "${KC_FUZZ_BUILT:-}" ]; then
+  if [ ! -f "$build/build.ninja" ]; then cmake --preset fuzz >/dev/null; fi
+  cmake --build --preset fuzz --target "${target}_fuzz" -- -j6 >/dev/null
+fi
 
 corpus=$build/corpus/$target
 seeds=$build/seeds/$target

@@ -83,7 +83,7 @@ bool IsGamepadButton(std::string_view name) {
   return std::find(std::begin(kButtons), std::end(kButtons), name) != std::end(kButtons);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string QuotedWord(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Shape(const EventSyntax& syntax) {
   std::string shape = "T " + std::string(syntax.word);
@@ -92,7 +92,7 @@ std::string Shape(const EventSyntax& syntax) {
   if (syntax.arguments == Arguments::Name) {
     shape += syntax.kind == Kind::Type ? " TEXT" : syntax.kind == Kind::Drop ? " PATH" : " NAME";
   }
-  return Quoted(shape);
+  return QuotedWord(shape);
 }
 
 // Thrown for the first fault on a line; caught once and labelled with file and line.
@@ -102,7 +102,7 @@ struct LineError {
 
 float ParseCoordinate(std::string_view axis, std::string_view word) {
   const std::optional<double> value = ParseNumber(word);
-  if (!value) throw LineError{std::string(axis) + " must be a number, got " + Quoted(word)};
+  if (!value) throw LineError{std::string(axis) + " must be a number, got " + QuotedWord(word)};
   if (*value < 0 || *value > 1) {
     throw LineError{std::string(axis) + " must be between 0 and 1, got " + std::string(word)};
   }
@@ -116,14 +116,14 @@ ScriptEvent ParseEventLine(std::string_view rest, int lineNumber) {
 
   const std::string_view timeWord = TakeWord(rest);
   const std::optional<double> time = ParseSeconds(timeWord);
-  if (!time) throw LineError{"time must be a non-negative number of seconds, got " + Quoted(timeWord)};
+  if (!time) throw LineError{"time must be a non-negative number of seconds, got " + QuotedWord(timeWord)};
   event.time = *time;
 
   const std::string_view eventWord = TakeWord(rest);
   if (eventWord.empty()) throw LineError{"expected an event after the time"};
   const auto* syntax = std::find_if(std::begin(kEventSyntax), std::end(kEventSyntax),
                                     [&](const EventSyntax& s) { return s.word == eventWord; });
-  if (syntax == std::end(kEventSyntax)) throw LineError{"unknown event " + Quoted(eventWord)};
+  if (syntax == std::end(kEventSyntax)) throw LineError{"unknown event " + QuotedWord(eventWord)};
   event.kind = syntax->kind;
 
   auto wrongShape = [&] { return LineError{"expected " + Shape(*syntax)}; };
@@ -146,7 +146,7 @@ ScriptEvent ParseEventLine(std::string_view rest, int lineNumber) {
       event.objectName = std::string(TakeWord(rest));
       if (event.objectName.empty() || !TakeWord(rest).empty()) throw wrongShape();
       if (event.kind == Kind::Button && !IsGamepadButton(event.objectName)) {
-        throw LineError{"unknown gamepad button " + Quoted(event.objectName) + " (a, b, x, y, back, start, "
+        throw LineError{"unknown gamepad button " + QuotedWord(event.objectName) + " (a, b, x, y, back, start, "
                         "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)"};
       }
       break;
@@ -193,7 +193,7 @@ ScriptParseResult LoadInputScript(const std::string& path) {
   const kc::FileRead read = kc::ReadRegularFile(path, kMaxScriptBytes);
   if (!read.Ok()) {
     const std::string why = read.status == kc::FileRead::Status::Missing ? "file not found" : read.error;
-    return ScriptError{"cannot read input script " + Quoted(path) + ": " + why};
+    return ScriptError{"cannot read input script " + QuotedWord(path) + ": " + why};
   }
   return ParseInputScript(read.bytes, path);
 }

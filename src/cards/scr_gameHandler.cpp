@@ -61,7 +61,7 @@ constexpr float kDropTime = 0.7f;
 constexpr float kLabelDropDelay = 0.2f;
 
 // Stored names come from elsewhere; quoted as JSON they cannot break the log line.
-std::string Quoted(const std::string& text) {
+std::string QuotedText(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -150,7 +150,7 @@ bool scr_gameHandler::LoadDeck() {
   }
   currentLevel = engine.GetAssets().LoadResource<scr_level>(name);
   if (!currentLevel) {
-    log.Error("scr_gameHandler: there is no deck named " + Quoted(name) +
+    log.Error("scr_gameHandler: there is no deck named " + QuotedText(name) +
               " among the built-in decks or the own decks; back to the category board");
     return false;
   }

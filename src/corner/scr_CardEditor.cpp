@@ -66,7 +66,7 @@ kc::SceneObject* FindPath(kc::SceneObject& root, const std::string& path) {
 
 kc::TextLabel* LabelOf(kc::SceneObject* object) { return object ? object->GetComponent<kc::TextLabel>() : nullptr; }
 
-void SetLabel(kc::SceneObject* object, const std::string& text) {
+void SetEditorLabel(kc::SceneObject* object, const std::string& text) {
   if (kc::TextLabel* label = LabelOf(object)) label->SetText(text);
 }
 
@@ -102,7 +102,7 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   kc::SceneObject& root = GetObject();
   if (kc::SceneObject* question = root.FindChild("QuestionField"))
     if (auto* field = question->GetComponent<scr_TextField>()) field->SetValue(kc::decks::kDefaultQuestion);
-  SetLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
+  SetEditorLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
   if (!card) return;
 
   std::vector<kc::decks::CardSummary> cards;
@@ -174,7 +174,7 @@ void scr_CardEditor::Start() {
       field->placeholder = "Tap to choose a photo";
       field->SetValue(field->value);  // shown at once
     }
-    SetLabel(root.FindChild("PictureHint"), "Choose a photo or take one");
+    SetEditorLabel(root.FindChild("PictureHint"), "Choose a photo or take one");
   }
   if (kc::SceneObject* q = root.FindChild("QuestionRecorder"))
     questionRecorder_ = kc::Ref<scr_Recorder>(q->GetComponent<scr_Recorder>());
@@ -343,7 +343,7 @@ std::string scr_CardEditor::MessageText() const {
   return label ? label->Text() : "";
 }
 
-void scr_CardEditor::Say(const std::string& text) { SetLabel(GetObject().FindChild("Message"), text); }
+void scr_CardEditor::Say(const std::string& text) { SetEditorLabel(GetObject().FindChild("Message"), text); }
 
 void scr_CardEditor::ShowRecorders() {
   struct Shown {
@@ -358,7 +358,7 @@ void scr_CardEditor::ShowRecorders() {
     const bool recorded = !shown.recorder->Recording().empty();
     const bool hasClip = recorded || !shown.clip.existing.empty();
     if (kc::SceneObject* record = object.FindChild("btn_Record"))
-      SetLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop"
+      SetEditorLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop"
                                            : hasClip                     ? "Record again"
                                                                          : "Record");
     if (kc::SceneObject* play = object.FindChild("btn_Play"))
@@ -366,7 +366,7 @@ void scr_CardEditor::ShowRecorders() {
     // The recorder's own message ("Recording...", no microphone) takes the status's place.
     const kc::TextLabel* message = LabelOf(object.FindChild("Message"));
     const bool saying = message && !message->Text().empty();
-    SetLabel(object.FindChild("Status"), shown.recorder->IsRecording() || saying ? ""
+    SetEditorLabel(object.FindChild("Status"), shown.recorder->IsRecording() || saying ? ""
                                          : recorded                              ? "New recording"
                                          : hasClip                               ? "Recorded"
                                                                                  : shown.unrecorded);

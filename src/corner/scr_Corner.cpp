@@ -29,7 +29,7 @@ namespace {
 constexpr float kEditorZ = -0.6f;
 constexpr float kRowZ = -0.1f;
 
-void SetLabel(kc::SceneObject* object, const std::string& text) {
+void SetCornerLabel(kc::SceneObject* object, const std::string& text) {
   if (!object) return;
   if (auto* label = object->GetComponent<kc::TextLabel>()) label->SetText(text);
 }
@@ -195,11 +195,11 @@ void scr_Corner::ShowCards(const std::string& deck) {
 void scr_Corner::ShowChrome() {
   kc::SceneObject& corner = GetObject();
   const bool decks = view_ == View::Decks;
-  SetLabel(corner.FindChild("Title"), decks ? "Your decks" : DeckTitle(deck_));
+  SetCornerLabel(corner.FindChild("Title"), decks ? "Your decks" : DeckTitle(deck_));
   SetShown(corner.FindChild("btn_Back"), !decks);
   SetShown(corner.FindChild("btn_Access"), decks);  // where Back stands on a deck's cards
-  if (kc::SceneObject* add = corner.FindChild("btn_Add")) SetLabel(add->FindChild("Label"), decks ? "New deck" : "Add card");
-  SetLabel(corner.FindChild("Problem"), problem_);
+  if (kc::SceneObject* add = corner.FindChild("btn_Add")) SetCornerLabel(add->FindChild("Label"), decks ? "New deck" : "Add card");
+  SetCornerLabel(corner.FindChild("Problem"), problem_);
 }
 
 std::string scr_Corner::DeckTitle(const std::string& deck) const {
@@ -229,11 +229,11 @@ void scr_Corner::MakeRows() {
   page_ = kc::corner::PageOfList(items, top - bottom, rowHeight * scale_, page_.page);
 
   kc::SceneObject& corner = GetObject();
-  SetLabel(corner.FindChild("PageLabel"),
+  SetCornerLabel(corner.FindChild("PageLabel"),
            page_.pages > 1 ? std::to_string(page_.page + 1) + " / " + std::to_string(page_.pages) : "");
   SetShown(corner.FindChild("btn_PagePrevious"), page_.pages > 1);
   SetShown(corner.FindChild("btn_PageNext"), page_.pages > 1);
-  SetLabel(corner.FindChild("EmptyHint"), items > 0 ? ""
+  SetCornerLabel(corner.FindChild("EmptyHint"), items > 0 ? ""
                                           : decks ? "No decks yet. Tap \"New deck\" to make one."
                                                   : "No cards yet. Tap \"Add card\" to make the first.");
 
@@ -258,7 +258,7 @@ void scr_Corner::MakeRow(const kc::SceneObject& rowTemplate, std::size_t positio
   row.SetParent(&GetObject(), false);
   row.SetLocalScale({scale_, scale_, 1});
   rows_.emplace_back(&row);
-  SetLabel(row.FindChild("Label"), label);
+  SetCornerLabel(row.FindChild("Label"), label);
   const bool decks = view_ == View::Decks;
   struct Action {
     const char* child;
@@ -296,7 +296,7 @@ bool scr_Corner::Outcome(bool ok, const std::string& problem) {
 void scr_Corner::SetProblem(const std::string& problem) {
   problem_ = problem;
   if (!problem.empty()) GetEngine().GetLog().Warning("grown-ups' corner: " + problem);
-  SetLabel(GetObject().FindChild("Problem"), problem_);
+  SetCornerLabel(GetObject().FindChild("Problem"), problem_);
 }
 
 void scr_Corner::ClosePressed(scr_button& /*source*/) {
@@ -389,7 +389,7 @@ void scr_Corner::Ask(Asked what, std::size_t position, const std::string& questi
   asked_ = what;
   askedAbout_ = position;
   if (kc::SceneObject* confirm = GetObject().FindChild("Confirm")) {
-    SetLabel(confirm->FindChild("Question"), question);
+    SetCornerLabel(confirm->FindChild("Question"), question);
     confirm->SetActive(true);
   }
 }
@@ -399,7 +399,7 @@ void scr_Corner::AskName(Asked what, std::size_t position, const std::string& pr
   askedAbout_ = position;
   kc::SceneObject* entry = GetObject().FindChild("NameEntry");
   if (!entry) return;
-  SetLabel(entry->FindChild("Prompt"), prompt);
+  SetCornerLabel(entry->FindChild("Prompt"), prompt);
   entry->SetActive(true);
   if (kc::SceneObject* field = entry->FindChild("Field"))
     if (auto* f = field->GetComponent<scr_TextField>()) {

@@ -33,7 +33,7 @@ std::string Trim(const std::string& s) {
   return b < e ? std::string(b, e) : std::string();
 }
 
-std::string Lower(std::string s) {
+std::string LowerAscii(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -125,7 +125,7 @@ CsvResult ParseCardsCsv(const std::string& input) {
   enum Column { File, Name, QuestionText, AnswerClip, QuestionClip, Unused };
   std::vector<Column> columns;
   for (const std::string& header : rows.front().cells) {
-    const std::string h = Lower(Trim(header));
+    const std::string h = LowerAscii(Trim(header));
     columns.push_back(h == "file" ? File : h == "name" ? Name : h == "question" ? QuestionText
                       : h == "answer clip" ? AnswerClip : h == "question clip" ? QuestionClip : Unused);
   }

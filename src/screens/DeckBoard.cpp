@@ -26,7 +26,7 @@ KC_DEFINE_COMPONENT(DeckBoard)
 
 namespace {
 constexpr float kPageButtonZ = -1;
-constexpr float kPopTime = 0.25f;
+constexpr float kTilePopTime = 0.25f;
 
 // The visible safe area around the camera, as (left, bottom) and (right, top)
 // offsets from it; a scene without a camera gets a 10 x 10 view.
@@ -322,7 +322,7 @@ void DeckBoard::Turn(int by) {
     kc::SceneObject* made = tiles_[i].Get();
     if (!made || !made->ActiveSelf()) continue;
     made->SetLocalScale(kc::Vec3::Zero());
-    tweens.ScaleTo(*made, tileScale_, {.time = kPopTime, .ease = kc::Ease::OutBack});
+    tweens.ScaleTo(*made, tileScale_, {.time = kTilePopTime, .ease = kc::Ease::OutBack});
   }
 }
 

@@ -39,7 +39,7 @@ const kc::Vec3 kQuestionLabelAt{0, -12.5f, -5};
 
 constexpr float kPopupVolume = 0.5f;
 constexpr float kPopupDelay = 0.1f;
-constexpr float kClickVolume = 0.6f;
+constexpr float kGameClickVolume = 0.6f;
 constexpr float kSwoopVolume = 0.3f;
 constexpr float kShrinkVolume = 0.07f;
 constexpr float kChooseMusicDelay = 1;
@@ -48,7 +48,7 @@ constexpr float kHomeShrinkTime = 0.5f;
 constexpr float kShuffleShrinkTime = 0.4f;
 constexpr float kMenuAreaY = 0;
 constexpr float kCameraTime = 1;
-constexpr float kCameraDelay = 0.2f;
+constexpr float kGameCameraDelay = 0.2f;
 
 // A clone of a button template at a world position, locked until the entrance is over.
 kc::Ref<scr_button> CloneLocked(kc::Engine& engine, const kc::Ref<scr_button>& buttonTemplate, const kc::Vec3& at) {
@@ -68,12 +68,12 @@ kc::Ref<scr_button> ClonePinned(kc::Engine& engine, const kc::Ref<scr_button>& b
   return clone;
 }
 
-kc::SceneObject* ObjectOf(const kc::Ref<scr_button>& button) {
+kc::SceneObject* ButtonObject(const kc::Ref<scr_button>& button) {
   scr_button* b = button.Get();
   return b ? &b->GetObject() : nullptr;
 }
 
-void Enable(const kc::Ref<scr_button>& button, bool enabled) {
+void EnableButton(const kc::Ref<scr_button>& button, bool enabled) {
   if (scr_button* b = button.Get()) b->SetEnabled(enabled);
 }
 }  // namespace
@@ -119,12 +119,12 @@ void scr_screenGame::Enter() {
   currentPreviousButton =
       ClonePinned(engine, buttonPrevious, AnchorPoint::DownCenter, {-kPagingButtonsApart, kPagingButtonsUp}, kButtonZ);
   // The card handler pops these in when its first card has arrived.
-  for (kc::SceneObject* paging : {ObjectOf(currentPreviousButton), ObjectOf(currentNextButton)})
+  for (kc::SceneObject* paging : {ButtonObject(currentPreviousButton), ButtonObject(currentNextButton)})
     if (paging) paging->SetLocalScale(kc::Vec3::Zero());
 
   currentShuffleButton =
       ClonePinned(engine, buttonShuffle, AnchorPoint::UpperRight, {-kShuffleInsetX, -kCornerInsetY}, kButtonZ);
-  if (kc::SceneObject* shuffle = ObjectOf(currentShuffleButton))
+  if (kc::SceneObject* shuffle = ButtonObject(currentShuffleButton))
     tweens.ScaleFrom(*shuffle, {0, 0, 1}, {.time = kGrowTime, .ease = kc::Ease::OutBack});
 
   GetObject().AddComponent<scr_Message>()->Init(Self(), "TransitionOnDone", kEntranceTime);
@@ -132,7 +132,7 @@ void scr_screenGame::Enter() {
 
   currentHomeButton =
       ClonePinned(engine, buttonHome, AnchorPoint::UpperLeft, {kCornerInsetX, -kCornerInsetY}, kHomeZ);
-  if (kc::SceneObject* home = ObjectOf(currentHomeButton)) {
+  if (kc::SceneObject* home = ButtonObject(currentHomeButton)) {
     home->SetLocalScale(kc::Vec3::Zero());
     tweens.ScaleTo(*home, {buttonSize, buttonSize, 1}, {.time = kGrowTime, .ease = kc::Ease::OutBack});
   }
@@ -155,8 +155,8 @@ void scr_screenGame::Enter() {
 }
 
 void scr_screenGame::TransitionOnDone() {
-  Enable(currentShuffleButton, true);
-  Enable(currentHomeButton, true);
+  EnableButton(currentShuffleButton, true);
+  EnableButton(currentHomeButton, true);
   // Presses during the entrance found the buttons locked; from here they count.
   if (scr_button* home = currentHomeButton.Get())
     home->ButtonPressedEvent.Subscribe(*this, &scr_screenGame::HomeButtonPressed);
@@ -176,7 +176,7 @@ void scr_screenGame::HomeButtonPressed(scr_button& /*source*/) { GoHome(); }
 
 void scr_screenGame::GoHome() {
   kc::Engine& engine = GetEngine();
-  Enable(currentHomeButton, false);
+  EnableButton(currentHomeButton, false);
   if (scr_SettingsButton* settings = settingBtn.Get()) settings->DisableButton();
   scr_gameHandler* handler = currentManager.Get();
   if (handler) {
@@ -184,7 +184,7 @@ void scr_screenGame::GoHome() {
     handler->StopAllVoices();
   }
   if (SoundOn()) {
-    SoundHelper::PlaySound(engine, sfxClick, kClickVolume);
+    SoundHelper::PlaySound(engine, sfxClick, kGameClickVolume);
     SoundHelper::PlaySound(engine, sfxSwoop, kSwoopVolume, 1, 0.5f);
     SoundHelper::PlaySound(engine, sfxSwoop, kSwoopVolume, 1.2f, 0.7f);
     SoundHelper::PlaySound(engine, sfxShrink, kShrinkVolume, 1.2f, 1);
@@ -196,13 +196,13 @@ void scr_screenGame::GoHome() {
 void scr_screenGame::ReturnToMenu() {
   kc::Tweens& tweens = GetEngine().GetTweens();
   // A grow-in still running would fight the shrink: it starts from where the button is.
-  if (kc::SceneObject* home = ObjectOf(currentHomeButton)) {
+  if (kc::SceneObject* home = ButtonObject(currentHomeButton)) {
     tweens.StopAll(*home);
     tweens.ScaleTo(*home, kc::Vec3::Zero(),
                    {.time = kHomeShrinkTime, .ease = kc::Ease::InBack, .onComplete = "MoveCameraBack",
                     .completeTarget = Self()});
   }
-  if (kc::SceneObject* shuffle = ObjectOf(currentShuffleButton))
+  if (kc::SceneObject* shuffle = ButtonObject(currentShuffleButton))
     tweens.ScaleTo(*shuffle, kc::Vec3::Zero(), {.time = kShuffleShrinkTime, .ease = kc::Ease::InBack});
 }
 
@@ -210,7 +210,7 @@ void scr_screenGame::MoveCameraBack() {
   kc::Engine& engine = GetEngine();
   if (kc::Camera* camera = engine.MainCamera())
     engine.GetTweens().MoveTo(camera->GetObject(), kc::Axis::Y, kMenuAreaY,
-                              {.time = kCameraTime, .delay = kCameraDelay, .ease = kc::Ease::OutSine,
+                              {.time = kCameraTime, .delay = kGameCameraDelay, .ease = kc::Ease::OutSine,
                                .onComplete = "MovedCamera", .completeTarget = Self()});
 }
 
@@ -218,7 +218,7 @@ void scr_screenGame::MovedCamera() {
   if (scr_windEffect* wind = windEffect.Get()) wind->SetActive(true);
   kc::Scene& scene = GetEngine().GetScene();
   // The shuffle button goes with the home button: every visit clones a new one.
-  for (kc::SceneObject* button : {ObjectOf(currentHomeButton), ObjectOf(currentShuffleButton)})
+  for (kc::SceneObject* button : {ButtonObject(currentHomeButton), ButtonObject(currentShuffleButton)})
     if (button) scene.Destroy(*button);
   if (scr_gameHandler* handler = currentManager.Get()) scene.Destroy(handler->GetObject());
   shouldReturnToMenu = true;

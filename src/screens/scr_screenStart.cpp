@@ -26,8 +26,8 @@ constexpr float kLogoInsetX = 0.7f;
 constexpr float kLogoInsetY = 0.4f;
 
 constexpr float kSwooshVolume = 0.5f;
-constexpr float kChooseMusicDelay = 0.41f;
-constexpr float kMenuAreaY = 0.0f;  // where the camera goes when the screen leaves
+constexpr float kStartChooseMusicDelay = 0.41f;
+constexpr float kStartMenuAreaY = 0.0f;  // where the camera goes when the screen leaves
 
 const kc::Vec3 kGone{0, 0, 0};
 const kc::Vec3 kButtonRest{1.35f, 1.35f, 1};
@@ -120,7 +120,7 @@ void scr_screenStart::ScaleDown() {
 
 void scr_screenStart::currentStartButton_ButtonPressedEvent(scr_button& /*source*/) {
   if (pressedPlay) return;
-  if (scr_musicHandler* music = musicManager.Get()) music->PlayChooseMusic(kChooseMusicDelay);
+  if (scr_musicHandler* music = musicManager.Get()) music->PlayChooseMusic(kStartChooseMusicDelay);
   pressedPlay = true;
   if (scr_button* button = currentStartButton.Get()) button->SetEnabled(false);
   StartTransitionOff();
@@ -138,7 +138,7 @@ void scr_screenStart::StartTransitionOff() {
   // The camera's arrival is what ends the screen; a scene without a camera shows
   // nothing to leave from, so the screen then stays.
   if (kc::Camera* camera = engine.MainCamera())
-    engine.GetTweens().MoveTo(camera->GetObject(), kc::Axis::Y, kMenuAreaY,
+    engine.GetTweens().MoveTo(camera->GetObject(), kc::Axis::Y, kStartMenuAreaY,
                               {.time = 1, .delay = 1, .ease = kc::Ease::InOutSine, .onComplete = "TransitionOffDone",
                                .completeTarget = Self()});
   if (SoundOn() && HasSwoosh()) {

@@ -21,7 +21,7 @@ static_assert(kSlotColumns * kSlotRows == scr_GrownUpGate::kChoices, "every slot
 constexpr float kSlotsTop = 0.1f;
 
 // Times compare with the engine's slack: a hold of exactly 3 s of 1/64 s steps opens.
-constexpr float kTimeSlack = 1e-6f;
+constexpr float kGateTimeSlack = 1e-6f;
 
 kc::SceneObject* Child(kc::SceneObject& parent, const std::string& name, kc::Engine& engine) {
   kc::SceneObject* child = parent.FindChild(name);
@@ -65,7 +65,7 @@ void scr_GrownUpGate::Update() {
     held_ = 0;
   }
   ShowHoldProgress();
-  if (held_ + kTimeSlack >= holdSeconds) Ask();
+  if (held_ + kGateTimeSlack >= holdSeconds) Ask();
 }
 
 void scr_GrownUpGate::ShowHoldProgress() {

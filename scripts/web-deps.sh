@@ -76,7 +76,8 @@ build_library() {  # name, package, unpacked directory, CMake source, options...
   key=$(recipe_key "$package" "$dir" "$source" "$@")
   installed=$deps/$name-$key
   if [ ! -f "$installed/.built" ]; then
-    [ "$package" = - ] || fetch_source "$package" "$dir"
+    # The two lanes below fetch one at a time: they share the private apt folders.
+    [ "$package" = - ] || { flock 8 && fetch_source "$package" "$dir"; } 8>"$deps/.fetch-lock"
     echo "== $name for wasm =="
     rm -rf "$deps/build-$name" "$installed"
     local start=$SECONDS
@@ -95,49 +96,72 @@ build_library() {  # name, package, unpacked directory, CMake source, options...
 
 src=$deps/src
 
-# SDL2 with only what the game uses: video, events, touch, timers and game
-# controllers (the page's Gamepad API, through SDL's joystick part). Sound goes
-# through emscripten's OpenAL and the microphone through the page, so SDL's audio is
-# off, and so are the subsystems a browser game never asks for. The known answers of
-# the configure checks are preloaded (cmake/web/sdl2-checks.cmake): each check is a
-# whole emcc run, and asking them all took minutes.
-build_library SDL2 libsdl2 SDL2-2.26.5 "$src/SDL2-2.26.5" -C "$root/cmake/web/sdl2-checks.cmake" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=ON \
-  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
-  -DSDL_CPUINFO=OFF
+# The libraries build in two lanes at once: much of a library's time is its configure
+# checks, one emcc run after another on one core. A library that needs another
+# (vorbis ogg, libzip zlib) is in its lane after it.
+lane_one() {
+  # SDL2 with only what the game uses: video, events, touch, timers and game
+  # controllers (the page's Gamepad API, through SDL's joystick part). Sound goes
+  # through emscripten's OpenAL and the microphone through the page, so SDL's audio is
+  # off, and so are the subsystems a browser game never asks for. The known answers of
+  # the configure checks are preloaded (cmake/web/sdl2-checks.cmake): each check is a
+  # whole emcc run, and asking them all took minutes.
+  build_library SDL2 libsdl2 SDL2-2.26.5 "$src/SDL2-2.26.5" -C "$root/cmake/web/sdl2-checks.cmake" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=ON \
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    -DSDL_CPUINFO=OFF
 
-# FreeType, static and alone: no zlib, libpng, bzip2, brotli or HarfBuzz.
-build_library FreeType freetype freetype-2.12.1 "$src/freetype-2.12.1" \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  build_library ogg libogg libogg-1.3.5 "$src/libogg-1.3.5" -C "$root/cmake/web/ogg-checks.cmake" \
+    -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
 
-build_library ogg libogg libogg-1.3.5 "$src/libogg-1.3.5" -C "$root/cmake/web/ogg-checks.cmake" \
-  -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
-build_library vorbis libvorbis libvorbis-1.3.7 "$src/libvorbis-1.3.7" -DBUILD_TESTING=OFF
-# Only the medium converter, the one the editor uses: the best one's tables alone
-# are 1.4 MB of wasm.
-build_library samplerate libsamplerate libsamplerate-0.2.2 "$src/libsamplerate-0.2.2" \
-  -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON \
-  -DLIBSAMPLERATE_ENABLE_SINC_BEST_CONVERTER=OFF -DLIBSAMPLERATE_ENABLE_SINC_FAST_CONVERTER=OFF
-build_library ebur128 libebur128 libebur128-1.2.6 "$src/libebur128-1.2.6" -DENABLE_TESTS=OFF
-build_library mpg123 mpg123 mpg123-1.31.2 "$src/mpg123-1.31.2/ports/cmake" \
-  -DCMAKE_PROJECT_INCLUDE="$root/cmake/web/mpg123-checks.cmake" -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF \
-  -DNETWORK=OFF
-# libexif's and flite's own builds do not cross-compile for wasm; their file lists
-# are in cmake/web/.
-build_library libexif libexif libexif-libexif-0_6_24-release "$root/cmake/web/libexif" \
-  -DLIBEXIF_SOURCE="$src/libexif-libexif-0_6_24-release"
-build_library flite flite flite-2.2 "$root/cmake/web/flite" -DFLITE_SOURCE="$src/flite-2.2"
+  build_library vorbis libvorbis libvorbis-1.3.7 "$src/libvorbis-1.3.7" -DBUILD_TESTING=OFF
 
-# zlib alone (from its file list in cmake/web/zlib/: Debian's tarball lacks what
-# zlib's own build needs), then libzip on it with no other compression or crypto:
-# packs are plain deflate.
-build_library zlib zlib zlib-1.2.13.dfsg "$root/cmake/web/zlib" -DZLIB_SOURCE="$src/zlib-1.2.13.dfsg"
-# libzip takes in zlib's headers, so its key covers zlib's recipe (the variable is
-# otherwise unused).
-build_library libzip libzip libzip-1.7.3 "$src/libzip-1.7.3" -C "$root/cmake/web/libzip-checks.cmake" \
-  -DKC_ZLIB_RECIPE="$root/cmake/web/zlib" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
-  -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
-  -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+  # Only the medium converter, the one the editor uses: the best one's tables alone
+  # are 1.4 MB of wasm.
+  build_library samplerate libsamplerate libsamplerate-0.2.2 "$src/libsamplerate-0.2.2" \
+    -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON \
+    -DLIBSAMPLERATE_ENABLE_SINC_BEST_CONVERTER=OFF -DLIBSAMPLERATE_ENABLE_SINC_FAST_CONVERTER=OFF
 
-build_library gtest - googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
-  -DCMAKE_CXX_FLAGS=-fexceptions
+  build_library ebur128 libebur128 libebur128-1.2.6 "$src/libebur128-1.2.6" -DENABLE_TESTS=OFF
+
+  build_library gtest - googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
+    -DCMAKE_CXX_FLAGS=-fexceptions
+}
+
+lane_two() {
+  # FreeType, static and alone: no zlib, libpng, bzip2, brotli or HarfBuzz.
+  build_library FreeType freetype freetype-2.12.1 "$src/freetype-2.12.1" \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+  build_library mpg123 mpg123 mpg123-1.31.2 "$src/mpg123-1.31.2/ports/cmake" \
+    -DCMAKE_PROJECT_INCLUDE="$root/cmake/web/mpg123-checks.cmake" -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF \
+    -DNETWORK=OFF
+
+  # libexif's and flite's own builds do not cross-compile for wasm; their file lists
+  # are in cmake/web/.
+  build_library libexif libexif libexif-libexif-0_6_24-release "$root/cmake/web/libexif" \
+    -DLIBEXIF_SOURCE="$src/libexif-libexif-0_6_24-release"
+
+  build_library flite flite flite-2.2 "$root/cmake/web/flite" -DFLITE_SOURCE="$src/flite-2.2"
+
+  # zlib alone (from its file list in cmake/web/zlib/: Debian's tarball lacks what
+  # zlib's own build needs), then libzip on it with no other compression or crypto:
+  # packs are plain deflate.
+  build_library zlib zlib zlib-1.2.13.dfsg "$root/cmake/web/zlib" -DZLIB_SOURCE="$src/zlib-1.2.13.dfsg"
+
+  # libzip takes in zlib's headers, so its key covers zlib's recipe (the variable is
+  # otherwise unused).
+  build_library libzip libzip libzip-1.7.3 "$src/libzip-1.7.3" -C "$root/cmake/web/libzip-checks.cmake" \
+    -DKC_ZLIB_RECIPE="$root/cmake/web/zlib" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
+    -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+}
+
+lane_one &
+one=$!
+lane_two &
+two=$!
+status=0
+wait "$one" || status=1
+wait "$two" || status=1
+exit "$status"

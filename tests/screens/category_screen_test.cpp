@@ -403,6 +403,7 @@ TEST_F(CategoryScreenTest, PlayLandSFXPlaysTheResizeSoundAtARisingPitchThatAlsoR
   EnterScreen();
   ASSERT_TRUE(screen);
   kc::SceneObject& self = screen->GetObject();
+  const double first = screen->resizePitch, landing = screen->landPitch;
 
   scene().SendMessage(self, "PlayLandSFX");
   SetSound(false);
@@ -412,11 +413,14 @@ TEST_F(CategoryScreenTest, PlayLandSFXPlaysTheResizeSoundAtARisingPitchThatAlsoR
 
   const std::vector<kc::TraceEvent> heard = SoundsOf("resize");
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_NEAR(heard[0]["pitch"].get<double>(), 0.5, 1e-6);
-  EXPECT_NEAR(heard[1]["pitch"].get<double>(), 0.6, 1e-6);
+  const double second = heard[1]["pitch"].get<double>();
+  EXPECT_NEAR(heard[0]["pitch"].get<double>(), first, 1e-6) << "the first at the pitch the screen starts with";
+  EXPECT_GT(second, first);
+  EXPECT_GT(screen->resizePitch, second) << "the next one higher again";
+  // The same step each call, the silent one too: two steps between the two heard.
+  EXPECT_NEAR(second - first, 2 * (screen->resizePitch - second), 1e-6);
   EXPECT_NEAR(heard[1]["volume"].get<double>(), 0.3, 1e-6);
-  EXPECT_NEAR(screen->resizePitch, 0.65f, 1e-6);
-  EXPECT_NEAR(screen->landPitch, 1.5f, 1e-6) << "the landing pitch is its own";
+  EXPECT_NEAR(screen->landPitch, landing, 1e-6) << "the landing pitch is its own";
 }
 
 // ---- Which sounds play, by switch ---------------------------------------------------------

@@ -38,10 +38,9 @@ class BoardSwipeTest : public EngineTest {
     phone.Resize(width, height);
     engine().SetScreen(phone);
     EXPECT_TRUE(engine().GetAssets().LoadScene("main"));
-    // The start button takes taps once it has grown in (2.6 s after the main scene
-    // came, here at once without the splash); the board comes 2 s after the press,
-    // its tiles take taps 1.3 s later and are at rest 0.5 s after that.
-    Play({"3 tap-object btnStart"}, 8);
+    // The start button takes taps once it has grown in; the board's tiles 1.3 s
+    // after the board has come.
+    Play({"6 tap-object btnStart"}, 11);
   }
 
   // Runs `lines` of a script, their times from the start of the run, until `until`.

@@ -1,6 +1,6 @@
 // The web build played without pointing, in headless Chromium: Tab to the start
 // button and Enter; then by a gamepad the page emulates through the Gamepad API
-// (d-pad, A, B) the letters deck on the board, its first card, B home; then the
+// (left stick up, d-pad, A, B) the letters deck on the board, its first card, B home; then the
 // colours deck the same way by keyboard (Tab, arrows, Enter, Escape). Each presses the
 // card until its clip has played twice on one player. Checks the game's trace
 // (?trace=console): the focus moves, the presses land on what was focused, and no
@@ -34,6 +34,11 @@ await context.addInitScript(() => {
   };
   window.kcTestPadSet = (button, down) => {
     pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  window.kcTestPadStick = (x, y) => {
+    pad.axes[0] = x;
+    pad.axes[1] = y;
     pad.timestamp += 1;
   };
 });
@@ -73,7 +78,15 @@ const ways = {
     },
   },
 };
-ways.gamepad.move = (dir) => ways.gamepad.hold(pad[dir === 'next' ? 'down' : dir.toLowerCase()]);
+// Up is the left stick pushed up (the Gamepad API's y runs down) and let go.
+ways.gamepad.push = async (x, y) => {
+  await page.evaluate(([sx, sy]) => window.kcTestPadStick(sx, sy), [x, y]);
+  await page.waitForTimeout(150);
+  await page.evaluate(() => window.kcTestPadStick(0, 0));
+  await page.waitForTimeout(150);
+};
+ways.gamepad.move = (dir) =>
+  dir === 'Up' ? ways.gamepad.push(0.1, -0.9) : ways.gamepad.hold(pad[dir === 'next' ? 'down' : dir.toLowerCase()]);
 ways.gamepad.press = () => ways.gamepad.hold(pad.a);
 ways.gamepad.back = () => ways.gamepad.hold(pad.b);
 

@@ -247,11 +247,7 @@ inline void Tweens::SetValue(std::size_t index, ObjectTable& table, std::uint32_
 
 inline std::size_t Tweens::RunPlain(const Tween* records, std::size_t count, std::size_t i, ObjectTable& table,
                                     double gameNow, double realNow) {
-  // The objects' lines of the table lie scattered (tweens restart in any order):
-  // each is loaded a few tweens ahead, so the pass does not wait on every one.
-  constexpr std::size_t kPlaceAhead = 8;
   for (; i < count; ++i) {
-    table.Prefetch(records[std::min(i + kPlaceAhead, count - 1)].object.place);
     const Tween& tween = records[i];
     if (!tween.plain) {
       // Finished ones wait in the array for the next closing up.

@@ -53,3 +53,4 @@ add_custom_target(kc_web_site ALL
   DEPENDS kidcards ${KC_WEB_PACKAGE_OUTPUTS} ${KC_WEB_PAGE_FILES} "${CMAKE_SOURCE_DIR}/cmake/web/make_site.cmake"
   COMMENT "Writing the web site to ${KC_WEB_SITE_DIR}"
   VERBATIM)
+include("${CMAKE_SOURCE_DIR}/cmake/web/bench.cmake")

@@ -23,9 +23,12 @@ import url from 'node:url';
 import { launchBrowser } from '../tests/web/web_page.mjs';
 
 const root = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), '..');
-const rounds = Number(process.argv[2] || 3);
-const counts = (process.env.COUNTS || '200 2000 20000 100000').trim().split(/\s+/).map(Number);
-const profileAt = Number(process.env.PROFILE || 0);
+// --check: whether both pages load and run, isolated and on WebGL (a few frames
+// at 200 sprites, no figures worth reading).
+const check = process.argv[2] === '--check';
+const rounds = check ? 1 : Number(process.argv[2] || 3);
+const counts = check ? [200] : (process.env.COUNTS || '200 2000 20000 100000').trim().split(/\s+/).map(Number);
+const profileAt = check ? 0 : Number(process.env.PROFILE || 0);
 const pixiDir = path.join(root, 'build/web-bench/node/node_modules/pixi.js');
 const pixiVersion = JSON.parse(fs.readFileSync(path.join(pixiDir, 'package.json'), 'utf8')).version;
 const engineDir = process.env.KC_BUSY_WEB || path.join(root, 'build/wasm/web-bench');
@@ -34,9 +37,9 @@ if (!fs.existsSync(path.join(engineDir, 'kidcards_busy_web.wasm'))) {
   process.exit(2);
 }
 
-const warmUp = 60;  // textures uploaded, every tween restarted at least once
+const warmUp = check ? 5 : 60;  // textures uploaded, every tween restarted at least once
 // Fewer frames for the largest counts, whose frames take long under SwiftShader.
-const timedFrames = (sprites) => (sprites > 20000 ? 150 : sprites > 2000 ? 300 : 600);
+const timedFrames = (sprites) => (check ? 20 : sprites > 20000 ? 150 : sprites > 2000 ? 300 : 600);
 
 // URL prefix -> folder; the first that matches serves.
 const mounts = [
@@ -78,16 +81,17 @@ const median = (values) => {
 };
 const p90 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
 
-// Opens `page` (engine or pixi) with `sprites` sprites; `during(page)` runs around
-// the timed frames. Resolves to the page's figures.
-async function runPage(name, sprites, during = null) {
+// Opens `page` (engine or pixi) with `sprites` sprites (and `query` added to its
+// address); `during(page)` runs around the timed frames. Resolves to the page's
+// figures.
+async function runPage(name, sprites, { query = '', during = null } = {}) {
   const context = await browser.newContext({ viewport: { width: 1080, height: 1920 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   try {
-    await page.goto(`${site}/${name}.html?sprites=${sprites}`);
+    await page.goto(`${site}/${name}.html?sprites=${sprites}${query}`);
     await page.waitForFunction(() => window.busyBench, null, { timeout: 60000 });
     if (!(await page.evaluate(() => window.busyBench.isolated))) throw new Error(`${name}: the page is not cross-origin isolated`);
     const stop = during ? await during(page) : null;
@@ -126,6 +130,12 @@ for (const sprites of counts) {
 }
 
 for (const [name, gl] of Object.entries(renderers)) console.log(`${pages[name]}: ${gl.version}, ${gl.renderer}`);
+if (check) {
+  console.log('web_pixi_bench: both pages load and run, cross-origin isolated, on WebGL');
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 console.log(`\nMain thread per frame (update and draw), median of ${rounds} rounds' medians:\n`);
 console.log(`| sprites | ${pages.pixi} | ${pages.engine} | kidcards / PixiJS (rounds' range) | load average before / after |`);
 console.log('|---|---|---|---|---|');
@@ -136,37 +146,32 @@ for (const r of rows) {
 
 // V8's sampling profile of the timed frames, with each function's own time summed.
 async function profile(name, sprites) {
-  let session;
-  const start = async (page) => {
-    session = await page.context().newCDPSession(page);
+  let cpu;
+  const during = async (page) => {
+    const session = await page.context().newCDPSession(page);
     await session.send('Profiler.enable');
     await session.send('Profiler.setSamplingInterval', { interval: 100 });
     await session.send('Profiler.start');
-    return null;
-  };
-  let cpu;
-  await runPage(name, sprites, async (page) => {
-    await start(page);
     return async () => { cpu = (await session.send('Profiler.stop')).profile; };
-  });
+  };
+  // The engine's copy with its functions' names: the same code.
+  await runPage(name, sprites, { query: name === 'engine' ? '&named' : '', during });
   const file = path.join(root, `build/web-bench/${name}-${sprites}.cpuprofile`);
   fs.writeFileSync(file, JSON.stringify(cpu));
-  const intervals = new Map(cpu.samples.map((id, i) => [i, cpu.timeDeltas[i + 1] ?? 0]));
-  const self = new Map();
   const byId = new Map(cpu.nodes.map((n) => [n.id, n]));
+  const self = new Map();
   cpu.samples.forEach((id, i) => {
     const f = byId.get(id).callFrame;
     const key = `${f.functionName || '(anonymous)'} ${f.url ? path.basename(f.url) : ''}`.trim();
-    self.set(key, (self.get(key) || 0) + intervals.get(i));
+    self.set(key, (self.get(key) || 0) + (cpu.timeDeltas[i + 1] ?? 0));
   });
   const busy = [...self].filter(([k]) => !/^\((idle|program|garbage collector)\)/.test(k));
-  const total = busy.reduce((s, [, t]) => s + t, 0);
+  const total = busy.reduce((sum, [, t]) => sum + t, 0);
   console.log(`\n${pages[name]} at ${sprites} sprites, own time by function (${(total / 1000).toFixed(0)} ms sampled ` +
     `outside idle; ${path.relative(root, file)}):`);
-  for (const [k, t] of busy.sort((a, b) => b[1] - a[1]).slice(0, 20))
+  for (const [k, t] of busy.sort((x, y) => y[1] - x[1]).slice(0, 20))
     console.log(`  ${(100 * t / total).toFixed(1).padStart(5)} %  ${k}`);
-  const gc = self.get('(garbage collector)') || 0;
-  console.log(`  (and ${(gc / 1000).toFixed(0)} ms in the garbage collector)`);
+  console.log(`  (and ${((self.get('(garbage collector)') || 0) / 1000).toFixed(0)} ms in the garbage collector)`);
 }
 if (profileAt) {
   fs.mkdirSync(path.join(root, 'build/web-bench'), { recursive: true });

@@ -1,12 +1,15 @@
-// The busy workload on kidcards' wasm build (busy_page.cpp), offered to the runner.
+// The busy workload on kidcards' wasm build (busy_page.cpp), offered to the runner;
+// with ?named, the copy that keeps its functions' names, for profiles.
 import { kHeight, kWidth } from './busy_workload.mjs';
 import { offer } from './frame_clock.mjs';
+
+const build = new URLSearchParams(location.search).has('named') ? '/engine/named/' : '/engine/';
 
 offer((sprites) => new Promise((resolve, reject) => {
   const canvas = document.getElementById('canvas');
   window.Module = {
     canvas,
-    locateFile: (file) => `/engine/${file}`,
+    locateFile: (file) => build + file,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onRuntimeInitialized() {
@@ -24,7 +27,7 @@ offer((sprites) => new Promise((resolve, reject) => {
     },
   };
   const script = document.createElement('script');
-  script.src = '/engine/kidcards_busy_web.js';
-  script.onerror = () => reject(new Error('no /engine/kidcards_busy_web.js: build it with bench/web/setup.sh'));
+  script.src = `${build}kidcards_busy_web.js`;
+  script.onerror = () => reject(new Error(`no ${script.src}: build it with bench/web/setup.sh`));
   document.body.append(script);
 }));

@@ -11,7 +11,8 @@
 // functions with the most time of their own are printed, and the profiles are
 // written to build/web-bench/ for Chrome's DevTools.
 //
-//   bench/web/setup.sh     (once: PixiJS from npm, pinned, and the engine's page built)
+//   bench/web/setup.sh [--named]   (PixiJS from npm, pinned, and the engine's page built;
+//                                   --named for PROFILE)
 //   [COUNTS="200 2000"] [PROFILE=2000] node bench/web_pixi_bench.mjs [ROUNDS]
 //   SERVE=1 node bench/web_pixi_bench.mjs    (only serves the two pages, to look at)
 import fs from 'node:fs';
@@ -36,10 +37,15 @@ if (!fs.existsSync(path.join(engineDir, 'kidcards_busy_web.wasm'))) {
   console.error(`web_pixi_bench: ${engineDir}/kidcards_busy_web.wasm is missing; run bench/web/setup.sh`);
   process.exit(2);
 }
+if (profileAt && !fs.existsSync(path.join(engineDir, 'named/kidcards_busy_web.wasm'))) {
+  console.error(`web_pixi_bench: PROFILE needs ${engineDir}/named/; run bench/web/setup.sh --named`);
+  process.exit(2);
+}
 
 const warmUp = check ? 5 : 60;  // textures uploaded, every tween restarted at least once
-// Fewer frames for the largest counts, whose frames take long under SwiftShader.
-const timedFrames = (sprites) => (check ? 20 : sprites > 20000 ? 150 : sprites > 2000 ? 300 : 600);
+// Fewer frames for the largest counts: SwiftShader takes a good part of a second
+// to draw each of their frames (in the GPU process, off the timed thread).
+const timedFrames = (sprites) => (check ? 20 : sprites > 20000 ? 120 : sprites > 2000 ? 300 : 600);
 
 // URL prefix -> folder; the first that matches serves.
 const mounts = [
@@ -90,6 +96,7 @@ async function runPage(name, sprites, { query = '', during = null } = {}) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('crash', () => console.error(`web_pixi_bench: the ${name} page crashed at ${sprites} sprites`));
   try {
     await page.goto(`${site}/${name}.html?sprites=${sprites}${query}`);
     await page.waitForFunction(() => window.busyBench, null, { timeout: 60000 });

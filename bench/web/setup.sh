@@ -3,9 +3,9 @@
 # bench/web/package.json pins (its whole tree as package-lock.json has it), under
 # build/web-bench/node/; playwright-core for Debian's Chromium, as the browser
 # tests pin it; and the engine's page, kidcards_busy_web, in the web build's
-# tree, and its copy that keeps the functions' names for profiles (the tree is
-# configured by scripts/web.sh first if there is none). Quick when all of it is
-# there already.
+# tree (configured by scripts/web.sh first if there is none); with --named also
+# its copy that keeps the functions' names, for PROFILE=N. Quick when all of it
+# is there already.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -28,4 +28,6 @@ if [ "$(node -p "try { require('$drivers/node_modules/playwright-core/package.js
 fi
 
 [ -f build/wasm/build.ninja ] || scripts/web.sh
-NODE_PATH=/usr/share/nodejs cmake --build build/wasm --target kidcards_busy_web kidcards_busy_web_named -j "${JOBS:-$(nproc)}"
+targets=(kidcards_busy_web)
+[ "${1:-}" = --named ] && targets+=(kidcards_busy_web_named)
+NODE_PATH=/usr/share/nodejs cmake --build build/wasm --target "${targets[@]}" -j "${JOBS:-$(nproc)}"

@@ -1,8 +1,9 @@
 # The busy workload (bench/busy_scene.h) on the engine built for the browser, as a
 # page of its own for bench/web_pixi_bench.mjs: linked as the game is, but not part
 # of the site and built only when asked for (bench/web/setup.sh):
-#   cmake --build build/wasm --target kidcards_busy_web kidcards_busy_web_named
-# The second is the same program keeping its functions' names, for profiles.
+#   cmake --build build/wasm --target kidcards_busy_web
+# kidcards_busy_web_named is the same program keeping its functions' names, for
+# profiles (bench/web/setup.sh --named).
 foreach(variant IN ITEMS "" _named)
   set(target kidcards_busy_web${variant})
   add_executable(${target} EXCLUDE_FROM_ALL

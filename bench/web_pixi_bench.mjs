@@ -1,12 +1,14 @@
 // kidcards' wasm build against PixiJS 8 on the benchmarks' busy workload
-// (bench/busy_workload.h), in the same headless Chromium: two pages of bench/web/
+// (bench/busy_workload.h), in the same headless Chromium: pages of bench/web/
 // served cross-origin isolated (COOP same-origin, COEP require-corp), each
-// running the workload on a 1080x1920 WebGL canvas. Each animation frame's
+// running the workload on a 1080x1920 WebGL canvas: the engine's, and PixiJS's
+// twice, with a Sprite a box and with the boxes as one ParticleContainer's
+// particles (PixiJS's fast way for many copies of one texture). Each animation frame's
 // update and draw is timed on the main thread, from the callback's start to the
 // end of its work (bench/web/frame_clock.mjs); the figure is the median over the
 // timed frames after a warm-up. Each count is run ROUNDS times, the pages taking
 // turns to go first, and the ratio is the median of the rounds' ratios; the load
-// average is printed beside each count. With PROFILE=N, both pages are then
+// average is printed beside each count. With PROFILE=N, the pages are then
 // profiled at N sprites (V8's sampling profiler over the timed frames): the
 // functions with the most time of their own are printed, and the profiles are
 // written to build/web-bench/ for Chrome's DevTools.
@@ -87,9 +89,15 @@ const median = (values) => {
 };
 const p90 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
 
-// Opens `page` (engine or pixi) with `sprites` sprites (and `query` added to its
-// address); `during(page)` runs around the timed frames. Resolves to the page's
-// figures.
+// The pages: each a file of bench/web/ and what its address adds.
+const pages = {
+  sprites: { file: 'pixi', query: '', label: `PixiJS ${pixiVersion}, Sprite` },
+  particles: { file: 'pixi', query: '&particles', label: `PixiJS ${pixiVersion}, ParticleContainer` },
+  engine: { file: 'engine', query: '', label: 'kidcards (wasm)' },
+};
+
+// Opens page `name` with `sprites` sprites (and `query` added to its address);
+// `during(page)` runs around the timed frames. Resolves to the page's figures.
 async function runPage(name, sprites, { query = '', during = null } = {}) {
   const context = await browser.newContext({ viewport: { width: 1080, height: 1920 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
@@ -98,7 +106,7 @@ async function runPage(name, sprites, { query = '', during = null } = {}) {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('crash', () => console.error(`web_pixi_bench: the ${name} page crashed at ${sprites} sprites`));
   try {
-    await page.goto(`${site}/${name}.html?sprites=${sprites}${query}`);
+    await page.goto(`${site}/${pages[name].file}.html?sprites=${sprites}${pages[name].query}${query}`);
     await page.waitForFunction(() => window.busyBench, null, { timeout: 60000 });
     if (!(await page.evaluate(() => window.busyBench.isolated))) throw new Error(`${name}: the page is not cross-origin isolated`);
     const stop = during ? await during(page) : null;
@@ -113,43 +121,46 @@ async function runPage(name, sprites, { query = '', during = null } = {}) {
   }
 }
 
-const pages = { pixi: `PixiJS ${pixiVersion}`, engine: 'kidcards (wasm)' };
+const names = Object.keys(pages);
+const loadNow = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
 const rows = [];
 const renderers = {};
 for (const sprites of counts) {
-  const load = os.loadavg().map((l) => l.toFixed(1)).join(' ');
-  const ratios = [], medians = { pixi: [], engine: [] };
+  const load = loadNow();
+  const medians = Object.fromEntries(names.map((n) => [n, []]));
+  const ratios = { sprites: [], particles: [] };
   for (let round = 0; round < rounds; ++round) {
-    const order = round % 2 ? ['engine', 'pixi'] : ['pixi', 'engine'];
+    // Each page goes first in turn.
+    const order = names.map((_, i) => names[(i + round) % names.length]);
     const got = {};
     for (const name of order) {
       got[name] = await runPage(name, sprites);
       renderers[name] = got[name].webgl;
       medians[name].push(got[name].median);
     }
-    ratios.push(got.engine.median / got.pixi.median);
+    for (const pixi of Object.keys(ratios)) ratios[pixi].push(got.engine.median / got[pixi].median);
     console.log(`${sprites} sprites, round ${round + 1} of ${rounds}: ` + order.map((n) =>
-      `${pages[n]} median ${got[n].median.toFixed(3)} ms, p90 ${got[n].p90.toFixed(3)} ms (${got[n].frames} frames, ` +
-      `${got[n].hits} hit)`).join('; '));
+      `${pages[n].label} median ${got[n].median.toFixed(3)} ms, p90 ${got[n].p90.toFixed(3)} ms (${got[n].frames} ` +
+      `frames, ${got[n].hits} hit)`).join('; '));
   }
-  rows.push({ sprites, pixi: median(medians.pixi), engine: median(medians.engine), ratio: median(ratios),
-    low: Math.min(...ratios), high: Math.max(...ratios), load, loadAfter: os.loadavg().map((l) => l.toFixed(1)).join(' ') });
+  const ratio = (r) => `${median(r).toFixed(2)}x (${Math.min(...r).toFixed(2)}-${Math.max(...r).toFixed(2)})`;
+  rows.push(`| ${sprites.toLocaleString('en')} | ` + names.map((n) => `${median(medians[n]).toFixed(3)} ms`).join(' | ') +
+    ` | ${ratio(ratios.sprites)} | ${ratio(ratios.particles)} | ${load} / ${loadNow()} |`);
 }
 
-for (const [name, gl] of Object.entries(renderers)) console.log(`${pages[name]}: ${gl.version}, ${gl.renderer}`);
+for (const [name, gl] of Object.entries(renderers)) console.log(`${pages[name].label}: ${gl.version}, ${gl.renderer}`);
 if (check) {
-  console.log('web_pixi_bench: both pages load and run, cross-origin isolated, on WebGL');
+  console.log('web_pixi_bench: the pages load and run, cross-origin isolated, on WebGL');
   await browser.close();
   server.close();
   process.exit(0);
 }
-console.log(`\nMain thread per frame (update and draw), median of ${rounds} rounds' medians:\n`);
-console.log(`| sprites | ${pages.pixi} | ${pages.engine} | kidcards / PixiJS (rounds' range) | load average before / after |`);
-console.log('|---|---|---|---|---|');
-for (const r of rows) {
-  console.log(`| ${r.sprites.toLocaleString('en')} | ${r.pixi.toFixed(3)} ms | ${r.engine.toFixed(3)} ms | ` +
-    `${r.ratio.toFixed(2)}x (${r.low.toFixed(2)}-${r.high.toFixed(2)}) | ${r.load} / ${r.loadAfter} |`);
-}
+console.log(`\nMain thread per frame (update and draw), median of ${rounds} rounds' medians; ratios are kidcards ` +
+  `over PixiJS, the median of the rounds' (their range):\n`);
+console.log(`| sprites | ${names.map((n) => pages[n].label).join(' | ')} | over Sprite | over ParticleContainer | ` +
+  'load average before / after |');
+console.log('|---|---|---|---|---|---|---|');
+for (const row of rows) console.log(row);
 
 // V8's sampling profile of the timed frames, with each function's own time summed.
 async function profile(name, sprites) {
@@ -174,7 +185,7 @@ async function profile(name, sprites) {
   });
   const busy = [...self].filter(([k]) => !/^\((idle|program|garbage collector)\)/.test(k));
   const total = busy.reduce((sum, [, t]) => sum + t, 0);
-  console.log(`\n${pages[name]} at ${sprites} sprites, own time by function (${(total / 1000).toFixed(0)} ms sampled ` +
+  console.log(`\n${pages[name].label} at ${sprites} sprites, own time by function (${(total / 1000).toFixed(0)} ms sampled ` +
     `outside idle; ${path.relative(root, file)}):`);
   for (const [k, t] of busy.sort((x, y) => y[1] - x[1]).slice(0, 20))
     console.log(`  ${(100 * t / total).toFixed(1).padStart(5)} %  ${k}`);
@@ -182,7 +193,7 @@ async function profile(name, sprites) {
 }
 if (profileAt) {
   fs.mkdirSync(path.join(root, 'build/web-bench'), { recursive: true });
-  for (const name of ['engine', 'pixi']) await profile(name, profileAt);
+  for (const name of names) await profile(name, profileAt);
 }
 
 await browser.close();

@@ -11,11 +11,12 @@
 // average is printed beside each count. With PROFILE=N, the pages are then
 // profiled at N sprites (V8's sampling profiler over the timed frames): the
 // functions with the most time of their own are printed, and the profiles are
-// written to build/web-bench/ for Chrome's DevTools.
+// written to build/web-bench/ for Chrome's DevTools (PROFILE_PAGES="engine
+// particles" profiles only those).
 //
 //   bench/web/setup.sh [--named]   (PixiJS from npm, pinned, and the engine's page built;
 //                                   --named for PROFILE)
-//   [COUNTS="200 2000"] [PROFILE=2000] node bench/web_pixi_bench.mjs [ROUNDS]
+//   [COUNTS="200 2000"] [PROFILE=2000] node bench/web_pixi_bench.mjs [ROUNDS]   (ROUNDS 0: profiles only)
 //   SERVE=1 node bench/web_pixi_bench.mjs    (only serves the two pages, to look at)
 import fs from 'node:fs';
 import http from 'node:http';
@@ -30,7 +31,8 @@ const root = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), '..'
 // at 200 sprites, no figures worth reading).
 const check = process.argv[2] === '--check';
 const rounds = check ? 1 : Number(process.argv[2] || 3);
-const counts = check ? [200] : (process.env.COUNTS || '200 2000 20000 100000').trim().split(/\s+/).map(Number);
+// No rounds (ROUNDS 0) with PROFILE: the profiles alone.
+const counts = check ? [200] : rounds === 0 ? [] : (process.env.COUNTS || '200 2000 20000 100000').trim().split(/\s+/).map(Number);
 const profileAt = check ? 0 : Number(process.env.PROFILE || 0);
 const pixiDir = path.join(root, 'build/web-bench/node/node_modules/pixi.js');
 const pixiVersion = JSON.parse(fs.readFileSync(path.join(pixiDir, 'package.json'), 'utf8')).version;
@@ -155,11 +157,13 @@ if (check) {
   server.close();
   process.exit(0);
 }
-console.log(`\nMain thread per frame (update and draw), median of ${rounds} rounds' medians; ratios are kidcards ` +
+if (rows.length) console.log(`\nMain thread per frame (update and draw), median of ${rounds} rounds' medians; ratios are kidcards ` +
   `over PixiJS, the median of the rounds' (their range):\n`);
-console.log(`| sprites | ${names.map((n) => pages[n].label).join(' | ')} | over Sprite | over ParticleContainer | ` +
-  'load average before / after |');
-console.log('|---|---|---|---|---|---|---|');
+if (rows.length) {
+  console.log(`| sprites | ${names.map((n) => pages[n].label).join(' | ')} | over Sprite | over ParticleContainer | ` +
+    'load average before / after |');
+  console.log('|---|---|---|---|---|---|---|');
+}
 for (const row of rows) console.log(row);
 
 // V8's sampling profile of the timed frames, with each function's own time summed.
@@ -193,7 +197,7 @@ async function profile(name, sprites) {
 }
 if (profileAt) {
   fs.mkdirSync(path.join(root, 'build/web-bench'), { recursive: true });
-  for (const name of names) await profile(name, profileAt);
+  for (const name of (process.env.PROFILE_PAGES || names.join(' ')).split(/\s+/)) await profile(name, profileAt);
 }
 
 await browser.close();

@@ -17,7 +17,7 @@
 //   bench/web/setup.sh [--named]   (PixiJS from npm, pinned, and the engine's page built;
 //                                   --named for PROFILE)
 //   [COUNTS="200 2000"] [PROFILE=2000] node bench/web_pixi_bench.mjs [ROUNDS]   (ROUNDS 0: profiles only)
-//   SERVE=1 node bench/web_pixi_bench.mjs    (only serves the two pages, to look at)
+//   SERVE=1 node bench/web_pixi_bench.mjs    (only serves the pages, to look at)
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -27,7 +27,7 @@ import url from 'node:url';
 import { launchBrowser } from '../tests/web/web_page.mjs';
 
 const root = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), '..');
-// --check: whether both pages load and run, isolated and on WebGL (a few frames
+// --check: whether the pages load and run, isolated and on WebGL (a few frames
 // at 200 sprites, no figures worth reading).
 const check = process.argv[2] === '--check';
 const rounds = check ? 1 : Number(process.argv[2] || 3);

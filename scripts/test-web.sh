@@ -33,6 +33,8 @@ fi
 
 echo "== own-deck editing on wasm (node) =="
 node --no-experimental-fetch build/wasm/kidcards_web_tests.js --gtest_brief=1
+echo "== the browser benchmark's two pages (the engine's and PixiJS's) load and run =="
+bench/web/setup.sh && node bench/web_pixi_bench.mjs --check
 echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
 echo "== web game by mouse on a desktop-sized page =="

@@ -142,7 +142,7 @@ class scr_Corner : public kc::Component {
   // The list position a row's button stands for, while that list shows and takes taps.
   std::optional<std::size_t> Row(const scr_button& source, View view);
   std::string DeckTitle(const std::string& deck) const;
-  void Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&));
+  void Subscribe(const char* path, void (scr_Corner::*pressed)(scr_button&));
 
   std::unique_ptr<kc::decks::DeckEditor> editor_;
   kc::corner::AnchoredChildren anchored_;

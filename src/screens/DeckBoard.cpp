@@ -113,10 +113,8 @@ void DeckBoard::MakeTile(const kc::SceneObject& tileTemplate, const DeckListing&
     button->level = listing.deck;
     if (cover) button->clip = cover->clip;
   }
-  if (kc::SceneObject* picture = made.FindChild("Picture"))
-    if (auto* view = picture->GetComponent<kc::SpriteView>()) view->SetSprite(cover ? cover->picture : nullptr);
-  if (kc::SceneObject* name = made.FindChild("Name"))
-    if (auto* label = name->GetComponent<kc::TextLabel>()) label->text = cover ? cover->title : listing.name;
+  if (auto* view = made.ChildComponent<kc::SpriteView>("Picture")) view->SetSprite(cover ? cover->picture : nullptr);
+  if (auto* label = made.ChildComponent<kc::TextLabel>("Name")) label->text = cover ? cover->title : listing.name;
 }
 
 void DeckBoard::OnScreenChanged() {

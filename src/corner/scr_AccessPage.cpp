@@ -134,9 +134,11 @@ void scr_AccessPage::ShowLabels() {
   SetLabel(page.ChildComponent<kc::TextLabel>("btn_Pace/Label"),
            "Scanning pace: " + std::to_string(static_cast<int>(focus.scanSeconds + 0.5f)) + " s");
   SetLabel(page.ChildComponent<kc::TextLabel>("btn_StepKey/Label"),
-           waiting_ == Waiting::Step ? "Press the step switch now" : (two ? "Step switch: " : "Switch: ") + focus.stepKey);
+           waiting_ == Waiting::Step ? "Press the step switch now"
+                                     : (two ? "Step switch: " : "Switch: ") + focus.stepKey);
   SetLabel(page.ChildComponent<kc::TextLabel>("btn_PressKey/Label"),
-           waiting_ == Waiting::Press ? "Press the press switch now" : (two ? "Press switch: " : "Also: ") + focus.pressKey);
+           waiting_ == Waiting::Press ? "Press the press switch now"
+                                      : (two ? "Press switch: " : "Also: ") + focus.pressKey);
   SetLabel(page.ChildComponent<kc::TextLabel>("btn_Calm/Label"),
            std::string("Calmer motion: ") + (settings_.calmMotion ? "on" : "off"));
   SetLabel(page.ChildComponent<kc::TextLabel>("btn_Voice/Label"), "Voice: " + Percent(settings_.voiceLevel));

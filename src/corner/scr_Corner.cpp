@@ -5,14 +5,12 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
-#include "corner/keyboard_lift.h"
 #include "audio/scr_musicHandler.h"
 #include "corner/scr_CardEditor.h"
 #include "corner/scr_CornerStorage.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
@@ -64,12 +62,9 @@ void scr_Corner::Start() {
   Subscribe("btn_Add", &scr_Corner::AddPressed);
   Subscribe("btn_PagePrevious", &scr_Corner::PreviousPagePressed);
   Subscribe("btn_PageNext", &scr_Corner::NextPagePressed);
-  Subscribe("Confirm/btn_Yes", &scr_Corner::YesPressed);
-  Subscribe("Confirm/btn_No", &scr_Corner::NoPressed);
-  Subscribe("NameEntry/btn_Save", &scr_Corner::SaveNamePressed);
-  Subscribe("NameEntry/btn_Cancel", &scr_Corner::CancelNamePressed);
-  if (auto* field = GetObject().ChildComponent<scr_TextField>("NameEntry/Field"))
-    field->entered.Subscribe(*this, &scr_Corner::NameEntered);
+  Confirm().Wire({*this, &scr_Corner::YesPressed}, {*this, &scr_Corner::NoPressed});
+  NameEntry().Wire({*this, &scr_Corner::SaveNamePressed}, {*this, &scr_Corner::CancelNamePressed},
+                   {*this, &scr_Corner::NameEntered});
   CloseDialogs();
   FitToFinger();
   ShowDecks();
@@ -86,26 +81,13 @@ void scr_Corner::OnScreenChanged() { Relayout(); }
 
 void scr_Corner::Relayout() {
   FitToFinger();
-  LiftNameEntry();
+  NameEntry().Lift(GetEngine());
   MakeRows();
 }
 
-// The question with its name field, pinned at the middle of the screen, goes up
-// above an on-screen keyboard that would cover the field.
-void scr_Corner::LiftNameEntry() {
-  kc::Engine& engine = GetEngine();
-  const kc::Camera* camera = engine.MainCamera();
-  const kc::Screen& screen = engine.GetScreen();
-  kc::SceneObject* entry = GetObject().Child("NameEntry");
-  const auto* box = GetObject().ChildComponent<kc::BoxHitArea>("NameEntry/Field");
-  if (!camera || !entry || !box || screen.height <= 0) return;
-  const kc::SceneObject* field = &box->GetObject();
-  const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
-  const float bottom = field->Position().y + (box->Center().y - 0.5f * box->Size().y) * field->WorldScale().y -
-                       camera->GetObject().Position().y;
-  const float lift = kc::corner::KeyboardLift(screen, worldPerPixel, bottom);
-  if (lift > 0) entry->SetPosition(entry->Position() + kc::Vec3{0, lift, 0});
-}
+kc::corner::ConfirmDialog scr_Corner::Confirm() { return kc::corner::ConfirmDialog(GetObject()); }
+
+kc::corner::NameEntryDialog scr_Corner::NameEntry() { return kc::corner::NameEntryDialog(GetObject()); }
 
 void scr_Corner::FitToFinger() {
   kc::Engine& engine = GetEngine();
@@ -371,33 +353,19 @@ void scr_Corner::DeleteCardPressed(scr_button& source) {
 void scr_Corner::Ask(Asked what, std::size_t position, const std::string& question) {
   asked_ = what;
   askedAbout_ = position;
-  if (kc::SceneObject* confirm = GetObject().Child("Confirm")) {
-    SetLabel(confirm->ChildComponent<kc::TextLabel>("Question"), question);
-    confirm->SetActive(true);
-  }
+  Confirm().Ask(question);
 }
 
 void scr_Corner::AskName(Asked what, std::size_t position, const std::string& prompt, const std::string& value) {
   asked_ = what;
   askedAbout_ = position;
-  kc::SceneObject* entry = GetObject().Child("NameEntry");
-  if (!entry) return;
-  SetLabel(entry->ChildComponent<kc::TextLabel>("Prompt"), prompt);
-  entry->SetActive(true);
-  if (auto* field = entry->ChildComponent<scr_TextField>("Field")) {
-    field->SetValue(value);
-    field->Focus();  // the keyboard comes up with the question
-  }
+  NameEntry().Ask(prompt, value);
 }
 
 void scr_Corner::CloseDialogs() {
   asked_ = Asked::Nothing;
-  kc::SceneObject& corner = GetObject();
-  SetShown(corner.Child("Confirm"), false);
-  if (kc::SceneObject* entry = corner.Child("NameEntry")) {
-    if (auto* field = entry->ChildComponent<scr_TextField>("Field")) field->Blur();
-    entry->SetActive(false);
-  }
+  Confirm().Close();
+  NameEntry().Close();
 }
 
 void scr_Corner::YesPressed(scr_button& /*source*/) {
@@ -427,12 +395,12 @@ void scr_Corner::CancelNamePressed(scr_button& /*source*/) {
 
 void scr_Corner::SaveName() {
   if (asked_ != Asked::NewDeck && asked_ != Asked::RenameDeck) return;
-  scr_TextField* text = GetObject().ChildComponent<scr_TextField>("NameEntry/Field");
-  const std::string title = text ? text->value : "";
+  const kc::corner::NameEntryDialog entry = NameEntry();
+  const std::string title = entry.Typed();
   if (title.find_first_not_of(' ') == std::string::npos) {
     // The dialog stays, so the name can be typed.
     SetProblem("Type a name first.");
-    if (text) text->Focus();
+    entry.Focus();
     return;
   }
   const Asked what = asked_;

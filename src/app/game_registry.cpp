@@ -10,6 +10,7 @@
 #include "corner/scr_CornerAccess.h"
 #include "corner/scr_CornerPacks.h"
 #include "corner/scr_CornerStorage.h"
+#include "corner/scr_Recorder.h"
 #endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
@@ -33,7 +34,6 @@
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
 #include "settings/scr_GrownUpGate.h"
-#include "settings/scr_Recorder.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
@@ -75,7 +75,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_GrownUpGate>();
   registry.Register<scr_TextField>();
-  registry.Register<scr_Recorder>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
   registry.Register<StreakDrift>();
@@ -92,6 +91,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_AccessPage>();
   registry.Register<scr_CornerStorage>();
   registry.Register<scr_CornerPacks>();
+  registry.Register<scr_Recorder>();
 #endif
 }
 

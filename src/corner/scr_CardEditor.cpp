@@ -16,7 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"

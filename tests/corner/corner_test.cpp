@@ -15,7 +15,7 @@
 #include "cards/scr_level.h"
 #include "corner/corner_list_page.h"
 #include "corner/scr_CardEditor.h"
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/clip_decoder.h"

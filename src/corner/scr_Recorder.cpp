@@ -1,4 +1,4 @@
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 
 #include <algorithm>
 #include <cmath>

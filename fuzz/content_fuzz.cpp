@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "app/game_registry.h"
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/content_loader.h"

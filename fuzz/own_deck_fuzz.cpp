@@ -14,7 +14,7 @@
 
 #include "app/game_registry.h"
 #include "cards/deck_catalog.h"
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/scene_files.h"
 #include "platform/core/engine.h"

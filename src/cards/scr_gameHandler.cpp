@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/SoundHelper.h"
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"

@@ -18,7 +18,7 @@
 #include "platform/render/text_label.h"
 #include "corner/scr_Recorder.h"
 #include "ui/CameraRatioAdjustor.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_TextField.h"
 #include "ui/scr_button.h"
@@ -363,7 +363,7 @@ void scr_CardEditor::Place(const std::string& path, kc::Vec2 at, float widthShar
       label->box.x = part.labelWidth * widthShare;
     if (kc::SceneObject* back = object->FindChild("Back"))
       back->SetLocalScale({part.backScale.x * widthShare, part.backScale.y, part.backScale.z});
-    ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? ScreenAnchor::kFingerMillimetres : 0);
+    scr_ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? scr_ScreenAnchor::kFingerMillimetres : 0);
     // What hangs from this part goes with it, at its authored place.
     const std::string prefix = path + "/";
     for (auto& [childPath, child] : parts_)
@@ -383,7 +383,7 @@ void scr_CardEditor::LayOut() {
   const kc::Screen& screen = engine.GetScreen();
   const float worldPerPixel =
       camera && screen.height > 0 ? 2 * camera->orthographicSize / static_cast<float>(screen.height) : 0;
-  const float fingertip = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
+  const float fingertip = screen.MillimetresToPixels(scr_ScreenAnchor::kFingerMillimetres) * worldPerPixel;
   const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
       {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y, fingertip});
 

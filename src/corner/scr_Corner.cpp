@@ -15,7 +15,7 @@
 #include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
 #include "settings/scr_settings.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_TextField.h"
 #include "ui/scr_button.h"
@@ -96,7 +96,7 @@ void scr_Corner::FitToFinger() {
   scale_ = 1;
   if (camera && screen.height > 0 && buttonSize > 0) {
     const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
-    const float finger = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
+    const float finger = screen.MillimetresToPixels(scr_ScreenAnchor::kFingerMillimetres) * worldPerPixel;
     const float across = scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleRight).x -
                          scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleLeft).x;
     constexpr float kSideRoom = 0.98f;  // a sliver of the backdrop on either side of a row

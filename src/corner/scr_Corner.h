@@ -19,7 +19,7 @@
 // "btn_CloseCorner", "btn_Back", "btn_Add" (with a "Label" child), "btn_PagePrevious",
 // "btn_PageNext"; the dialogs "Confirm" (corner_confirm.h) and "NameEntry"
 // (corner_name_entry.h).
-// Children with a ScreenAnchor are pinned where the corner opens. A row template has
+// Children with a scr_ScreenAnchor are pinned where the corner opens. A row template has
 // a "Label" child and the buttons named above ("btn_Open", "btn_Rename", "btn_Delete"
 // for a deck; "btn_Edit", "btn_Up", "btn_Down", "btn_Delete" for a card); each made
 // row's buttons get its list position appended to their names ("btn_Delete2").

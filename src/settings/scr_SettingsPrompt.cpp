@@ -14,7 +14,7 @@
 #include "platform/tween/tweens.h"
 #include "settings/scr_GrownUpGate.h"
 #include "settings/scr_settings.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/anchor_point.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
@@ -212,7 +212,7 @@ void scr_SettingsPrompt::GrownUpsPressed(scr_button& /*source*/) {
   if (!gateTemplate) return;
   kc::Engine& engine = GetEngine();
   scr_GrownUpGate* opened = engine.GetScene().Instantiate(*gateTemplate, {0, 0, kGateZ});
-  ScreenAnchor::Pin(opened->GetObject(), AnchorPoint::MiddleCenter, {0, 0});
+  scr_ScreenAnchor::Pin(opened->GetObject(), AnchorPoint::MiddleCenter, {0, 0});
   currentGate = kc::Ref<scr_GrownUpGate>(opened);
   opened->gateOpened.Subscribe(*this, &scr_SettingsPrompt::GateOpened);
 }

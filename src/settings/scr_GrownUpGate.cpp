@@ -37,11 +37,10 @@ void scr_GrownUpGate::Start() {
     back->ButtonPressedEvent.Subscribe(*this, &scr_GrownUpGate::BackPressed);
   if (kc::SceneObject* bar = gate.Child("HoldBar")) barScale_ = bar->LocalScale();
   for (int i = 0; i < kChoices; ++i) {
-    choices_[i] = kc::Ref<scr_button>(gate.ChildComponent<scr_button>("Choice" + std::to_string(i)));
-    if (scr_button* b = choices_[i].Get()) {
-      b->ButtonPressedEvent.Subscribe(*this, &scr_GrownUpGate::ChoicePressed);
-      b->GetObject().SetActive(false);
-    }
+    kc::SceneObject* object = gate.Child("Choice" + std::to_string(i));
+    choices_[i] = kc::Ref<scr_button>(object ? object->ChildComponent<scr_button>("") : nullptr);
+    if (scr_button* b = choices_[i].Get()) b->ButtonPressedEvent.Subscribe(*this, &scr_GrownUpGate::ChoicePressed);
+    if (object) object->SetActive(false);
   }
   if (kc::SceneObject* instruction = gate.Child("Instruction")) instruction->SetActive(false);
   ShowHoldProgress();
@@ -73,9 +72,9 @@ void scr_GrownUpGate::Ask() {
   kc::SceneObject& gate = GetObject();
   for (const char* name : {"btn_Hold", "HoldBar", "HoldTrack", "HoldHint"})
     if (kc::SceneObject* object = gate.Child(name)) object->SetActive(false);
-  if (auto* instruction = gate.ChildComponent<kc::TextLabel>("Instruction")) {
-    instruction->GetObject().SetActive(true);
-    instruction->SetText(question_.Instruction());
+  if (kc::SceneObject* instruction = gate.Child("Instruction")) {
+    instruction->SetActive(true);
+    if (auto* label = instruction->ChildComponent<kc::TextLabel>("")) label->SetText(question_.Instruction());
   }
   for (int i = 0; i < kChoices; ++i) {
     scr_button* b = choices_[i].Get();

@@ -97,8 +97,10 @@ void scr_SettingsPrompt::Initialize() {
   btnSound = buttonNamed("btn_Sound");
   btnVoice = buttonNamed("btn_Voice");
   btnClose = buttonNamed("btn_Close");
-  btnGrownUps = buttonNamed("btn_GrownUps");
-  if (scr_button* b = btnGrownUps.Get()) b->GetObject().SetActive(CornerAvailable());
+  if (kc::SceneObject* child = GetObject().Child("btn_GrownUps")) {
+    btnGrownUps = kc::Ref<scr_button>(child->ChildComponent<scr_button>(""));
+    child->SetActive(CornerAvailable());
+  }
 
   auto viewOf = [](const kc::Ref<scr_button>& b) {
     return kc::Ref<kc::SpriteView>(b ? b->GetObject().ChildComponent<kc::SpriteView>("") : nullptr);

@@ -38,7 +38,7 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
-#include "ui/fade_group.h"
+#include "ui/scr_FadeGroup.h"
 #include "ui/scr_CalmFade.h"
 #include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_TextField.h"
@@ -66,7 +66,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
   registry.Register<scr_CalmFade>();
-  registry.Register<FadeGroup>();
+  registry.Register<scr_FadeGroup>();
   registry.Register<scr_ScreenAnchor>();
   registry.Register<scr_ViewCover>();
   registry.Register<SoundDelay>();

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/deck_pack.h"

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <optional>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/deck_lock.h"

@@ -230,7 +230,7 @@ function namesIn(deck) {
   let title = null;
   (function walk(o) {
     if (title !== null || !o || typeof o !== 'object') return;
-    if (o.type === 'DeckCover') title = o.title;
+    if (o.type === 'scr_DeckCover') title = o.title;
     Object.values(o).forEach(walk);
   })(deck);
   return { title, cards: (cardsOf(deck) || []).map((card) => card.cardName) };

@@ -14,10 +14,10 @@ class SpriteView;
 class TextLabel;
 }  // namespace kc
 
-class FadeGroup : public kc::Component {
-  KC_COMPONENT(FadeGroup)
+class scr_FadeGroup : public kc::Component {
+  KC_COMPONENT(scr_FadeGroup)
  public:
-  static void Describe(kc::TypeBuilder<FadeGroup>& t);
+  static void Describe(kc::TypeBuilder<scr_FadeGroup>& t);
 
   // Clear at once, then up to the views' own alpha over `seconds` after `delay`.
   void FadeIn(float seconds, float delay = 0);

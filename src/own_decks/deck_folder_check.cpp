@@ -1,7 +1,7 @@
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 
 #include "app/game_registry.h"
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
 #include "platform/assets/asset_path.h"

@@ -8,10 +8,10 @@
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
 
-class ViewCover : public kc::Component {
-  KC_COMPONENT(ViewCover)
+class scr_ViewCover : public kc::Component {
+  KC_COMPONENT(scr_ViewCover)
  public:
-  static void Describe(kc::TypeBuilder<ViewCover>& t);
+  static void Describe(kc::TypeBuilder<scr_ViewCover>& t);
 
   float horizon = 0.5f;
 

@@ -1,4 +1,4 @@
-#include "decor/StreakDrift.h"
+#include "decor/scr_StreakDrift.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "platform/render/sprite_view.h"
 #include "ui/CameraRatioAdjustor.h"
 
-KC_DEFINE_COMPONENT(StreakDrift)
+KC_DEFINE_COMPONENT(scr_StreakDrift)
 
 namespace {
 // How far past the view's edge a path begins and ends: a streak is last drawn a
@@ -19,19 +19,19 @@ namespace {
 constexpr float kBeyondTheEdge = 0.25f;
 }  // namespace
 
-void StreakDrift::Describe(kc::TypeBuilder<StreakDrift>& t) {
-  t.Field("velocity", &StreakDrift::velocity);
-  t.Field("fadeSeconds", &StreakDrift::fadeSeconds);
-  t.Field("lifeSeconds", &StreakDrift::lifeSeconds);
+void scr_StreakDrift::Describe(kc::TypeBuilder<scr_StreakDrift>& t) {
+  t.Field("velocity", &scr_StreakDrift::velocity);
+  t.Field("fadeSeconds", &scr_StreakDrift::fadeSeconds);
+  t.Field("lifeSeconds", &scr_StreakDrift::lifeSeconds);
 }
 
-void StreakDrift::Awake() {
+void scr_StreakDrift::Awake() {
   if (const kc::SpriteView* view = GetObject().GetComponent<kc::SpriteView>()) fullAlpha_ = view->color.a;
   CrossTheView();
   ApplyFade();
 }
 
-std::optional<StreakDrift::Across> StreakDrift::ViewAcross() const {
+std::optional<scr_StreakDrift::Across> scr_StreakDrift::ViewAcross() const {
   const kc::Camera* camera = GetEngine().MainCamera();
   if (!camera || velocity.x == 0) return std::nullopt;
   const float along = velocity.x > 0 ? 1.0f : -1.0f;
@@ -40,7 +40,7 @@ std::optional<StreakDrift::Across> StreakDrift::ViewAcross() const {
                 along, centre};
 }
 
-void StreakDrift::CrossTheView() {
+void scr_StreakDrift::CrossTheView() {
   const std::optional<Across> view = ViewAcross();
   if (!view || lifeSeconds <= 0) return;
   float travel = std::fabs(velocity.x) * lifeSeconds;
@@ -58,7 +58,7 @@ void StreakDrift::CrossTheView() {
 
 // A phone turned sideways widens the view under a streak on its way: it speeds up
 // enough to be past the new far edge by the end of its life.
-void StreakDrift::OnScreenChanged() {
+void scr_StreakDrift::OnScreenChanged() {
   CameraRatioAdjustor::FitMainCamera(GetEngine());
   const std::optional<Across> view = ViewAcross();
   const float left = lifeSeconds - age_;
@@ -70,7 +70,7 @@ void StreakDrift::OnScreenChanged() {
 
 // How far the streak's picture reaches from its position across the wind, on its
 // longer side of the pivot.
-float StreakDrift::PictureReach() const {
+float scr_StreakDrift::PictureReach() const {
   const kc::SpriteView* view = GetObject().GetComponent<kc::SpriteView>();
   if (!view || !view->sprite) return 0;
   const kc::Sprite& sprite = *view->sprite;
@@ -78,7 +78,7 @@ float StreakDrift::PictureReach() const {
   return sprite.SizeInUnits().x * side * std::fabs(GetObject().WorldScale().x);
 }
 
-void StreakDrift::Update() {
+void scr_StreakDrift::Update() {
   const float step = GetEngine().GetTime().deltaTime;
   age_ += step;
   kc::SceneObject& object = GetObject();
@@ -86,7 +86,7 @@ void StreakDrift::Update() {
   ApplyFade();
 }
 
-void StreakDrift::ApplyFade() {
+void scr_StreakDrift::ApplyFade() {
   kc::SpriteView* view = GetObject().GetComponent<kc::SpriteView>();
   if (!view) return;
   float share = 1;

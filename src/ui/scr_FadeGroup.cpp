@@ -1,4 +1,4 @@
-#include "ui/fade_group.h"
+#include "ui/scr_FadeGroup.h"
 
 #include <algorithm>
 
@@ -7,15 +7,15 @@
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
 
-KC_DEFINE_COMPONENT(FadeGroup)
+KC_DEFINE_COMPONENT(scr_FadeGroup)
 
-void FadeGroup::Describe(kc::TypeBuilder<FadeGroup>& /*t*/) {}
+void scr_FadeGroup::Describe(kc::TypeBuilder<scr_FadeGroup>& /*t*/) {}
 
-void FadeGroup::FadeIn(float seconds, float delay) { Begin(0, 1, seconds, delay); }
+void scr_FadeGroup::FadeIn(float seconds, float delay) { Begin(0, 1, seconds, delay); }
 
-void FadeGroup::FadeOut(float seconds, float delay) { Begin(shown_, 0, seconds, delay); }
+void scr_FadeGroup::FadeOut(float seconds, float delay) { Begin(shown_, 0, seconds, delay); }
 
-void FadeGroup::Begin(float from, float to, float seconds, float delay) {
+void scr_FadeGroup::Begin(float from, float to, float seconds, float delay) {
   Collect(GetObject());
   from_ = from;
   to_ = to;
@@ -24,7 +24,7 @@ void FadeGroup::Begin(float from, float to, float seconds, float delay) {
   Update();
 }
 
-void FadeGroup::Update() {
+void scr_FadeGroup::Update() {
   const double elapsed = GetEngine().GetTime().time - beginAt_;
   const double progress = seconds_ > 0 ? std::clamp(elapsed / seconds_, 0.0, 1.0) : (elapsed >= 0 ? 1.0 : 0.0);
   const float share = from_ + (to_ - from_) * static_cast<float>(progress);
@@ -33,7 +33,7 @@ void FadeGroup::Update() {
 
 // Each fade takes in the views added since the last (a count's markers join a
 // card after it has come in); those already held keep the alpha they had then.
-void FadeGroup::Collect(const kc::SceneObject& object) {
+void scr_FadeGroup::Collect(const kc::SceneObject& object) {
   const auto held = [this](const kc::Component* view) {
     return std::any_of(held_.begin(), held_.end(), [view](const Held& h) {
       return h.sprite.Get() == view || h.label.Get() == view;
@@ -50,7 +50,7 @@ void FadeGroup::Collect(const kc::SceneObject& object) {
   for (const kc::SceneObject* child : object.Children()) Collect(*child);
 }
 
-void FadeGroup::Show(float share) {
+void scr_FadeGroup::Show(float share) {
   shown_ = share;
   for (const Held& held : held_) {
     if (kc::SpriteView* sprite = held.sprite.Get()) sprite->color.a = held.alpha * share;

@@ -1,6 +1,6 @@
 // What play needs of a card (marker positions, how far a card counts, whether it
 // can be played) and the report of bad decks loaded from the resource folder.
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 
 #include <string>
 #include <vector>

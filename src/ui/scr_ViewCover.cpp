@@ -1,4 +1,4 @@
-#include "ui/ViewCover.h"
+#include "ui/scr_ViewCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,24 +10,24 @@
 #include "platform/render/sprite_view.h"
 #include "ui/CameraRatioAdjustor.h"
 
-KC_DEFINE_COMPONENT(ViewCover)
+KC_DEFINE_COMPONENT(scr_ViewCover)
 
-void ViewCover::Describe(kc::TypeBuilder<ViewCover>& t) { t.Field("horizon", &ViewCover::horizon); }
+void scr_ViewCover::Describe(kc::TypeBuilder<scr_ViewCover>& t) { t.Field("horizon", &scr_ViewCover::horizon); }
 
-void ViewCover::Awake() {
+void scr_ViewCover::Awake() {
   authoredScale_ = GetObject().LocalScale();
   authoredPosition_ = GetObject().LocalPosition();
 }
 
 // The camera fits itself on its own first frame tick; covering waits for that size.
-void ViewCover::Start() { Cover(); }
+void scr_ViewCover::Start() { Cover(); }
 
-void ViewCover::OnScreenChanged() {
+void scr_ViewCover::OnScreenChanged() {
   CameraRatioAdjustor::FitMainCamera(GetEngine());
   Cover();
 }
 
-void ViewCover::Cover() {
+void scr_ViewCover::Cover() {
   kc::SceneObject& object = GetObject();
   const auto* view = object.GetComponent<kc::SpriteView>();
   const kc::Camera* camera = GetEngine().MainCamera();

@@ -40,10 +40,10 @@ class SceneObject;
 struct DeckListing;
 class scr_button;
 
-class DeckBoard : public kc::Component {
-  KC_COMPONENT(DeckBoard)
+class scr_DeckBoard : public kc::Component {
+  KC_COMPONENT(scr_DeckBoard)
  public:
-  static void Describe(kc::TypeBuilder<DeckBoard>& t);
+  static void Describe(kc::TypeBuilder<scr_DeckBoard>& t);
 
   kc::Ref<kc::SceneObject> tile;  // template of one deck's button
   kc::Ref<scr_button> pagePrevious;  // templates of the page buttons

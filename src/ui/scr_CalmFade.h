@@ -14,10 +14,10 @@ namespace kc {
 class SpriteView;
 }
 
-class scr_calmFade : public kc::Component {
-  KC_COMPONENT(scr_calmFade)
+class scr_CalmFade : public kc::Component {
+  KC_COMPONENT(scr_CalmFade)
  public:
-  static void Describe(kc::TypeBuilder<scr_calmFade>& t);
+  static void Describe(kc::TypeBuilder<scr_CalmFade>& t);
 
   kc::Ref<kc::SpriteView> veil;
   float fadeSeconds = 0.35f;

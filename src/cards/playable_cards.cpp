@@ -1,4 +1,4 @@
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The record button on the headless engine with a sound file as the microphone: the
 // level follows the voice, the recording is what was heard, playback plays it, and a
 // machine without a microphone gets a sentence instead.
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 
 #include <gtest/gtest.h>
 

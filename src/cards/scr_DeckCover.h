@@ -8,10 +8,10 @@
 #include "platform/core/component_type.h"
 #include "platform/core/field_codec.h"
 
-class DeckCover : public kc::Component {
-  KC_COMPONENT(DeckCover)
+class scr_DeckCover : public kc::Component {
+  KC_COMPONENT(scr_DeckCover)
  public:
-  static void Describe(kc::TypeBuilder<DeckCover>& t);
+  static void Describe(kc::TypeBuilder<scr_DeckCover>& t);
 
   std::string title;      // the tile's name, as a child reads it
   kc::SpritePtr picture;  // the tile's picture

@@ -1,4 +1,4 @@
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,11 @@ void scr_Recorder::Describe(kc::TypeBuilder<scr_Recorder>& t) { t.Field("maxSeco
 
 void scr_Recorder::Start() {
   kc::SceneObject& self = GetObject();
-  if (kc::SceneObject* record = self.FindChild("btn_Record"))
-    if (auto* b = record->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Recorder::RecordPressed);
-  if (kc::SceneObject* play = self.FindChild("btn_Play"))
-    if (auto* b = play->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Recorder::PlayPressed);
-  if (kc::SceneObject* bar = self.FindChild("LevelBar")) barScale_ = bar->LocalScale();
+  if (auto* b = self.ChildComponent<scr_button>("btn_Record"))
+    b->ButtonPressedEvent.Subscribe(*this, &scr_Recorder::RecordPressed);
+  if (auto* b = self.ChildComponent<scr_button>("btn_Play"))
+    b->ButtonPressedEvent.Subscribe(*this, &scr_Recorder::PlayPressed);
+  if (kc::SceneObject* bar = self.Child("LevelBar")) barScale_ = bar->LocalScale();
   ShowLevel(0);
 }
 
@@ -86,7 +86,7 @@ void scr_Recorder::OnDestroy() {
 
 void scr_Recorder::PlayBack() {
   if (recording_ || samples_.empty() || sampleRate_ <= 0) return;
-  auto* player = GetObject().GetComponent<kc::AudioPlayer>();
+  auto* player = GetObject().ChildComponent<kc::AudioPlayer>("");
   if (!player) return;
   auto clip = std::make_shared<kc::SoundClip>();
   clip->name = "recording";
@@ -101,11 +101,10 @@ void scr_Recorder::PlayBack() {
 
 void scr_Recorder::ShowLevel(float level) {
   level_ = level;
-  if (kc::SceneObject* bar = GetObject().FindChild("LevelBar"))
+  if (kc::SceneObject* bar = GetObject().Child("LevelBar"))
     bar->SetLocalScale({barScale_.x * level, barScale_.y, barScale_.z});
 }
 
 void scr_Recorder::Say(const std::string& text) {
-  if (kc::SceneObject* message = GetObject().FindChild("Message"))
-    if (auto* label = message->GetComponent<kc::TextLabel>()) label->SetText(text);
+  if (auto* label = GetObject().ChildComponent<kc::TextLabel>("Message")) label->SetText(text);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Checks an own deck with the game's own loader and deck check, so the tool reports
-// exactly what the game would: every problem the loader meets reading the deck's
-// files, then every problem play finds in its cards.
+// Checks an own deck's folder with the game's own loader and its check of playable
+// cards (cards/playable_cards.h), so the tool reports exactly what the game would:
+// every problem the loader meets reading the deck's files, then every problem play
+// finds in its cards.
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
-KC_DEFINE_COMPONENT(ScreenAnchor)
+KC_DEFINE_COMPONENT(scr_ScreenAnchor)
 
 namespace {
 // Which way a box hung from the anchor may grow: inwards from the edges it names,
@@ -32,17 +32,17 @@ kc::Vec2 AwayFromEdge(AnchorPoint anchor) {
 }
 }  // namespace
 
-void ScreenAnchor::Describe(kc::TypeBuilder<ScreenAnchor>& t) {
-  t.Field("anchor", &ScreenAnchor::anchor);
-  t.Field("offset", &ScreenAnchor::offset);
-  t.Field("smallestTapMillimetres", &ScreenAnchor::smallestTapMillimetres);
-  t.Field("layoutAt", &ScreenAnchor::layoutAt);
+void scr_ScreenAnchor::Describe(kc::TypeBuilder<scr_ScreenAnchor>& t) {
+  t.Field("anchor", &scr_ScreenAnchor::anchor);
+  t.Field("offset", &scr_ScreenAnchor::offset);
+  t.Field("smallestTapMillimetres", &scr_ScreenAnchor::smallestTapMillimetres);
+  t.Field("layoutAt", &scr_ScreenAnchor::layoutAt);
 }
 
-ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
+scr_ScreenAnchor& scr_ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
                                 float smallestTapMillimetres) {
-  ScreenAnchor* pin = object.GetComponent<ScreenAnchor>();
-  if (!pin) pin = object.AddComponent<ScreenAnchor>();
+  scr_ScreenAnchor* pin = object.GetComponent<scr_ScreenAnchor>();
+  if (!pin) pin = object.AddComponent<scr_ScreenAnchor>();
   pin->anchor = anchor;
   pin->offset = offset;
   pin->smallestTapMillimetres = smallestTapMillimetres;
@@ -52,13 +52,13 @@ ScreenAnchor& ScreenAnchor::Pin(kc::SceneObject& object, AnchorPoint anchor, kc:
   return *pin;
 }
 
-void ScreenAnchor::Awake() {
+void scr_ScreenAnchor::Awake() {
   if (pinned_) return;
   CameraRatioAdjustor::FitMainCamera(GetEngine());
   Place({layoutAt.x, layoutAt.y, 0});
 }
 
-void ScreenAnchor::Place(kc::Vec3 area) {
+void scr_ScreenAnchor::Place(kc::Vec3 area) {
   kc::SceneObject& object = GetObject();
   const kc::Camera* camera = GetEngine().MainCamera();
   area_ = area;
@@ -73,7 +73,7 @@ void ScreenAnchor::Place(kc::Vec3 area) {
   FitTapArea();
 }
 
-kc::Vec2 ScreenAnchor::FromReference() const {
+kc::Vec2 scr_ScreenAnchor::FromReference() const {
   kc::Engine& engine = GetEngine();
   const kc::Vec3 anchorAt = scr_ScreenPositions::GetPosition(engine, anchor);
   const kc::Camera* camera = engine.MainCamera();
@@ -81,7 +81,7 @@ kc::Vec2 ScreenAnchor::FromReference() const {
   return {anchorAt.x - cameraAt.x + offset.x, anchorAt.y - cameraAt.y + offset.y};
 }
 
-kc::Vec2 ScreenAnchor::Target() const {
+kc::Vec2 scr_ScreenAnchor::Target() const {
   const kc::Camera* camera = GetEngine().MainCamera();
   // Under the camera the reference is wherever the camera is; otherwise it is the
   // area the layout was made for.
@@ -90,7 +90,7 @@ kc::Vec2 ScreenAnchor::Target() const {
   return {reference.x + relative.x, reference.y + relative.y};
 }
 
-void ScreenAnchor::FitTapArea() {
+void scr_ScreenAnchor::FitTapArea() {
   if (smallestTapMillimetres <= 0) return;
   auto* area = GetObject().GetComponent<kc::BoxHitArea>();
   const kc::Camera* camera = GetEngine().MainCamera();
@@ -113,7 +113,7 @@ void ScreenAnchor::FitTapArea() {
   area->SetSize(size);
 }
 
-void ScreenAnchor::OnScreenChanged() {
+void scr_ScreenAnchor::OnScreenChanged() {
   kc::Engine& engine = GetEngine();
   CameraRatioAdjustor::FitMainCamera(engine);
   const kc::Vec2 now = FromReference();

@@ -1,4 +1,4 @@
-#include "ui/scr_calmFade.h"
+#include "ui/scr_CalmFade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,34 +8,34 @@
 #include "platform/render/sprite_view.h"
 #include "platform/tween/tweens.h"
 
-KC_DEFINE_COMPONENT(scr_calmFade)
+KC_DEFINE_COMPONENT(scr_CalmFade)
 
-void scr_calmFade::Describe(kc::TypeBuilder<scr_calmFade>& t) {
-  t.Field("veil", &scr_calmFade::veil);
-  t.Field("fadeSeconds", &scr_calmFade::fadeSeconds);
-  t.Field("jumpDistance", &scr_calmFade::jumpDistance);
+void scr_CalmFade::Describe(kc::TypeBuilder<scr_CalmFade>& t) {
+  t.Field("veil", &scr_CalmFade::veil);
+  t.Field("fadeSeconds", &scr_CalmFade::fadeSeconds);
+  t.Field("jumpDistance", &scr_CalmFade::jumpDistance);
 }
 
-void scr_calmFade::Start() {
+void scr_CalmFade::Start() {
   last_ = GetObject().Position();
   if (kc::SpriteView* view = veil.Get()) view->GetObject().SetActive(false);
   StartRoutine("watch", Watch());
 }
 
-kc::Routine scr_calmFade::Watch() {
+kc::Routine scr_CalmFade::Watch() {
   for (;;) {
     co_await kc::NextFrame{};
     Follow();
   }
 }
 
-float scr_calmFade::Shown() const {
+float scr_CalmFade::Shown() const {
   if (fadeStarted_ < 0 || fadeSeconds <= 0) return 0;
   const double t = (GetEngine().GetTime().realtimeSinceStartup - fadeStarted_) / fadeSeconds;
   return 1.0f - static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
-void scr_calmFade::Follow() {
+void scr_CalmFade::Follow() {
   kc::Engine& engine = GetEngine();
   const kc::Vec3 at = GetObject().Position();
   const kc::Vec3 moved = at - last_;

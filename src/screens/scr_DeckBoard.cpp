@@ -1,4 +1,4 @@
-#include "screens/DeckBoard.h"
+#include "screens/scr_DeckBoard.h"
 
 #include "screens/deck_board_focus.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "cards/DeckCover.h"
+#include "cards/scr_DeckCover.h"
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
@@ -22,7 +22,7 @@
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
-KC_DEFINE_COMPONENT(DeckBoard)
+KC_DEFINE_COMPONENT(scr_DeckBoard)
 
 namespace {
 constexpr float kPageButtonZ = -1;
@@ -48,29 +48,29 @@ Visible VisibleSafeArea(kc::Engine& engine) {
 }
 }  // namespace
 
-void DeckBoard::Describe(kc::TypeBuilder<DeckBoard>& t) {
-  t.Field("tile", &DeckBoard::tile);
-  t.Field("pagePrevious", &DeckBoard::pagePrevious);
-  t.Field("pageNext", &DeckBoard::pageNext);
-  t.Field("cellSize", &DeckBoard::cellSize);
-  t.Field("topBand", &DeckBoard::topBand);
-  t.Field("pageBand", &DeckBoard::pageBand);
-  t.Field("margin", &DeckBoard::margin);
-  t.Field("leftBand", &DeckBoard::leftBand);
-  t.Field("smallestScale", &DeckBoard::smallestScale);
-  t.Field("smallestScaleHeight", &DeckBoard::smallestScaleHeight);
-  t.Field("largestScale", &DeckBoard::largestScale);
-  t.Field("pageDot", &DeckBoard::pageDot);
-  t.Field("dotSpacing", &DeckBoard::dotSpacing);
-  t.Field("shownDotColor", &DeckBoard::shownDotColor);
-  t.Field("shownDotScale", &DeckBoard::shownDotScale);
-  t.Field("swipeMillimetres", &DeckBoard::swipeMillimetres);
+void scr_DeckBoard::Describe(kc::TypeBuilder<scr_DeckBoard>& t) {
+  t.Field("tile", &scr_DeckBoard::tile);
+  t.Field("pagePrevious", &scr_DeckBoard::pagePrevious);
+  t.Field("pageNext", &scr_DeckBoard::pageNext);
+  t.Field("cellSize", &scr_DeckBoard::cellSize);
+  t.Field("topBand", &scr_DeckBoard::topBand);
+  t.Field("pageBand", &scr_DeckBoard::pageBand);
+  t.Field("margin", &scr_DeckBoard::margin);
+  t.Field("leftBand", &scr_DeckBoard::leftBand);
+  t.Field("smallestScale", &scr_DeckBoard::smallestScale);
+  t.Field("smallestScaleHeight", &scr_DeckBoard::smallestScaleHeight);
+  t.Field("largestScale", &scr_DeckBoard::largestScale);
+  t.Field("pageDot", &scr_DeckBoard::pageDot);
+  t.Field("dotSpacing", &scr_DeckBoard::dotSpacing);
+  t.Field("shownDotColor", &scr_DeckBoard::shownDotColor);
+  t.Field("shownDotScale", &scr_DeckBoard::shownDotScale);
+  t.Field("swipeMillimetres", &scr_DeckBoard::swipeMillimetres);
 }
 
-void DeckBoard::Awake() {
+void scr_DeckBoard::Awake() {
   const kc::SceneObject* tileTemplate = tile.Get();
   if (!tileTemplate) {
-    GetEngine().GetLog().Error("DeckBoard on \"" + GetObject().Name() + "\" has no tile; the board stays empty");
+    GetEngine().GetLog().Error("scr_DeckBoard on \"" + GetObject().Name() + "\" has no tile; the board stays empty");
     return;
   }
   tileScale_ = tileTemplate->LocalScale();
@@ -83,7 +83,7 @@ void DeckBoard::Awake() {
       *this, [this](kc::FocusDirection direction, kc::SceneObject& focused) { return TurnAtEdge(direction, focused); });
 }
 
-bool DeckBoard::TurnAtEdge(kc::FocusDirection direction, kc::SceneObject& focused) {
+bool scr_DeckBoard::TurnAtEdge(kc::FocusDirection direction, kc::SceneObject& focused) {
   const bool right = direction == kc::FocusDirection::Right;
   if (locked_ || grid_.pages < 2 || (!right && direction != kc::FocusDirection::Left)) return false;
   if (!AtRowEnd(tiles_, focused, right)) return false;
@@ -97,29 +97,27 @@ bool DeckBoard::TurnAtEdge(kc::FocusDirection direction, kc::SceneObject& focuse
 }
 
 // The new page's tiles pop in from nothing: the focus lands once its tile can be reached.
-void DeckBoard::LandFocusAfterTurn() {
+void scr_DeckBoard::LandFocusAfterTurn() {
   kc::SceneObject* tile = TileToLandOn(tiles_, landRowY_, landFromLeft_);
   if (!tile || GetEngine().GetFocus().FocusOn(*tile)) landFocus_ = false;
 }
 
-void DeckBoard::MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing) {
+void scr_DeckBoard::MakeTile(const kc::SceneObject& tileTemplate, const DeckListing& listing) {
   kc::SceneObject& made = GetEngine().GetScene().Instantiate(tileTemplate, {0, 0, 0});
   made.SetName(listing.name);
   made.SetParent(&GetObject(), false);
   tiles_.emplace_back(&made);
 
-  const DeckCover* cover = listing.cover;
+  const scr_DeckCover* cover = listing.cover;
   if (auto* button = made.GetComponent<scr_levelButton>()) {
     button->level = listing.deck;
     if (cover) button->clip = cover->clip;
   }
-  if (kc::SceneObject* picture = made.FindChild("Picture"))
-    if (auto* view = picture->GetComponent<kc::SpriteView>()) view->SetSprite(cover ? cover->picture : nullptr);
-  if (kc::SceneObject* name = made.FindChild("Name"))
-    if (auto* label = name->GetComponent<kc::TextLabel>()) label->text = cover ? cover->title : listing.name;
+  if (auto* view = made.ChildComponent<kc::SpriteView>("Picture")) view->SetSprite(cover ? cover->picture : nullptr);
+  if (auto* label = made.ChildComponent<kc::TextLabel>("Name")) label->text = cover ? cover->title : listing.name;
 }
 
-void DeckBoard::OnScreenChanged() {
+void scr_DeckBoard::OnScreenChanged() {
   if (locked_ || tiles_.empty()) return;
   CameraRatioAdjustor::FitMainCamera(GetEngine());
   const int firstShown = page_ * std::max(grid_.perPage, 1);
@@ -127,7 +125,7 @@ void DeckBoard::OnScreenChanged() {
   ShowPage(firstShown / std::max(grid_.perPage, 1));
 }
 
-void DeckBoard::Layout() {
+void scr_DeckBoard::Layout() {
   const Visible visible = VisibleSafeArea(GetEngine());
   const kc::Vec2 low{visible.low.x + margin + leftBand, visible.low.y + margin};
   const kc::Vec2 high{visible.high.x - margin, visible.high.y - topBand};
@@ -187,10 +185,10 @@ void DeckBoard::Layout() {
   ShowPage(std::min(page_, grid_.pages - 1));
 }
 
-void DeckBoard::MakePageButtons() {
+void scr_DeckBoard::MakePageButtons() {
   if (previous_ || next_) return;
   kc::Scene& scene = GetEngine().GetScene();
-  const auto make = [&](const kc::Ref<scr_button>& buttonTemplate, void (DeckBoard::*pressed)(scr_button&)) {
+  const auto make = [&](const kc::Ref<scr_button>& buttonTemplate, void (scr_DeckBoard::*pressed)(scr_button&)) {
     const scr_button* original = buttonTemplate.Get();
     if (!original) return kc::Ref<scr_button>();
     scr_button* made = scene.Instantiate(*original, {0, 0, 0});
@@ -198,11 +196,11 @@ void DeckBoard::MakePageButtons() {
     made->ButtonPressedEvent.Subscribe(*this, pressed);
     return kc::Ref<scr_button>(made);
   };
-  previous_ = make(pagePrevious, &DeckBoard::PreviousPressed);
-  next_ = make(pageNext, &DeckBoard::NextPressed);
+  previous_ = make(pagePrevious, &scr_DeckBoard::PreviousPressed);
+  next_ = make(pageNext, &scr_DeckBoard::NextPressed);
 }
 
-void DeckBoard::MakePageDots() {
+void scr_DeckBoard::MakePageDots() {
   const kc::SceneObject* dotTemplate = pageDot.Get();
   if (!dotTemplate || dots_.size() == static_cast<std::size_t>(grid_.pages)) return;
   // Another screen shape can give another number of pages.
@@ -223,7 +221,7 @@ void DeckBoard::MakePageDots() {
 // In a row centred between the page buttons, at their height, keeping their own
 // size and spacing whatever the grid's scale; a row of many pages that would not
 // fit in `room` (world units) closes up and its dots shrink alike.
-void DeckBoard::PlacePageDots(float y, float centreX, float room) {
+void scr_DeckBoard::PlacePageDots(float y, float centreX, float room) {
   const float scale = grid_.scale;
   const float count = static_cast<float>(dots_.size());
   dotSqueeze_ = room > 0 && dotSpacing * count > room ? room / (dotSpacing * count) : 1.0f;
@@ -234,7 +232,7 @@ void DeckBoard::PlacePageDots(float y, float centreX, float room) {
           {centreX + (static_cast<float>(i) - middle) * dotSpacing * dotSqueeze_ / scale, y, kPageButtonZ});
 }
 
-void DeckBoard::ShowPageDots() {
+void scr_DeckBoard::ShowPageDots() {
   const kc::SceneObject* dotTemplate = pageDot.Get();
   const kc::SpriteView* templateView = dotTemplate ? dotTemplate->GetComponent<kc::SpriteView>() : nullptr;
   const float scale = grid_.scale;
@@ -249,11 +247,11 @@ void DeckBoard::ShowPageDots() {
   }
 }
 
-bool DeckBoard::IsPageButton(const kc::SceneObject& object) const {
+bool scr_DeckBoard::IsPageButton(const kc::SceneObject& object) const {
   return (previous_ && &previous_->GetObject() == &object) || (next_ && &next_->GetObject() == &object);
 }
 
-void DeckBoard::ShowPage(int page) {
+void scr_DeckBoard::ShowPage(int page) {
   const int pages = std::max(grid_.pages, 1);
   page_ = ((page % pages) + pages) % pages;
   for (std::size_t i = 0; i < tiles_.size(); ++i)
@@ -262,7 +260,7 @@ void DeckBoard::ShowPage(int page) {
   ShowPageDots();
 }
 
-void DeckBoard::Update() {
+void scr_DeckBoard::Update() {
   kc::Engine& engine = GetEngine();
   if (landFocus_ && page_ != landFromPage_) LandFocusAfterTurn();
   const kc::Pointer& pointer = engine.GetPointer();
@@ -287,7 +285,7 @@ void DeckBoard::Update() {
   if (sideways) Turn(across < 0 ? 1 : -1);
 }
 
-bool DeckBoard::PressBeganOnBoard(kc::Vec2 at) const {
+bool scr_DeckBoard::PressBeganOnBoard(kc::Vec2 at) const {
   kc::Engine& engine = GetEngine();
   const kc::Camera* camera = engine.MainCamera();
   if (!camera) return false;
@@ -301,7 +299,7 @@ bool DeckBoard::PressBeganOnBoard(kc::Vec2 at) const {
   return hitObject.Position().z > GetObject().Position().z;
 }
 
-void DeckBoard::CancelTaps() {
+void scr_DeckBoard::CancelTaps() {
   for (const kc::Ref<kc::SceneObject>& made : tiles_)
     if (made)
       if (auto* button = made->GetComponent<scr_button>()) button->CancelPress();
@@ -309,11 +307,11 @@ void DeckBoard::CancelTaps() {
     if (scr_button* b = button.Get()) b->CancelPress();
 }
 
-void DeckBoard::PreviousPressed(scr_button& /*source*/) { Turn(-1); }
+void scr_DeckBoard::PreviousPressed(scr_button& /*source*/) { Turn(-1); }
 
-void DeckBoard::NextPressed(scr_button& /*source*/) { Turn(1); }
+void scr_DeckBoard::NextPressed(scr_button& /*source*/) { Turn(1); }
 
-void DeckBoard::Turn(int by) {
+void scr_DeckBoard::Turn(int by) {
   if (locked_) return;
   ShowPage(page_ + by);
   // The page's tiles pop in at their resting size, whatever the drop-in left them at.
@@ -326,7 +324,7 @@ void DeckBoard::Turn(int by) {
   }
 }
 
-void DeckBoard::LockPaging() {
+void scr_DeckBoard::LockPaging() {
   locked_ = true;
   kc::Tweens& tweens = GetEngine().GetTweens();
   for (const kc::Ref<scr_button>& button : {previous_, next_}) {

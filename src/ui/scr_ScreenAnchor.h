@@ -25,10 +25,10 @@ namespace kc {
 class SceneObject;
 }  // namespace kc
 
-class ScreenAnchor : public kc::Component {
-  KC_COMPONENT(ScreenAnchor)
+class scr_ScreenAnchor : public kc::Component {
+  KC_COMPONENT(scr_ScreenAnchor)
  public:
-  static void Describe(kc::TypeBuilder<ScreenAnchor>& t);
+  static void Describe(kc::TypeBuilder<scr_ScreenAnchor>& t);
 
   static constexpr float kFingerMillimetres = 9;
 
@@ -38,7 +38,7 @@ class ScreenAnchor : public kc::Component {
   kc::Vec2 layoutAt;  // for an anchor written in content: the camera position it belongs to
 
   // Places the object at the anchor plus the offset, keeping its z, and keeps it there.
-  static ScreenAnchor& Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
+  static scr_ScreenAnchor& Pin(kc::SceneObject& object, AnchorPoint anchor, kc::Vec2 offset,
                            float smallestTapMillimetres = 0);
   // Where the anchor plus the offset lies on the screen as it is now.
   kc::Vec2 Target() const;

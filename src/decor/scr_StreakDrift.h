@@ -19,10 +19,10 @@
 #include "platform/core/component_type.h"
 #include "platform/core/math.h"
 
-class StreakDrift : public kc::Component {
-  KC_COMPONENT(StreakDrift)
+class scr_StreakDrift : public kc::Component {
+  KC_COMPONENT(scr_StreakDrift)
  public:
-  static void Describe(kc::TypeBuilder<StreakDrift>& t);
+  static void Describe(kc::TypeBuilder<scr_StreakDrift>& t);
 
   kc::Vec3 velocity{2.5f, 0, 0};
   float fadeSeconds = 0.8f;

@@ -9,10 +9,10 @@
 #include "platform/core/component_type.h"
 #include "platform/core/ref.h"
 
-class BadgeRow : public kc::Component {
-  KC_COMPONENT(BadgeRow)
+class scr_BadgeRow : public kc::Component {
+  KC_COMPONENT(scr_BadgeRow)
  public:
-  static void Describe(kc::TypeBuilder<BadgeRow>& t);
+  static void Describe(kc::TypeBuilder<scr_BadgeRow>& t);
 
   kc::Ref<kc::SceneObject> badge;  // the template, filled by the scene file
   int count = 3;

@@ -17,10 +17,19 @@
   var cacheName = 'kidcards-' + version;
   function say(text) { notice.textContent = text; }
 
+  // On a canvas of its own, of one pixel and with nothing but colour (the least a
+  // context can cost), let go at once. Asking the game's own canvas would be dearer:
+  // every resize of a canvas with a context reallocates its buffers at once.
   function canDrawWithWebGL() {
     try {
       var probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+      probe.width = probe.height = 1;
+      var attributes = { alpha: false, depth: false, stencil: false, antialias: false };
+      var gl = window.WebGLRenderingContext && probe.getContext('webgl', attributes);
+      if (!gl) return false;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
     } catch (e) {
       return false;
     }

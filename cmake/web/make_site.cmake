@@ -104,6 +104,15 @@ list(APPEND precache "${folder}/packages/menus.data")
 list(TRANSFORM precache PREPEND "'")
 list(TRANSFORM precache APPEND "'")
 list(JOIN precache ",\n  " file_list)
+# The loading screen's picture is inside index.html: it is on the screen with the
+# page's first paint, instead of sharing the link with the game's first files.
+execute_process(
+  COMMAND python3 -c "import base64, sys; sys.stdout.write(base64.b64encode(open(sys.argv[1], 'rb').read()).decode())"
+          "${SOURCE}/icons/icon-192.png"
+  OUTPUT_VARIABLE KC_LOADING_PICTURE RESULT_VARIABLE encoded)
+if(NOT encoded EQUAL 0)
+  message(FATAL_ERROR "make_site: the loading screen's picture could not be encoded")
+endif()
 set(KC_VERSION "${version}")
 set(KC_FOLDER "${folder}")
 set(KC_FILES "[\n  ${file_list}\n]")

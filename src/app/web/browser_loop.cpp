@@ -127,12 +127,44 @@ struct BrowserGame {
 
 }  // namespace
 
-void RunInBrowser(std::unique_ptr<sdl::GameWindow> window, std::unique_ptr<Engine> engine, const Options& options,
-                  std::vector<ScriptEvent> script) {
+namespace {
+
+// The game's start, a piece an animation frame, then the game itself. The pieces
+// are the long ones: the engine with its first scene, then the sound device (a
+// WebAudio context takes tens of milliseconds to make); the window was opened
+// before, in main().
+struct BrowserStart {
+  void RunFrame() {
+    if (game) return game->RunFrame();
+    if (!engine) {
+      engine = startEngine(screen);
+      if (engine) return;
+      // The starter has said why on stderr, which the page shows.
+      emscripten_cancel_main_loop();
+      return;
+    }
+    if (!window->HasVsync())
+      engine->GetLog().Info("Drawing with SDL's " + window->RendererName() + " renderer, paced by the frame rate");
+    game = std::make_unique<BrowserGame>(std::move(window), std::move(engine), options, std::move(script));
+  }
+
+  std::unique_ptr<sdl::GameWindow> window;
+  EngineStarter startEngine;
+  Screen screen;
+  Options options;
+  std::vector<ScriptEvent> script;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<BrowserGame> game;
+};
+
+}  // namespace
+
+void RunInBrowser(std::unique_ptr<sdl::GameWindow> window, EngineStarter startEngine, const Screen& screen,
+                  const Options& options, std::vector<ScriptEvent> script) {
   // Never freed: the page ends it.
-  auto* game = new BrowserGame(std::move(window), std::move(engine), options, std::move(script));
+  auto* start = new BrowserStart{std::move(window), std::move(startEngine), screen, options, std::move(script), {}, {}};
   // 0 frames a second: the browser's animation frames, in step with the display.
-  emscripten_set_main_loop_arg([](void* g) { static_cast<BrowserGame*>(g)->RunFrame(); }, game, 0, false);
+  emscripten_set_main_loop_arg([](void* s) { static_cast<BrowserStart*>(s)->RunFrame(); }, start, 0, false);
 }
 
 }  // namespace kc::app

@@ -68,7 +68,8 @@ void Engine::Step(float realStep) {
 }
 
 void Engine::PrepareScene(const std::string& name) {
-  if (!assets_->SceneExists(name)) return;  // the switch itself reports it
+  // A missing scene is the switch's to report; one on its way is listed once it is there.
+  if (!assets_->SceneExists(name) && !assets_->Coming("scenes/" + name + ".json")) return;
   toPrepare_.clear();
   // Listed at the end of the frame, as that frame's share of the work: the splash
   // asks in its first frame, which has the window's start-up to carry as well.
@@ -93,6 +94,10 @@ void Engine::PrepareFiles() {
   // At least one file a frame, and more while they take little of it.
   constexpr auto kBudget = std::chrono::milliseconds(4);
   if (sceneToPrepare_) {
+    // A scene whose file is on its way is listed once it is there: the web build's
+    // splash asks while the menus are still being fetched, and without this their
+    // whole load would fall on the frame of the switch.
+    if (assets_->Coming("scenes/" + *sceneToPrepare_ + ".json")) return;
     ListFilesToPrepare(*sceneToPrepare_);
     sceneToPrepare_.reset();
     return;

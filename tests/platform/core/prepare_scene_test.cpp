@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <utility>
 
+#include "platform/assets/asset_arrivals.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
 #include "support/engine_fixture.h"
@@ -133,6 +135,33 @@ TEST_F(PrepareSceneTest, ANewSceneToPrepareReplacesWhatWasLeft) {
   std::multiset<std::string> prepared;
   for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
   EXPECT_EQ(prepared, (std::multiset<std::string>{"pictures/a.png", "pictures/b.png"}));
+}
+
+// Whether the scene's file is "coming" is the test's say; it is put in place when
+// it "arrives".
+struct SceneFileArrivals : AssetArrivals {
+  explicit SceneFileArrivals(const bool& c) : coming(c) {}
+  bool Coming(const std::string& path) const override { return coming && path == "scenes/next.json"; }
+  void Hurry(const std::string&) override {}
+  const bool& coming;
+};
+
+TEST_F(PrepareSceneTest, ASceneWhoseFileIsOnItsWayIsPreparedOnceItHasCome) {
+  const fs::path file = folder.Path() / "scenes/next.json";
+  fs::rename(file, folder.Path() / "next.json");
+  bool coming = true;
+  engine().GetAssets().SetArrivals(std::make_unique<SceneFileArrivals>(coming));
+  engine().PrepareScene("next");
+  Step(4);
+  EXPECT_TRUE(renderer.prepared.empty()) << "nothing can be listed before the file is there";
+
+  fs::rename(folder.Path() / "next.json", file);
+  coming = false;
+  Step(6);
+  std::set<std::string> prepared;
+  for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
+  EXPECT_EQ(prepared, (std::set<std::string>{"pictures/a.png", "pictures/b.png"}));
+  EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(PrepareSceneTest, ASceneWithoutAFileIsLeftForTheSwitchToReport) {

@@ -15,6 +15,9 @@
   var base = document.currentScript.src.replace(/[^/]*$/, '');
   var version = (/\/v([0-9a-f]+)\/$/.exec(base) || [])[1] || 'unversioned';
   var cacheName = 'kidcards-' + version;
+  // The asset packages, named by their contents, are kept in a cache that every
+  // version shares (sw.js).
+  var packagesCacheName = 'kidcards-packages';
   function say(text) { notice.textContent = text; }
 
   // On a canvas of its own, of one pixel and with nothing but colour (the least a
@@ -61,12 +64,14 @@
   // worker serves the page it keeps what passes through it itself.
   function keep(url, response) {
     if (!window.caches || navigator.serviceWorker && navigator.serviceWorker.controller) return;
-    caches.open(cacheName).then(function(cache) { return cache.put(url, response); }).catch(function() {});
+    var name = /\/packages\/[^/]+$/.test(new URL(url).pathname) ? packagesCacheName : cacheName;
+    caches.open(name).then(function(cache) { return cache.put(url, response); }).catch(function() {});
   }
 
-  // A fetch of this version's file whose body is counted as it arrives.
+  // A fetch of this version's file (a package: of the one this version names)
+  // whose body is counted as it arrives.
   function fetchCounted(name, onBytes, options) {
-    var url = base + name;
+    var url = new URL(name, base).href;
     return fetch(url, options).then(function(response) {
       if (!response.ok) throw new Error(name + ': ' + response.status);
       keep(url, response.clone());

@@ -128,7 +128,7 @@
       performance.mark('kidcards-first-frame');
       loader.start();
     },
-    onStartScreen: function(showing) { updates.atStartScreen(showing); },
+    onBetweenGames: function(between) { updates.betweenGames(between); },
     onCornerDeckList: function(showing) { installHint.show(showing); },
     onAbort: function(what) { stopLoading('kidcards has stopped: ' + what); },
   };
@@ -301,16 +301,17 @@
   }
 
   // The offline copy and its updates. The service worker of a new version caches
-  // that version in the background and then waits; it takes over when the game
-  // shows its start screen (never in the middle of a game), and the page then
-  // loads again from it.
+  // that version in the background and then waits; it takes over when the game is
+  // between games (its start screen, or the board come back to from a game: never
+  // in the middle of a card, nor while a grown-up is in the corner), and the page
+  // then loads again from it.
   function makeUpdates() {
-    var registration = null, atStart = false, asked = false, changed = false, started = false;
+    var registration = null, between = false, asked = false, changed = false, started = false;
     // The page loads again from the new version once it serves, if the game has
-    // not shown its first frame yet or the start screen shows; else at the next
-    // start screen.
+    // not shown its first frame yet or is between games; else at the next time
+    // it is.
     function reloadIfSafe() {
-      if (changed && (!started || atStart)) location.reload();
+      if (changed && (!started || between)) location.reload();
     }
     // Only a newer version waits behind the one serving the page: the first
     // offline copy serves the next visit without a reload.
@@ -331,14 +332,14 @@
       r.addEventListener('updatefound', function() {
         var worker = r.installing;
         worker.addEventListener('statechange', function() {
-          if (worker.state === 'installed' && atStart) takeOver();
+          if (worker.state === 'installed' && between) takeOver();
         });
       });
     }
     function register() {
       navigator.serviceWorker.register('sw.js').then(function(r) {
         adopt(r);
-        if (atStart) takeOver();
+        if (between) takeOver();
       }).catch(function(error) {
         console.warn('kidcards: no offline copy: ' + error);
       });
@@ -352,14 +353,14 @@
         }, function() {});
       },
       gameStarted: function() { started = true; },
-      atStartScreen: function(showing) {
-        atStart = showing;
+      betweenGames: function(now) {
+        between = now;
         reloadIfSafe();
         if (!('serviceWorker' in navigator)) return;
         // The offline copy is made once the game runs, so it does not compete
         // with the first load; the menus the page fetched are in it already.
         if (!registration) return register();
-        if (showing && !takeOver()) registration.update().catch(function() {});
+        if (now && !takeOver()) registration.update().catch(function() {});
       },
     };
   }

@@ -4,8 +4,10 @@
 //    service worker's copy included;
 //  - a version deployed while a game is open is cached in the background and
 //    waits: the game plays on, on its own version, with both caches kept;
-//  - at the next start of the game it takes over before the game loads, not one
-//    visit later, and the old cache goes;
+//  - it takes over on the board once the child goes home from the game (no card
+//    in the middle), and the old cache goes;
+//  - one found during a game takes over at the next start of the game, before
+//    the game loads, not one visit later;
 //  - a version deployed while the start screen shows takes over at once;
 //  - the asset packages, named by their contents, carry over: an update fetches
 //    a changed deck's package and not an unchanged one's, and drops the old
@@ -65,7 +67,7 @@ try {
   // Each load of the page, with the version folders its requests named.
   const loads = [];
   page.on('framenavigated', (frame) => {
-    if (frame === page.mainFrame()) loads.push({ url: frame.url(), versions: new Set(), packages: new Set() });
+    if (frame === page.mainFrame()) loads.push({ url: frame.url(), versions: new Set(), packages: new Set(), after: trace.length });
   });
   page.on('request', (request) => {
     const folder = /\/(v[0-9a-f]{16})\//.exec(request.url());
@@ -99,10 +101,13 @@ try {
   assert.equal(reached.get(packagesOf.get(first).menus), 1, 'the menus reached the server once on the first visit');
 
   // A game is open when the next version is deployed and found.
-  await tapObject(page, 'btnStart', () => seen((e) => e.ev === 'spawn' && e.object === 'ScreenCategory'));
-  await tapObject(page, 'animals', () => seen((e) => e.ev === 'store' && e.value === 'animals'));
-  await waitFor(() => seen((e) => e.ev === 'text' && e.object === 'textObject' && e.text === 'Who says meow?'),
-    'the first card', 30000);
+  const playACard = async () => {
+    await tapObject(page, 'btnStart', () => seen((e) => e.ev === 'spawn' && e.object === 'ScreenCategory'));
+    await tapObject(page, 'animals', () => seen((e) => e.ev === 'store' && e.value === 'animals'));
+    await waitFor(() => seen((e) => e.ev === 'text' && e.object === 'textObject' && e.text === 'Who says meow?'),
+      'the first card', 30000);
+  };
+  await playACard();
   // The animals' deck is in the offline copy; the farm's changes with the next version.
   await waitFor(async () => (await keptPackages()).includes(packagesOf.get(first)['deck-animals']), 'the deck kept', 30000);
   const second = deploy('the second version', 'deck-farm');
@@ -113,9 +118,12 @@ try {
   assert.equal(loads.length, 1, 'the page was not loaded again in the middle of a game');
   assert.equal(await pageVersion(), first);
 
-  // The next start of the game is the new version's.
-  await page.reload();
-  await waitFor(async () => (await pageVersion().catch(() => '')) === second, 'the second version\'s page', 60000);
+  // Home: the board shows, and there it takes over.
+  const home = trace.length;
+  await tapObject(page, 'buttonHome', () => seen((e) => e.ev === 'sound' && e.clip === 'click'), 'home');
+  await waitFor(async () => (await pageVersion().catch(() => '')) === second, 'the second version on the board', 60000);
+  const board = trace.findIndex((e, i) => i >= home && e.ev === 'enter' && e.screen === 'ScreenCategory');
+  assert.ok(board >= 0 && loads[1].after > board, 'it took over once the board showed, not during the game');
   await waitFor(async () => (await cacheNames()).join() === `kidcards-${second.slice(1)}`, 'only the new cache', 30000);
   const cachedPage = await page.evaluate(async (folder) => {
     const cache = await caches.open(`kidcards-${folder.slice(1)}`);
@@ -138,21 +146,32 @@ try {
   trace.length = 0;
   await waitFor(() => seen((e) => e.ev === 'message' && e.name === 'TransitionDone'), 'the new start screen', 60000);
 
-  // Found while the start screen shows: it takes over there and then.
-  const loadsBefore = loads.length;
+  // Found during a game, which the page then leaves: the next start of the game
+  // is the new version's.
+  await playACard();
   const third = deploy('the third version');
   await checkForUpdate();
-  await waitFor(async () => loads.length > loadsBefore && (await pageVersion().catch(() => '')) === third,
-    'the third version to take over at the start screen', 60000);
+  await waitFor(waiting, 'the third version to wait', 60000);
+  await page.reload();
+  await waitFor(async () => (await pageVersion().catch(() => '')) === third, 'the third version\'s page', 60000);
+  trace.length = 0;
+  await waitFor(() => seen((e) => e.ev === 'message' && e.name === 'TransitionDone'), 'its start screen', 60000);
+
+  // Found while the start screen shows: it takes over there and then.
+  const loadsBefore = loads.length;
+  const fourth = deploy('the fourth version');
+  await checkForUpdate();
+  await waitFor(async () => loads.length > loadsBefore && (await pageVersion().catch(() => '')) === fourth,
+    'the fourth version to take over at the start screen', 60000);
   await waitFor(() => page.evaluate(() => performance.getEntriesByName('kidcards-first-frame').length > 0),
-    'the third version\'s first frame', 60000);
+    'the fourth version\'s first frame', 60000);
 
   for (const load of loads) {
     assert.ok(load.versions.size <= 1, `one load of the page asked for files of ${[...load.versions].join(' and ')}`);
     const named = new Set(Object.values(packagesOf.get([...load.versions][0]) || {}));
     for (const file of load.packages) assert.ok(named.has(file), `a load of ${[...load.versions]} asked for ${file}`);
   }
-  assert.deepEqual([...loads.at(-1).versions], [third]);
+  assert.deepEqual([...loads.at(-1).versions], [fourth]);
   await context.close();
 } catch (error) {
   failure = error.stack || String(error);

@@ -23,6 +23,7 @@
 #include "corner/scr_Corner.h"
 #include "screens/menu_screen_id.h"
 #include "screens/scr_FiniteStateMachine.h"
+#include "screens/scr_screenCategorySelection.h"
 #include "settings/scr_GrownUpGate.h"
 
 namespace kc::app {
@@ -54,9 +55,9 @@ struct BrowserGame {
     engine->GetAssets().SetArrivals(std::make_unique<web::WebAssetArrivals>());
   }
 
-  // What the page hears of the game: the start screen showing (an update takes
-  // over there), the grown-ups' gate opening (the offline voice is fetched) and
-  // the corner's list of decks showing (the page adds how to install the game).
+  // What the page hears of the game: being between games (an update takes over
+  // there), the grown-ups' gate opening (the offline voice is fetched) and the
+  // corner's list of decks showing (the page adds how to install the game).
   // Looked for a few times a second, not every frame.
   void WatchScreens() {
     if (++framesSinceLook < kLookEveryFrames) return;
@@ -64,9 +65,19 @@ struct BrowserGame {
     const Scene& scene = engine->GetScene();
     if (!machine.Get()) machine = Ref<scr_FiniteStateMachine>(scene.FindComponent<scr_FiniteStateMachine>());
     const scr_FsmBaseState* screen = machine.Get() ? machine->CurrentState().Get() : nullptr;
-    const bool atStart = screen && screen->id == SCREEN_START;
-    if (atStart != wasAtStart) web::StartScreenShowing(atStart);
-    wasAtStart = atStart;
+    const int id = screen ? screen->id : -1;
+    if (id != screenId) {
+      cameHome = id == SCREEN_CATEGORY && screenId == SCREEN_GAME;
+      screenId = id;
+    }
+    // The board after a game: the child went home, and nothing is on its way in
+    // until a deck is chosen. A grown-up in the corner or at its gate is never
+    // interrupted.
+    const auto* board = dynamic_cast<const scr_screenCategorySelection*>(screen);
+    const bool grownUp = scene.FindComponent<scr_GrownUpGate>() || scene.FindComponent<scr_Corner>();
+    const bool between = !grownUp && (id == SCREEN_START || (cameHome && board && !board->selectedGame));
+    if (between != wasBetween) web::BetweenGames(between);
+    wasBetween = between;
     if (!voiceAsked && scene.FindComponent<scr_GrownUpGate>()) {
       engine->GetAssets().Hurry(kOfflineVoice);
       voiceAsked = true;
@@ -120,7 +131,9 @@ struct BrowserGame {
   static constexpr const char* kOfflineVoice = "voice/cmu_us_slt.flitevox";
   int framesSinceLook = 0;
   Ref<scr_FiniteStateMachine> machine;
-  bool wasAtStart = false;
+  int screenId = -1;     // the screen last looked at
+  bool cameHome = false;  // it is the board, shown after the game
+  bool wasBetween = false;
   bool voiceAsked = false;
   bool wasDeckList = false;
 };

@@ -222,7 +222,9 @@
         p.state = 'here';
       }).catch(function(error) {
         p.state = 'waiting';
-        if (error && error.name === 'AbortError') return;  // for one the game waits for
+        // Given way to one the game waits for, which starts at once. A fetch
+        // aborted before its answer came fails as a TypeError, not an AbortError.
+        if (abort && abort.signal.aborted) return;
         console.warn('kidcards: ' + p.url + ' could not be fetched (' + error + '); trying again shortly');
         return new Promise(function(resolve) { setTimeout(resolve, 3000); });
       }).then(function() {

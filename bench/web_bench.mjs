@@ -5,13 +5,17 @@
 //  - on a slow 4G link (1.6 Mbit/s down, 150 ms round trip, through Chromium's
 //    network emulation): the first frame, and a deck's first card after the tap
 //    that chose it, for the first deck on the board (tapped as soon as the board
-//    shows) and for the one the idle-time fetching reaches last;
+//    shows) and for the one the idle-time fetching reaches last, each beside the
+//    same tap-to-card with every file local (the screens' own timing): the
+//    difference is the time fetching adds;
 //  - on the game screen: the interval between animation frames, and the main
 //    thread's time in each frame of the game (wasm and GL calls);
 //  - peak memory: the page's wasm heap, and the resident size of Chromium's
 //    renderer and GPU processes, sampled through the visit;
 //  - Lighthouse 12.2.3's mobile scores (performance, accessibility, best
-//    practices, SEO), against the same Chromium.
+//    practices, SEO), against the same Chromium, RUNS times with the load
+//    average at each (the score follows the machine's load), and their median
+//    and range; KC_LIGHTHOUSE_JSON=DIR keeps each report.
 //   node bench/web_bench.mjs [SITE_DIR] [RUNS]
 // Lighthouse is installed, pinned, next to playwright-core under build/web-deps/node/.
 import { execFileSync } from 'node:child_process';

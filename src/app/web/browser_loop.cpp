@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "app/headless_runner.h"
@@ -41,7 +43,14 @@ struct BrowserGame {
         runner(*engine, *window, &sound, options, std::move(script)),
         visibility([this](bool hidden) { SetHidden(hidden); }),
         finder([this](const std::string& name) { return ObjectScreenPoint(*engine, name); }),
-        textInput([this](const TextEvent& typed) { engine->QueueTextEvent(typed); }) {
+        textInput([this](const TextEvent& typed) { engine->QueueTextEvent(typed); }),
+        // Files are decoded ahead in idle time, in tasks of their own: in the
+        // frame's task they made the splash's frames long ones.
+        preparing([this](double milliseconds) {
+          const double slice = std::clamp(milliseconds, 1.0, kPrepareMs);
+          return engine->PrepareFilesFor(std::chrono::microseconds(static_cast<long>(slice * 1000)));
+        }) {
+    engine->SetPreparingInSteps(false);
     engine->Audio().SetOutput(&sound);
     engine->SetMicrophone(std::make_unique<web::WebMicrophone>());
     // A picked photo reaches the game the way a file dropped on a window does.
@@ -124,6 +133,8 @@ struct BrowserGame {
   web::PageVisibility visibility;
   web::ObjectFinder finder;
   web::WebTextInput textInput;
+  static constexpr double kPrepareMs = 4;  // of an idle period, at most (and one file)
+  web::IdleWork preparing;
   bool cameBack = false;  // the page was hidden since the last frame
   bool drawn = false;     // a frame is on the screen
   static constexpr int kLookEveryFrames = 10;

@@ -3,6 +3,7 @@
 // own load to report as before.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -161,6 +162,24 @@ TEST_F(PrepareSceneTest, ASceneWhoseFileIsOnItsWayIsPreparedOnceItHasCome) {
   std::set<std::string> prepared;
   for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
   EXPECT_EQ(prepared, (std::set<std::string>{"pictures/a.png", "pictures/b.png"}));
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(PrepareSceneTest, WithPreparingOutOfTheStepsTheHostsCallsDoTheWorkAndSayWhenItIsDone) {
+  engine().SetPreparingInSteps(false);
+  engine().PrepareScene("next");
+  Step(6);
+  EXPECT_TRUE(renderer.prepared.empty()) << "no step prepares";
+
+  EXPECT_TRUE(engine().PrepareFilesFor(std::chrono::milliseconds(4))) << "the list is made, its files are left";
+  EXPECT_TRUE(renderer.prepared.empty());
+  int calls = 0;
+  while (engine().PrepareFilesFor(std::chrono::microseconds(0))) ++calls;
+  EXPECT_GE(calls, 2) << "a budget spent at once still prepares one file a call";
+  std::set<std::string> prepared;
+  for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
+  EXPECT_EQ(prepared, (std::set<std::string>{"pictures/a.png", "pictures/b.png"}));
+  EXPECT_FALSE(engine().PrepareFilesFor(std::chrono::milliseconds(4))) << "nothing is left";
   EXPECT_TRUE(logs.empty());
 }
 

@@ -16,8 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_registry.h"
-#include "app/headless_runner.h"
+#include "corner/corner_fixture.h"
 #include "corner/scr_Corner.h"
 #include "corner/scr_CornerPacks.h"
 #include "own_decks/deck_editor.h"
@@ -37,7 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = kc::PointerEvent::Kind;
 
 class FakePackExchange final : public kc::PackExchange {
  public:
@@ -54,32 +52,8 @@ class FakePackExchange final : public kc::PackExchange {
   std::string TakePicked() override { return std::exchange(picked, ""); }
 };
 
-class CornerPacksTest : public kc::test::EngineTest {
+class CornerPacksTest : public kc::test::CornerFixture {
  protected:
-  CornerPacksTest() : EngineTest(KC_ASSETS_DIR, 1.0f / 64) {
-    kc::RegisterGameComponents(engine().Registry());
-    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetPosition({0, 0, -100});
-    cameraObject.AddComponent<kc::Camera>();
-    cameraObject.AddComponent<CameraRatioAdjustor>();
-  }
-
-  std::string DataDir() const { return data.Path().string(); }
-  kc::decks::DeckEditor Editor() const { return kc::decks::DeckEditor(DataDir(), KC_ASSETS_DIR); }
-  std::string DeckWithCards(const std::string& title, const std::vector<std::string>& names) {
-    kc::decks::DeckEditor editor = Editor();
-    std::string name, problem;
-    EXPECT_TRUE(editor.NewDeck(title, name, problem)) << problem;
-    const fs::path picture = data.Path() / "picture.png";
-    kc::test::WritePng(picture, 8, 8, kc::test::SplitPicture(8, 8, 0.5, {200, 40, 40}, {40, 40, 200}));
-    for (const std::string& card : names) {
-      kc::decks::CardSource source;
-      source.name = card;
-      source.picture = picture.string();
-      EXPECT_TRUE(editor.AddCard(name, source, problem)) << problem;
-    }
-    return name;
-  }
   // The own decks' folder names.
   std::vector<std::string> Decks() const { return kc::decks::OwnDeckNames(DataDir()); }
   // Nothing of a refused import is left in the decks folder, hidden or not.
@@ -108,28 +82,7 @@ class CornerPacksTest : public kc::test::EngineTest {
     return file.string();
   }
 
-  scr_Corner& Open() {
-    const kc::SceneObject* made = engine().GetAssets().LoadTemplate("templates/corner/corner.json");
-    EXPECT_NE(made, nullptr);
-    corner = scene().Instantiate(*made, {0, 0, -99}).GetComponent<scr_Corner>();
-    Step();
-    return *corner;
-  }
-  void Tap(const std::string& name) {
-    const std::optional<kc::Vec2> at = kc::app::ObjectScreenPoint(engine(), name);
-    ASSERT_TRUE(at) << "nothing to tap named " << name;
-    engine().QueuePointerEvent({Kind::Down, *at});
-    Step();
-    engine().QueuePointerEvent({Kind::Up, *at});
-    Step(2);
-  }
-  bool Shown(const std::string& name) {
-    const kc::SceneObject* object = scene().Find(name);
-    return object && object->ActiveInHierarchy();
-  }
-  std::string Problem() {
-    return corner->GetObject().FindChild("Problem")->GetComponent<kc::TextLabel>()->Text();
-  }
+  std::string Problem() { return TextOf("Problem"); }
   FakePackExchange& WithExchange() {
     auto made = std::make_unique<FakePackExchange>();
     FakePackExchange& exchange = *made;
@@ -138,7 +91,6 @@ class CornerPacksTest : public kc::test::EngineTest {
   }
 
   kc::test::TempDir scratch;
-  scr_Corner* corner = nullptr;
 };
 
 // ---- ImportPack -------------------------------------------------------------------

@@ -29,7 +29,8 @@ import {
 const [siteDir = 'build/web', outDir = 'build/web-test', deckTool = 'build/release/kidcards-deck', engine = 'chromium'] =
   process.argv.slice(2);
 fs.mkdirSync(outDir, { recursive: true });
-const docsDir = process.env.KC_WEB_SCREENSHOTS || '';
+// The documents show Chromium's.
+const docsDir = engine === 'chromium' ? process.env.KC_WEB_SCREENSHOTS || '' : '';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kc-share-deck-'));
 const skipped = new Set();
 const skip = (step, why) => skipped.has(step) || (skipped.add(step), console.log(`  ${engine}: skipped ${step}: ${why}`));

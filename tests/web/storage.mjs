@@ -17,7 +17,8 @@
 //    switch keeps the other's.
 // What the browser lacks or does wrong is made so by scripts the page runs before
 // the game's (web_page.mjs's initScript). The cases run in contexts of their own,
-// a few at once. Screenshots of the line and the message go to OUT_DIR (and, with
+// a few at once (KC_WEB_CONTEXTS=N at most; KC_WEB_ONLY=PATTERN only the cases it
+// names). Screenshots of the line and the message go to OUT_DIR (and, with
 // KC_WEB_SCREENSHOTS=DIR, to DIR, e.g. docs/screenshots/web).
 //   node tests/web/storage.mjs SITE_DIR OUT_DIR [chromium|webkit|firefox]
 import assert from 'node:assert/strict';
@@ -34,7 +35,8 @@ import {
 
 const [siteDir = 'build/web', outDir = 'build/web-test', engine = 'chromium'] = process.argv.slice(2);
 fs.mkdirSync(outDir, { recursive: true });
-const docsDir = process.env.KC_WEB_SCREENSHOTS || '';
+// The documents show Chromium's.
+const docsDir = engine === 'chromium' ? process.env.KC_WEB_SCREENSHOTS || '' : '';
 const photo = path.resolve('assets/cards/animals/dog.png');
 const notKept = 'This browser is not keeping your decks: ';
 const otherWindow = 'Your decks are being changed in another window. Close the corner there to change them here.';
@@ -85,7 +87,7 @@ const failures = [];
 // One case in a context of its own; on a failure, the trace and a screenshot of
 // the page it was on are kept under the case's name.
 function inContext(name, body) {
-  return async () => {
+  return Object.assign(async () => {
     const context = await browser.newContext();
     let current = null;
     const open = async (init = [], { expectWarnings = false } = {}) => {
@@ -106,7 +108,7 @@ function inContext(name, body) {
     } finally {
       await context.close().catch(() => {});
     }
-  };
+  }, { caseName: name });
 }
 
 // The write count in the page's database: it grows once a write has landed.
@@ -121,7 +123,10 @@ const storedGeneration = (run) => run.page.evaluate(() => new Promise((resolve) 
     };
   };
 }));
-const settingsOf = (run) => run.page.evaluate(() => JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })).ints);
+// The stored switches as the page's file system holds them ({} before any is stored).
+const settingsOf = (run) => run.page.evaluate(() => {
+  try { return JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })).ints; } catch { return {}; }
+});
 const storageLine = (run) => lastText(run, 'StorageLine') || '';
 
 // A deck of the shipped ones played: its first card's question is spoken.
@@ -235,10 +240,14 @@ const cases = [
     if (canPersist) assert.equal(await persistAsked(), 0, 'persist() is not asked before a deck is saved');
     await newDeck(run, 'Pets');
     if (canPersist) await waitFor(async () => (await persistAsked()) === 1, 'persist() asked once the deck is saved');
-    await waitFor(() => /The game uses \d[\d.]* [kMG]B; \d[\d.]* [kMG]B is left\.$/.test(storageLine(run)),
-      'the line with the room used and left');
-    assert.match(storageLine(run), /^This browser (keeps your decks for good|may clear your decks if this device runs short of space)\./);
-    await shot(run, 'corner-storage-line');
+    if (await run.page.evaluate(() => !!(navigator.storage && navigator.storage.estimate))) {
+      await waitFor(() => /The game uses \d[\d.]* [kMG]B; \d[\d.]* [kMG]B is left\.$/.test(storageLine(run)),
+        'the line with the room used and left');
+      assert.match(storageLine(run), /^This browser (keeps your decks for good|may clear your decks if this device runs short of space)\./);
+      await shot(run, 'corner-storage-line');
+    } else {
+      skip('the line with the room used and left', 'the engine has no navigator.storage to ask');
+    }
     const before = await deckFile(run, 'pets');
     assert.deepEqual(cardsOf(before), []);
 
@@ -309,8 +318,10 @@ const cases = [
 // Pages in software rendering each take a core or so: a few at once where there
 // are cores to spare, else one after the other (KC_WEB_CONTEXTS=N to choose).
 const width = Number(process.env.KC_WEB_CONTEXTS) || Math.max(1, Math.min(3, Math.floor(os.availableParallelism() / 3)));
+// KC_WEB_ONLY=PATTERN runs only the cases whose names it matches.
+const only = new RegExp(process.env.KC_WEB_ONLY || '');
 try {
-  await runAtMost(width, cases);
+  await runAtMost(width, cases.filter((c) => only.test(c.caseName)));
 } finally {
   await browser.close();
   await site.stop();

@@ -183,22 +183,30 @@ export const objectOnPage = (name) => {
   return p && p.x >= 0 && p.y >= 0 && p.x < innerWidth && p.y < innerHeight ? p : null;
 };
 
-// Touches the object where the game says it is (Module.objectPoint), as a child
-// would, until `effect()` holds; a button still moving in takes no taps, so it may
-// take more than one, each given `perTapMs` to show its effect.
-export async function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
+// Acts on `object` where the game says it is (Module.objectPoint) until `effect()`
+// holds: a button still moving in takes none, so it may take more than one, each
+// given `perTryMs` to show its effect; a slow page may show it only after that.
+async function actUntil(page, object, effect, what, act, { perTryMs, timeoutMs = 30000 }) {
+  let acted = false;
   await waitFor(async () => {
+    if (acted && await effect()) return true;
     const point = await page.evaluate(objectOnPage, object);
     if (!point) return false;
-    // A page of tests/web/engines.mjs, or Playwright's own.
-    await (page.can ? page.tap(point.x, point.y) : page.touchscreen.tap(point.x, point.y));
-    const until = Date.now() + perTapMs;
-    while (Date.now() < until) {
-      if (effect()) return true;
+    await act(point);
+    acted = true;
+    for (const until = Date.now() + perTryMs; Date.now() < until;) {
+      if (await effect()) return true;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     return false;
-  }, `${what} (tapping ${object})`, timeoutMs);
+  }, what, timeoutMs);
+}
+
+// Touches the object as a child would; `page` is one of tests/web/engines.mjs's,
+// or Playwright's own.
+export function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
+  return actUntil(page, object, effect, `${what} (tapping ${object})`,
+    (p) => (page.can ? page.tap(p.x, p.y) : page.touchscreen.tap(p.x, p.y)), { perTryMs: perTapMs, timeoutMs });
 }
 
 // Where `object` is on the page, once it is there.
@@ -208,23 +216,11 @@ export async function pointOf(run, object, timeoutMs = 15000) {
   return point;
 }
 
-// Clicks `object` (a page of engines.mjs, or Playwright's own) until `effect()`
-// holds; a button still moving in takes no clicks, so it may take more than one.
-export async function clickObject(run, object, effect, what = object) {
+// Clicks `object` until `effect()` holds; `run` is watch()'s, or a page.
+export function clickObject(run, object, effect, what = object) {
   const page = run.page || run;
-  let clicked = false;
-  await waitFor(async () => {
-    if (clicked && await effect()) return true;  // a slow page showed it only after the last click's wait
-    const point = await page.evaluate(objectOnPage, object);
-    if (!point) return false;
-    await (page.can ? page.click(point.x, point.y) : page.mouse.click(point.x, point.y));
-    clicked = true;
-    for (const until = Date.now() + 2500; Date.now() < until;) {
-      if (await effect()) return true;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    return false;
-  }, `${what} (clicking ${object})`, 30000);
+  return actUntil(page, object, effect, `${what} (clicking ${object})`,
+    (p) => (page.can ? page.click(p.x, p.y) : page.mouse.click(p.x, p.y)), { perTryMs: 2500 });
 }
 
 // The game loaded (or reloaded) to its start screen, then the board once its tiles

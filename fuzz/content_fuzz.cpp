@@ -1,11 +1,7 @@
 // Any bytes as a content file, read the way the game reads one: the first byte
 // chooses a template (a deck when it holds one, with the deck checks) or a scene;
-// the rest is the file. Templates it names are the shipped ones; pictures and
-// sounds are left out (they have fuzz targets of their own), so naming one is a
-// missing file. A fresh engine each time, so one input cannot hide behind
-// another's state.
-#include <unistd.h>
-
+// the rest is the file. Templates it names are the shipped ones (content_work.h).
+// A fresh engine each time, so one input cannot hide behind another's state.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,39 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_registry.h"
 #include "cards/deck_check.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/content_loader.h"
 #include "platform/assets/json_text.h"
+#include "content_work.h"
 #include "platform/core/engine.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path& WorkDir() {
-  static const fs::path dir = fs::temp_directory_path() / ("kidcards-content-fuzz-" + std::to_string(::getpid()));
-  return dir;
-}
-
-// The shipped JSON files, copied once.
-const std::string& AssetsDir() {
-  static const std::string dir = [] {
-    const fs::path shipped = KC_ASSETS_DIR, copy = WorkDir() / "assets";
-    for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      const fs::path to = copy / fs::relative(entry.path(), shipped);
-      fs::create_directories(to.parent_path());
-      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-    }
-    return copy.string();
-  }();
-  return dir;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -53,12 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string file = asScene ? "scenes/fuzz.json" : "decks/fuzz.json";
 
-  kc::EngineConfig config;
-  config.assetsDir = AssetsDir();
-  config.dataDir = (WorkDir() / "data").string();
-  config.echoLog = false;
-  kc::Engine engine(config);
-  kc::RegisterGameComponents(engine.Registry());
+  ContentEngine content;
+  kc::Engine& engine = content.engine;
 
   nlohmann::json j;
   std::string error;

@@ -3,8 +3,6 @@
 // check. The input is deck.json, then any number of files of the folder, each
 // after a line "==> pictures/a.png <==" naming it (pictures and sounds are
 // looked at as the game does, not decoded here: they have targets of their own).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_registry.h"
 #include "cards/deck_catalog.h"
+#include "content_work.h"
 #include "own_decks/deck_checker.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/scene_files.h"
@@ -22,29 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& WorkDir() {
-  static const fs::path dir = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    return base / ("kidcards-own-deck-fuzz-" + std::to_string(::getpid()));
-  }();
-  return dir;
-}
-
-// The shipped JSON files, copied once.
-const std::string& AssetsDir() {
-  static const std::string dir = [] {
-    const fs::path shipped = KC_ASSETS_DIR, copy = WorkDir() / "assets";
-    for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      const fs::path to = copy / fs::relative(entry.path(), shipped);
-      fs::create_directories(to.parent_path());
-      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-    }
-    return copy.string();
-  }();
-  return dir;
-}
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
@@ -73,21 +48,17 @@ void WriteFolder(std::string_view input, const fs::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path decks = WorkDir() / "data" / "decks";
+  const fs::path decks = FuzzWorkDir() / "data" / "decks";
   fs::remove_all(decks);
   WriteFolder(std::string_view(reinterpret_cast<const char*>(data), size), decks / "fuzz");
 
-  kc::EngineConfig config;
-  config.assetsDir = AssetsDir();
-  config.dataDir = (WorkDir() / "data").string();
-  config.echoLog = false;
-  kc::Engine engine(config);
-  kc::RegisterGameComponents(engine.Registry());
+  ContentEngine content;
+  kc::Engine& engine = content.engine;
   (void)kc::FilesOfScene(engine.GetAssets(), "main");
   for (const DeckListing& listing : ListDecks(engine))
     if (!listing.deck) std::abort();
 
-  const kc::decks::CheckReport report = kc::decks::CheckDeckFolder(AssetsDir(), decks.string(), "fuzz");
+  const kc::decks::CheckReport report = kc::decks::CheckDeckFolder(ShippedJsonCopy(), decks.string(), "fuzz");
   for (const std::string& problem : report.problems)
     if (problem.empty() || problem.find('\n') != std::string::npos) std::abort();
   if (report.usable != (report.playable > 0) || report.playable > report.cards) std::abort();

@@ -13,7 +13,8 @@ find_library(KC_WEB_GTEST_MAIN gtest_main PATHS "${KC_WEB_DEPS}/lib" NO_DEFAULT_
 add_executable(kidcards_web_tests
   tests/own_decks/card_picture_test.cpp tests/own_decks/card_sound_test.cpp tests/own_decks/deck_editor_test.cpp
   tests/own_decks/deck_pack_test.cpp tests/own_decks/pack_import_test.cpp tests/support/own_deck_packs.cpp
-  tests/support/deck_media_fixture.cpp tests/support/engine_fixture.cpp tests/support/own_deck_folders.cpp)
+  tests/support/deck_media_fixture.cpp tests/support/engine_fixture.cpp tests/support/own_deck_folders.cpp
+  tests/support/picture_file.cpp)
 target_include_directories(kidcards_web_tests PRIVATE tests "${KC_WEB_DEPS}/include")
 target_link_libraries(kidcards_web_tests PRIVATE kc_own_decks kc_offline_voice_builtin ${KC_WEB_GTEST_MAIN} ${KC_WEB_GTEST})
 target_compile_definitions(kidcards_web_tests PRIVATE

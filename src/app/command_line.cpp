@@ -21,7 +21,8 @@ constexpr int kMaxFps = 1000;
 constexpr const char* kScriptHelp =
     "An input script holds one event a line: \"T down X Y\", \"T move X Y\", \"T up X Y\",\n"
     "\"T tap X Y\", \"T tap-object NAME\", \"T type TEXT\", \"T enter\", \"T drop PATH\", \"T key NAME\",\n"
-    "\"T key-down NAME\", \"T key-up NAME\", \"T button NAME\" (a gamepad's), \"T quit\" or \"T kill\".\n"
+    "\"T key-down NAME\", \"T key-up NAME\", \"T button NAME\" (a gamepad's), \"T stick X Y\" (its left\n"
+    "stick, held there, X and Y from -1 to 1, right and up), \"T quit\" or \"T kill\".\n"
     "T is seconds since start; X and Y run from 0 to 1 across the view, origin lower left; # starts a comment.";
 
 // Values CLI11 only collects as text: each is checked by hand so that an error can

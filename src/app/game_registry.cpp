@@ -38,6 +38,7 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
+#include "ui/fade_group.h"
 #include "ui/scr_calmFade.h"
 #include "ui/ScreenAnchor.h"
 #include "ui/scr_TextField.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
   registry.Register<scr_calmFade>();
+  registry.Register<FadeGroup>();
   registry.Register<ScreenAnchor>();
   registry.Register<ViewCover>();
   registry.Register<SoundDelay>();

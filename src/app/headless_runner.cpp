@@ -83,6 +83,12 @@ ScriptedInput::Action ScriptedInput::BeforeFrame(Engine& engine, double frameTim
         engine.QueueKeyEvent({"pad:" + e.objectName, true});
         keysToRelease_.push_back("pad:" + e.objectName);
         break;
+      case ScriptEvent::Kind::Stick: {
+        std::vector<KeyEvent> moved;
+        stick_.Move(e.x, e.y, moved);
+        for (const KeyEvent& key : moved) engine.QueueKeyEvent(key);
+        break;
+      }
       case ScriptEvent::Kind::Quit: return Action::Quit;
       case ScriptEvent::Kind::Kill: return Action::Kill;
     }

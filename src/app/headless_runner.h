@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "platform/core/math.h"
+#include "platform/input/stick_pad.h"
 
 namespace kc {
 class Engine;
@@ -44,6 +45,7 @@ class ScriptedInput {
   ScriptPlayer player_;
   std::optional<Vec2> releaseNextFrame_;  // the second half of a tap
   std::vector<std::string> keysToRelease_;  // the second half of a `key` or `button`
+  StickPad stick_;
 };
 
 // After a frame: an orderly quit when the script or --seconds asks for one, an

@@ -14,7 +14,7 @@ namespace {
 using Kind = ScriptEvent::Kind;
 
 // What follows the event word, which decides how the rest of the line is read.
-enum class Arguments { Point, Name, Key, None };
+enum class Arguments { Point, Stick, Name, Key, None };
 
 struct EventSyntax {
   std::string_view word;
@@ -35,6 +35,7 @@ constexpr EventSyntax kEventSyntax[] = {
     {"key-down", Kind::KeyDown, Arguments::Key},
     {"key-up", Kind::KeyUp, Arguments::Key},
     {"button", Kind::Button, Arguments::Key},
+    {"stick", Kind::Stick, Arguments::Stick},
     {"quit", Kind::Quit, Arguments::None},
     {"kill", Kind::Kill, Arguments::None},
 };
@@ -87,7 +88,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 std::string Shape(const EventSyntax& syntax) {
   std::string shape = "T " + std::string(syntax.word);
-  if (syntax.arguments == Arguments::Point) shape += " X Y";
+  if (syntax.arguments == Arguments::Point || syntax.arguments == Arguments::Stick) shape += " X Y";
   if (syntax.arguments == Arguments::Key) shape += " NAME";
   if (syntax.arguments == Arguments::Name) {
     shape += syntax.kind == Kind::Type ? " TEXT" : syntax.kind == Kind::Drop ? " PATH" : " NAME";
@@ -100,11 +101,12 @@ struct LineError {
   std::string message;
 };
 
-float ParseCoordinate(std::string_view axis, std::string_view word) {
+float ParseCoordinate(std::string_view axis, std::string_view word, double least = 0) {
   const std::optional<double> value = ParseNumber(word);
   if (!value) throw LineError{std::string(axis) + " must be a number, got " + Quoted(word)};
-  if (*value < 0 || *value > 1) {
-    throw LineError{std::string(axis) + " must be between 0 and 1, got " + std::string(word)};
+  if (*value < least || *value > 1) {
+    throw LineError{std::string(axis) + " must be between " + (least < 0 ? "-1" : "0") + " and 1, got " +
+                    std::string(word)};
   }
   return static_cast<float>(*value);
 }
@@ -128,12 +130,14 @@ ScriptEvent ParseEventLine(std::string_view rest, int lineNumber) {
 
   auto wrongShape = [&] { return LineError{"expected " + Shape(*syntax)}; };
   switch (syntax->arguments) {
-    case Arguments::Point: {
+    case Arguments::Point:
+    case Arguments::Stick: {
       const std::string_view xWord = TakeWord(rest);
       const std::string_view yWord = TakeWord(rest);
       if (yWord.empty() || !TakeWord(rest).empty()) throw wrongShape();
-      event.x = ParseCoordinate("x", xWord);
-      event.y = ParseCoordinate("y", yWord);
+      const double least = syntax->arguments == Arguments::Stick ? -1 : 0;
+      event.x = ParseCoordinate("x", xWord, least);
+      event.y = ParseCoordinate("y", yWord, least);
       break;
     }
     case Arguments::Name:

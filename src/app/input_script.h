@@ -12,10 +12,13 @@
 //   2.8 key-down Enter
 //   5.8 key-up Enter
 //   6 button dpdown
-//   7 quit
+//   6.5 stick 0.8 -0.1
+//   7 stick 0 0
+//   7.5 quit
 //
 // Times are seconds since start; coordinates are viewport fractions 0..1 with the
-// origin lower left. `#` starts a comment, so object names cannot contain one.
+// origin lower left; a `stick` line puts the gamepad's left stick at X, Y (-1..1,
+// right and up), where it stays until the next. `#` starts a comment, so object names cannot contain one.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +28,11 @@
 namespace kc::app {
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Enter, Drop, Key, KeyDown, KeyUp, Button, Quit, Kill };
+  enum class Kind { Down, Move, Up, Tap, TapObject, Type, Enter, Drop, Key, KeyDown, KeyUp, Button, Stick, Quit, Kill };
 
   double time = 0;
   Kind kind = Kind::Down;
-  float x = 0, y = 0;      // pointer events only
+  float x = 0, y = 0;      // pointer events and the stick only
   // TapObject: the object; Type: the text typed; Drop: the file's path; Key, KeyDown,
   // KeyUp: the key's name (platform/input/keys.h); Button: the gamepad button's
   std::string objectName;

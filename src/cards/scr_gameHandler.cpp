@@ -25,6 +25,7 @@
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
 #include "ui/anchor_point.h"
+#include "ui/fade_group.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
@@ -37,6 +38,9 @@ const char* const kHidden = "???";
 constexpr float kCardY = -12;
 constexpr float kBeyondEdge = 5;
 constexpr float kSlideTime = 0.5f;
+// With calmer motion the cards stay in place: in a page turn the leaving card
+// fades out, then the new one fades in, within the slide's time.
+constexpr float kCalmFade = kSlideTime / 2;
 // The card's tappable box and where the picture sits, in the card's own units.
 // The strip of the card behind the question label is the label's to take taps.
 const kc::Vec3 kCardHitCenter{0, 3.2f, 0};
@@ -77,6 +81,11 @@ kc::SceneObject* ObjectOf(const kc::Ref<scr_button>& button) {
 kc::SceneObject* ObjectOf(const kc::Ref<kc::TextLabel>& label) {
   kc::TextLabel* l = label.Get();
   return l ? &l->GetObject() : nullptr;
+}
+
+FadeGroup& FadeOf(kc::SceneObject& object) {
+  FadeGroup* fade = object.GetComponent<FadeGroup>();
+  return fade ? *fade : *object.AddComponent<FadeGroup>();
 }
 }  // namespace
 
@@ -225,9 +234,15 @@ void scr_gameHandler::SetUpCard() {
   if (SoundOn())
     SoundHelper::PlaySound(engine, sfxFlip, kFlipVolume, engine.Random().Range(kFlipPitchLow, kFlipPitchHigh),
                            kFlipDelay);
-  // The leaving card goes out by the opposite edge.
-  if (kc::SceneObject* leaving = previousCard.Get())
+  kc::SceneObject* leaving = previousCard.Get();
+  if (tweens.Calm()) {
+    // The new card is in place at once (its tween still ends the turn).
+    if (leaving) FadeOf(*leaving).FadeOut(kCalmFade);
+    FadeOf(*built).FadeIn(kCalmFade, leaving ? kCalmFade : 0);
+  } else if (leaving) {
+    // The leaving card goes out by the opposite edge.
     tweens.MoveTo(*leaving, kc::Axis::X, -startX, {.time = kSlideTime, .ease = kc::Ease::InSine});
+  }
 }
 
 kc::SceneObject* scr_gameHandler::BuildCard(const LevelEntry& card, float startX) {
@@ -350,14 +365,25 @@ void scr_gameHandler::TransitionOff() {
 
   const float left = scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleLeft).x;
   const float bottom = scr_ScreenPositions::GetPosition(engine, AnchorPoint::DownCenter).y;
-  for (kc::SceneObject* card : {currentCard.Get(), previousCard.Get()})
-    if (card) tweens.MoveTo(*card, kc::Axis::X, left - kBeyondEdge, {.time = kSlideTime, .ease = kc::Ease::OutSine});
-  for (kc::SceneObject* button : {next, previous})
-    if (button) tweens.MoveTo(*button, kc::Axis::Y, bottom - kDropBelow, {.time = kDropTime, .ease = kc::Ease::InBack});
-  if (label)
+  // With calmer motion the cards and the buttons fade where they are, and the
+  // label fades before its drop begins (which puts it below the screen at once).
+  const bool calm = tweens.Calm();
+  for (kc::SceneObject* card : {currentCard.Get(), previousCard.Get()}) {
+    if (card && calm) FadeOf(*card).FadeOut(kCalmFade);
+    if (card && !calm)
+      tweens.MoveTo(*card, kc::Axis::X, left - kBeyondEdge, {.time = kSlideTime, .ease = kc::Ease::OutSine});
+  }
+  for (kc::SceneObject* button : {next, previous}) {
+    if (button && calm) FadeOf(*button).FadeOut(kCalmFade);
+    if (button && !calm)
+      tweens.MoveTo(*button, kc::Axis::Y, bottom - kDropBelow, {.time = kDropTime, .ease = kc::Ease::InBack});
+  }
+  if (label) {
+    if (calm) FadeOf(*label).FadeOut(kLabelDropDelay);
     tweens.MoveTo(*label, kc::Axis::Y, bottom - kDropBelow,
                   {.time = kDropTime, .delay = kLabelDropDelay, .ease = kc::Ease::InBack,
                    .onComplete = "TransitionOffDone", .completeTarget = Self()});
+  }
 }
 
 void scr_gameHandler::TransitionOffDone() {

@@ -93,9 +93,9 @@ TEST_P(AccessPlayTest, PlaysTheWholeGameWithNoPointerAndTracesWhatTheSameTapsTra
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptEvent>>(parsed)) << std::get<ScriptError>(parsed).message;
   const std::set<ScriptEvent::Kind> allowed{ScriptEvent::Kind::Key, ScriptEvent::Kind::KeyDown,
                                             ScriptEvent::Kind::KeyUp, ScriptEvent::Kind::Button,
-                                            ScriptEvent::Kind::Quit};
+                                            ScriptEvent::Kind::Stick, ScriptEvent::Kind::Quit};
   for (const ScriptEvent& e : std::get<std::vector<ScriptEvent>>(parsed))
-    EXPECT_TRUE(allowed.count(e.kind)) << "line " << e.line << " is no key or button";
+    EXPECT_TRUE(allowed.count(e.kind)) << "line " << e.line << " is no key, button or stick";
 
   std::vector<std::string> tapped;
   test::TempDir dir;

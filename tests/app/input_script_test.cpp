@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"KeyDownAndKeyUp", "5 key-down Enter", Event(5, Kind::KeyDown, 0, 0, "Enter", 1)},
         GoodLine{"KeyUp", "5 key-up pad:a", Event(5, Kind::KeyUp, 0, 0, "pad:a", 1)},
         GoodLine{"GamepadButton", "5 button dpleft", Event(5, Kind::Button, 0, 0, "dpleft", 1)},
+        GoodLine{"StickFromMinusOneToOne", "5.5 stick -1 0.25", Event(5.5, Kind::Stick, -1, 0.25f, "", 1)},
         GoodLine{"Quit", "5 quit", Event(5, Kind::Quit, 0, 0, "", 1)},
         GoodLine{"Kill", "6 kill", Event(6, Kind::Kill, 0, 0, "", 1)},
         GoodLine{"TabsIndentAndTrailingComment", "  \t7\tdown  0.1 0.2  # press",
@@ -147,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UnknownGamepadButton", "1 button z",
                 "unknown gamepad button \"z\" (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, dpdown, "
                 "dpleft, dpright)"},
+        BadLine{"StickBeyondItsReach", "1 stick 0 -1.5", "y must be between -1 and 1, got -1.5"},
+        BadLine{"StickWithOneAxis", "1 stick 0.5", "expected \"T stick X Y\""},
         BadLine{"QuitWithArgument", "1 quit now", "expected \"T quit\""},
         BadLine{"KillWithPoint", "1 kill 0 0", "expected \"T kill\""},
         BadLine{"NegativeTime", "-1 quit", "time must be a non-negative number of seconds, got \"-1\""},

@@ -23,12 +23,9 @@
 #include <utility>
 #include <vector>
 
-#ifdef KC_HAVE_SDL
-#include <stb_image.h>
-#endif
-
 #include "support/engine_fixture.h"
 #include "support/game_run.h"
+#include "support/picture_file.h"
 
 namespace kc::app {
 namespace {
@@ -303,28 +300,7 @@ const Shot kShots[] = {
     {"card", "15.5"},  {"overlay", "24.5"}, {"counting", "38.0"},
 };
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-
-  int Brightness(int x, int y) const {
-    const auto i = static_cast<std::size_t>((y * width + x) * 4);
-    return rgba[i] + rgba[i + 1] + rgba[i + 2];
-  }
-};
-
-Picture Load(const fs::path& file) {
-  Picture p;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-  if (!pixels) {
-    ADD_FAILURE() << file << ": " << stbi_failure_reason();
-    return p;
-  }
-  p.rgba.assign(pixels, pixels + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
-  stbi_image_free(pixels);
-  return p;
-}
+using test::Picture;
 
 // The share of the picture taken by its most common colour.
 double LargestColourShare(const Picture& p) {
@@ -364,7 +340,7 @@ TEST(PlayThroughDrawingTest, EachScreenIsDrawnAndLooksDifferentFromTheOthers) {
   std::vector<Picture> pictures;
   for (const Shot& s : kShots) {
     SCOPED_TRACE(s.screen);
-    pictures.push_back(Load(dir.Path() / (std::string(s.screen) + ".png")));
+    pictures.push_back(test::ReadPicture(dir.Path() / (std::string(s.screen) + ".png")));
     const Picture& p = pictures.back();
     ASSERT_EQ(p.width, 540);
     ASSERT_EQ(p.height, 960);

@@ -5,7 +5,9 @@
 // while the card's answer plays and quiet just before, with music and sound effects
 // switched off in the stored settings so that only the voice can be heard. A second
 // run shows the music turned down while a voice clip plays.
-// Windowed runs go in real time: each test takes as long as its flow (about 17 s).
+// Windowed runs go in real time, so both run on a copy of the assets that starts on
+// the category board (about 9 s a test instead of 17 s through the splash and the
+// start screen, which play no voice).
 #ifdef KC_HAVE_SDL
 
 #include <gtest/gtest.h>
@@ -118,6 +120,28 @@ std::optional<json> FindEvent(const fs::path& trace, const std::string& ev, cons
   return std::nullopt;
 }
 
+// A copy of the shipped assets whose game starts on the category board, as the
+// start screen leaves it: the camera over the board and the choosing music playing
+// in place of the menu's. The board takes taps from 1.3 s on; the game screen comes
+// in 3.3 s after a tap on a deck and its first card has arrived 4.6 s after it.
+fs::path AssetsStartingOnTheBoard(const fs::path& folder) {
+  const fs::path assets = folder / "assets";
+  fs::copy(KC_ASSETS_DIR, assets, fs::copy_options::recursive);
+  WriteText(assets / "game.json", json{{"firstScene", "main"}}.dump());
+  json scene = json::parse(ReadText(assets / "scenes/main.json"));
+  for (json& object : scene["objects"]) {
+    const std::string name = object.value("name", "");
+    if (name == "Main Camera") object["position"][1] = 0;
+    for (json& component : object["components"]) {
+      if (component["type"] == "scr_FiniteStateMachine") component["defaultState"] = "templates/screens/category.json";
+      if (name == "menuMusic" && component["type"] == "AudioPlayer") component["volume"] = 0;
+      if (name == "chooseMusic" && component["type"] == "AudioPlayer") component["volume"] = 0.3;
+    }
+  }
+  WriteText(assets / "scenes/main.json", scene.dump());
+  return assets;
+}
+
 // One windowed run of the game with OpenAL writing what it plays to a file.
 struct RealRun {
   test::TempDir dir;
@@ -150,11 +174,12 @@ struct RealRun {
 
 TEST(RealSoundTest, CardAnswerIsHeardThroughOpenAl) {
   // Music and sound effects off, the voice on: only spoken clips are heard, and
-  // after the card tap only its answer.
-  // The times of tests/fixtures/play/first_run.txt: the first card (Cat) has arrived by 14.6 s.
+  // after the card tap only its answer. The first card (Cat) has arrived by 6.6 s.
+  test::TempDir copy;
+  const fs::path assets = AssetsStartingOnTheBoard(copy.Path());
   RealRun run;
-  if (!run.Play(KC_ASSETS_DIR, json{{"ints", {{"qz4_music-swe", 0}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}},
-                "6.0 tap-object btnStart\n10.0 tap-object animals\n15.0 tap-object emptyCard\n16.6 quit\n")) {
+  if (!run.Play(assets, json{{"ints", {{"qz4_music-swe", 0}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}},
+                "2.0 tap-object animals\n7.0 tap-object emptyCard\n8.6 quit\n")) {
     GTEST_SKIP() << "OpenAL Soft could not open its wave writer: " << run.errors;
   }
   ASSERT_TRUE(run.ExitedCleanly()) << run.errors;
@@ -197,11 +222,11 @@ void WriteSilence(const fs::path& path, double seconds) {
 
 // The music steps back while a card speaks. The first card's question is made a
 // silent clip (in a copy of the assets), so whatever is heard while it "plays" is
-// the music alone, and music and voice are on.
-TEST(RealSoundTest, MusicIsLowerWhileAVoiceClipPlaysThanJustBefore) {
+// the music alone, and music and voice are on. A suite of its own, so that CTest
+// runs it beside the other real-time run rather than after it.
+TEST(RealSoundDuckingTest, MusicIsLowerWhileAVoiceClipPlaysThanJustBefore) {
   test::TempDir copy;
-  const fs::path assets = copy.Path() / "assets";
-  fs::copy(KC_ASSETS_DIR, assets, fs::copy_options::recursive);
+  const fs::path assets = AssetsStartingOnTheBoard(copy.Path());
   WriteSilence(assets / "cards/animals/cat_silent.wav", 3.0);
   std::string deck = ReadText(assets / "decks/animals.json");
   const std::string question = "cards/animals/cat_question.ogg";
@@ -209,11 +234,11 @@ TEST(RealSoundTest, MusicIsLowerWhileAVoiceClipPlaysThanJustBefore) {
   deck.replace(deck.find(question), question.size(), "cards/animals/cat_silent.wav");
   WriteText(assets / "decks/animals.json", deck);
 
-  // The first card arrives by 14.6 s and asks its question 0.35 s later; the run ends
+  // The first card arrives by 6.6 s and asks its question 0.35 s later; the run ends
   // while the silent question still plays.
   RealRun run;
   if (!run.Play(assets, json{{"ints", {{"qz4_music-swe", 1}, {"qz4_sound-swe", 0}, {"qz4_voice-swe", 1}}}},
-                "6.0 tap-object btnStart\n10.0 tap-object animals\n17.3 quit\n")) {
+                "2.0 tap-object animals\n9.3 quit\n")) {
     GTEST_SKIP() << "OpenAL Soft could not open its wave writer: " << run.errors;
   }
   ASSERT_TRUE(run.ExitedCleanly()) << run.errors;

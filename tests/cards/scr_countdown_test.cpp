@@ -18,15 +18,14 @@
 #include "platform/core/scene_object.h"
 #include "settings/scr_settings.h"
 #include "support/engine_fixture.h"
+#include "support/frames.h"
 
 namespace {
 
 // Binary-exact, so frame sums land on clip lengths without rounding either way.
 constexpr float kStep = 1.0f / 64;
 
-// The frames a stretch of game time takes on this clock: whatever starts in one
-// frame is over in the frame this many later.
-long Frames(double seconds) { return static_cast<long>(std::ceil(seconds / kStep)); }
+long Frames(double seconds) { return kc::test::FramesFor(seconds, kStep); }
 
 const long kTween = Frames(0.2);    // a marker shrink or pop-up, and the wait in a hop
 const long kLinger = Frames(0.21);  // from the final shrink until the marker is gone

@@ -12,25 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_registry.h"
-#include "app/headless_runner.h"
+#include "corner/corner_fixture.h"
 #include "corner/scr_Corner.h"
 #include "own_decks/deck_folder.h"
-#include "platform/assets/assets.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
-#include "platform/render/camera.h"
-#include "platform/render/text_label.h"
 #include "platform/store/pack_exchange.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
-#include "support/own_deck_packs.h"
-#include "ui/CameraRatioAdjustor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = kc::PointerEvent::Kind;
 
 class FakePackExchange final : public kc::PackExchange {
  public:
@@ -47,45 +39,12 @@ class FakePackExchange final : public kc::PackExchange {
   std::string TakePicked() override { return std::exchange(picked, ""); }
 };
 
-class CornerPacksTest : public kc::test::EngineTest {
+class CornerPacksTest : public kc::test::CornerFixture {
  protected:
-  CornerPacksTest() : EngineTest(KC_ASSETS_DIR, 1.0f / 64) {
-    kc::RegisterGameComponents(engine().Registry());
-    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetPosition({0, 0, -100});
-    cameraObject.AddComponent<kc::Camera>();
-    cameraObject.AddComponent<CameraRatioAdjustor>();
-  }
-
-  std::string DataDir() const { return data.Path().string(); }
-  std::string DeckWithCards(const std::string& title, const std::vector<std::string>& names) {
-    return kc::test::MakeDeckWithCards(DataDir(), KC_ASSETS_DIR, title, names);
-  }
   // The own decks' folder names.
   std::vector<std::string> Decks() const { return kc::decks::OwnDeckNames(DataDir()); }
 
-  scr_Corner& Open() {
-    const kc::SceneObject* made = engine().GetAssets().LoadTemplate("templates/corner/corner.json");
-    EXPECT_NE(made, nullptr);
-    corner = scene().Instantiate(*made, {0, 0, -99}).GetComponent<scr_Corner>();
-    Step();
-    return *corner;
-  }
-  void Tap(const std::string& name) {
-    const std::optional<kc::Vec2> at = kc::app::ObjectScreenPoint(engine(), name);
-    ASSERT_TRUE(at) << "nothing to tap named " << name;
-    engine().QueuePointerEvent({Kind::Down, *at});
-    Step();
-    engine().QueuePointerEvent({Kind::Up, *at});
-    Step(2);
-  }
-  bool Shown(const std::string& name) {
-    const kc::SceneObject* object = scene().Find(name);
-    return object && object->ActiveInHierarchy();
-  }
-  std::string Problem() {
-    return corner->GetObject().FindChild("Problem")->GetComponent<kc::TextLabel>()->Text();
-  }
+  std::string Problem() { return TextOf("Problem"); }
   FakePackExchange& WithExchange() {
     auto made = std::make_unique<FakePackExchange>();
     FakePackExchange& exchange = *made;
@@ -94,7 +53,6 @@ class CornerPacksTest : public kc::test::EngineTest {
   }
 
   kc::test::TempDir scratch;
-  scr_Corner* corner = nullptr;
 };
 
 // ---- The corner's buttons ---------------------------------------------------------

@@ -13,8 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_registry.h"
-#include "app/headless_runner.h"
+#include "corner/corner_fixture.h"
 #include "corner/scr_Corner.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
@@ -30,53 +29,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using Editing = kc::DataStorage::Editing;
-using Kind = kc::PointerEvent::Kind;
 
-class CornerStorageTest : public kc::test::EngineTest {
+class CornerStorageTest : public kc::test::CornerFixture {
  protected:
-  CornerStorageTest() : EngineTest(KC_ASSETS_DIR, 1.0f / 64) {
-    kc::RegisterGameComponents(engine().Registry());
-    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetPosition({0, 0, -100});
-    cameraObject.AddComponent<kc::Camera>();
-    cameraObject.AddComponent<CameraRatioAdjustor>();
+  CornerStorageTest() {
     auto made = std::make_unique<kc::test::FakeDataStorage>();
     storage = made.get();
     engine().SetDataStorage(std::move(made));
   }
 
-  scr_Corner& Open() {
-    const kc::SceneObject* made = engine().GetAssets().LoadTemplate("templates/corner/corner.json");
-    EXPECT_NE(made, nullptr);
-    corner = scene().Instantiate(*made, {0, 0, -99}).GetComponent<scr_Corner>();
-    Step();
-    return *corner;
-  }
   // Made by "another window": straight in the data folder.
   std::string DeckMadeElsewhere(const std::string& title) {
-    kc::decks::DeckEditor editor(data.Path().string(), KC_ASSETS_DIR);
     std::string name, problem;
-    EXPECT_TRUE(editor.NewDeck(title, name, problem)) << problem;
+    EXPECT_TRUE(Editor().NewDeck(title, name, problem)) << problem;
     return name;
-  }
-  void Tap(const std::string& name) {
-    const std::optional<kc::Vec2> at = kc::app::ObjectScreenPoint(engine(), name);
-    ASSERT_TRUE(at) << "nothing to tap named " << name;
-    engine().QueuePointerEvent({Kind::Down, *at});
-    Step();
-    engine().QueuePointerEvent({Kind::Up, *at});
-    Step(2);
-  }
-  bool Shown(const std::string& name) {
-    const kc::SceneObject* object = scene().Find(name);
-    return object && object->ActiveInHierarchy();
   }
   const kc::TextLabel& Label(const std::string& child) {
     return *corner->GetObject().FindChild(child)->GetComponent<kc::TextLabel>();
   }
 
   kc::test::FakeDataStorage* storage = nullptr;
-  scr_Corner* corner = nullptr;
 };
 
 TEST_F(CornerStorageTest, TheLineSaysWhyNothingIsKeptFirstThenAnotherWindowThenTheRoom) {

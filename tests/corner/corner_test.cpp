@@ -13,6 +13,7 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 #include "cards/scr_level.h"
+#include "corner/corner_fixture.h"
 #include "corner/corner_list_page.h"
 #include "corner/scr_CardEditor.h"
 #include "settings/scr_Recorder.h"
@@ -73,50 +74,8 @@ TEST(CornerListPage, PagesHoldWhatFitsAndStayWithinTheList) {
   }
 }
 
-class CornerTest : public kc::test::EngineTest {
+class CornerTest : public kc::test::CornerFixture {
  protected:
-  CornerTest() : EngineTest(KC_ASSETS_DIR, kStep) {
-    kc::RegisterGameComponents(engine().Registry());
-    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetPosition({0, 0, -100});
-    camera = cameraObject.AddComponent<kc::Camera>();
-    cameraObject.AddComponent<CameraRatioAdjustor>();
-  }
-
-  scr_Corner& Open() {
-    const kc::SceneObject* made = engine().GetAssets().LoadTemplate("templates/corner/corner.json");
-    EXPECT_NE(made, nullptr);
-    corner = scene().Instantiate(*made, {0, 0, -99}).GetComponent<scr_Corner>();
-    Step();
-    return *corner;
-  }
-  kc::decks::DeckEditor Editor() {
-    return kc::decks::DeckEditor((data.Path()).string(), KC_ASSETS_DIR);
-  }
-
-  // Taps the first active object of that name, as a script's tap-object does.
-  void Tap(const std::string& name) {
-    const std::optional<kc::Vec2> at = kc::app::ObjectScreenPoint(engine(), name);
-    ASSERT_TRUE(at) << "nothing to tap named " << name;
-    engine().QueuePointerEvent({Kind::Down, *at});
-    Step();
-    engine().QueuePointerEvent({Kind::Up, *at});
-    Step(2);
-  }
-  void Type(const std::string& text, bool enter = true) {
-    engine().QueueTextEvent({kc::TextEvent::Kind::Text, text});
-    if (enter) engine().QueueTextEvent({kc::TextEvent::Kind::Enter, ""});
-    Step(2);
-  }
-  bool Shown(const std::string& name) {
-    const kc::SceneObject* object = scene().Find(name);
-    return object && object->ActiveInHierarchy();
-  }
-  std::string TextOf(const std::string& child) {
-    const kc::SceneObject* object = corner->GetObject().FindChild(child);
-    const auto* label = object ? object->GetComponent<kc::TextLabel>() : nullptr;
-    return label ? label->Text() : "<no label>";
-  }
   std::vector<std::string> Titles() {
     std::vector<std::string> titles;
     for (const kc::decks::DeckSummary& d : Editor().Decks()) titles.push_back(d.title);
@@ -130,24 +89,6 @@ class CornerTest : public kc::test::EngineTest {
     for (const auto& c : cards) names.push_back(c.name);
     return names;
   }
-  // A deck with cards made straight through the editor, without recordings.
-  std::string DeckWithCards(const std::string& title, const std::vector<std::string>& names) {
-    kc::decks::DeckEditor editor = Editor();
-    std::string name, problem;
-    EXPECT_TRUE(editor.NewDeck(title, name, problem)) << problem;
-    const fs::path picture = data.Path() / "picture.png";
-    kc::test::WritePng(picture, 8, 8, kc::test::SplitPicture(8, 8, 0.5, {200, 40, 40}, {40, 40, 200}));
-    for (const std::string& card : names) {
-      kc::decks::CardSource source;
-      source.name = card;
-      source.picture = picture.string();
-      EXPECT_TRUE(editor.AddCard(name, source, problem)) << problem;
-    }
-    return name;
-  }
-
-  kc::Camera* camera = nullptr;
-  scr_Corner* corner = nullptr;
 };
 
 TEST_F(CornerTest, NewDeckIsTypedAndSavedAtOnceAndShowsInTheList) {
@@ -383,10 +324,8 @@ TEST_P(CornerFitTest, EveryButtonIsOnTheScreenAndAFingerWide) {
   screen.dpi = c.dpi;
   if (c.width > c.height) screen.safeArea = {c.notch, 0, c.width - 2 * c.notch, c.height};
   engine().SetScreen(screen);
-  for (int i = 0; i < 20; ++i) {
-    std::string name, problem;
-    ASSERT_TRUE(Editor().NewDeck("A deck with quite a long name " + std::to_string(i), name, problem));
-  }
+  for (int i = 0; i < 20; ++i)
+    SilentDeck("a-deck-with-quite-a-long-name-" + std::to_string(i), "A deck with quite a long name " + std::to_string(i));
   DeckWithCards("Farm", {"Cow", "Pig"});
   Open();
   const auto check = [&](const std::string& where) {

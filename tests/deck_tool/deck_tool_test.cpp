@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 #include <zip.h>
 
 #include "own_decks/deck_lock.h"
@@ -25,6 +24,7 @@
 #include "support/case_name.h"
 #include "support/deck_media_fixture.h"
 #include "support/own_deck_folders.h"
+#include "support/picture_file.h"
 
 namespace kc {
 namespace {
@@ -95,19 +95,16 @@ struct Centre {
 
 // Where the screenshot's pixels close to `colour` are, on average.
 Centre CentreOf(const fs::path& png, test::Rgb colour) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+  const test::Picture shot = test::ReadPicture(png);
   Centre c;
-  if (!pixels) return c;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 3];
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const unsigned char* p = shot.At(x, y);
       if (std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b) > 60) continue;
       c.x += x;
       c.y += y;
       ++c.count;
     }
-  stbi_image_free(pixels);
   if (c.count) c.x /= c.count, c.y /= c.count;
   return c;
 }

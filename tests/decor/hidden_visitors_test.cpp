@@ -77,8 +77,6 @@ class MenuTest : public kc::test::EngineTest {
     }
   }
 
-  static int Frames(double seconds) { return static_cast<int>(std::lround(seconds / kStep)); }
-  void RunSeconds(double seconds) { Step(Frames(seconds)); }
   bool Tweening(const kc::SceneObject& object) { return engine().GetTweens().IsTweening(object); }
 
   kc::ScriptedRandom* draws = nullptr;
@@ -127,7 +125,7 @@ class ShipTest : public MenuTest {
   void FlyAfter(int firstWait, std::vector<float> laterWaits) {
     draws->QueueInt(firstWait);
     for (float wait : laterWaits) draws->QueueFloat(wait);
-    RunSeconds(firstWait);
+    StepSeconds(firstWait);
     ASSERT_TRUE(ship->isActive);
   }
 
@@ -140,9 +138,9 @@ TEST_F(ShipTest, FirstFlightAfterWholeSecondsOfStartAndCategoryTime) {
   draws->QueueInt(23);
   draws->QueueFloat(21.5f);
 
-  RunSeconds(10);  // the start screen
+  StepSeconds(10);  // the start screen
   Show(SCREEN_CATEGORY);
-  RunSeconds(13 - kStep);
+  StepSeconds(13 - kStep);
 
   EXPECT_EQ(draws->intDraws, (Draws{{20, 30}}));
   EXPECT_TRUE(draws->floatDraws.empty());
@@ -164,9 +162,9 @@ TEST_F(ShipTest, FlightFollowsTheRouteForTwentyFiveSecondsThenJumpsHome) {
   FlyAfter(20, {24.5f, 30.0f});
   EXPECT_EQ(Object().Position(), kHome);
 
-  RunSeconds(12.5);
+  StepSeconds(12.5);
   ExpectNear(Object().Position(), RouteAt(12.5));
-  RunSeconds(12.5 - kStep);
+  StepSeconds(12.5 - kStep);
   ExpectNear(Object().Position(), RouteAt(25 - kStep));
   EXPECT_TRUE(ship->isActive);
   EXPECT_DOUBLE_EQ(ship->timer, 0) << "the wait must not run during a flight";
@@ -177,7 +175,7 @@ TEST_F(ShipTest, FlightFollowsTheRouteForTwentyFiveSecondsThenJumpsHome) {
   EXPECT_FALSE(ship->isActive);
   EXPECT_FALSE(Tweening(Object()));
   // The next wait, drawn as a real number, counts from the end of the flight.
-  RunSeconds(24.5 - kStep);
+  StepSeconds(24.5 - kStep);
   EXPECT_FALSE(ship->isActive);
   Step();
   EXPECT_TRUE(ship->isActive);
@@ -186,16 +184,16 @@ TEST_F(ShipTest, FlightFollowsTheRouteForTwentyFiveSecondsThenJumpsHome) {
 
 TEST_F(ShipTest, FlightThatHasBegunRunsOnWhenTheGameScreenComesIn) {
   FlyAfter(20, {20.0f});
-  RunSeconds(2);
+  StepSeconds(2);
 
   Show(SCREEN_GAME);
-  RunSeconds(11);
+  StepSeconds(11);
   ExpectNear(Object().Position(), RouteAt(13));
-  RunSeconds(12);
+  StepSeconds(12);
 
   EXPECT_EQ(Object().Position(), kHome);
   EXPECT_FALSE(ship->isActive);
-  RunSeconds(60);
+  StepSeconds(60);
   EXPECT_FALSE(ship->isActive) << "no flight while the game screen is current";
   EXPECT_DOUBLE_EQ(ship->timer, 0);
 }
@@ -205,10 +203,10 @@ class ShipHeld : public ShipTest, public ::testing::WithParamInterface<HoldCase>
 TEST_P(ShipHeld, WaitStandsStillAndNoFlightStarts) {
   draws->QueueInt(20);
   draws->QueueFloat(25.0f);
-  RunSeconds(5);
+  StepSeconds(5);
 
   Show(GetParam().screen);
-  RunSeconds(60);
+  StepSeconds(60);
 
   EXPECT_DOUBLE_EQ(ship->timer, 5);
   EXPECT_FALSE(ship->isActive);
@@ -216,7 +214,7 @@ TEST_P(ShipHeld, WaitStandsStillAndNoFlightStarts) {
   EXPECT_EQ(Object().Position(), kHome);
 
   Show(SCREEN_CATEGORY);
-  RunSeconds(15 - kStep);
+  StepSeconds(15 - kStep);
   EXPECT_FALSE(ship->isActive);
   Step();
   EXPECT_TRUE(ship->isActive);
@@ -265,7 +263,7 @@ TEST_P(RedWumblePeek, RisesPausesAndHidesAtATenthWhateverItsHeightBefore) {
   EXPECT_EQ(Object().Position(), (kc::Vec3{4, authoredY, 7}));
   EXPECT_FALSE(Tweening(Object()));
   EXPECT_EQ(draws->floatDraws, (RealDraws{{12.0f, 28.0f}}));
-  RunSeconds(12 - 2 * kStep);
+  StepSeconds(12 - 2 * kStep);
   EXPECT_FALSE(wumble->isActive);
   Step();
   ASSERT_TRUE(wumble->isActive);
@@ -273,23 +271,23 @@ TEST_P(RedWumblePeek, RisesPausesAndHidesAtATenthWhateverItsHeightBefore) {
   EXPECT_DOUBLE_EQ(wumble->timer, 0);
 
   // Up on easeOutSine in 1.5 s.
-  RunSeconds(0.75);
+  StepSeconds(0.75);
   EXPECT_NEAR(Object().Position().y, authoredY + (1.5f - authoredY) * std::sin(0.25 * std::numbers::pi), 1e-4);
-  RunSeconds(0.75);
+  StepSeconds(0.75);
   EXPECT_FLOAT_EQ(Object().Position().y, 1.5f);
   // Still for 1.0 s, then down on easeInSine in 0.5 s.
-  RunSeconds(1.0);
+  StepSeconds(1.0);
   EXPECT_FLOAT_EQ(Object().Position().y, 1.5f);
-  RunSeconds(0.25);
+  StepSeconds(0.25);
   EXPECT_NEAR(Object().Position().y, 1.5f - 1.4f * (1 - std::cos(0.25 * std::numbers::pi)), 1e-4);
   EXPECT_TRUE(wumble->isActive);
-  RunSeconds(0.25);
+  StepSeconds(0.25);
 
   EXPECT_FLOAT_EQ(Object().Position().y, 0.1f);
   ExpectXZAsAuthored();
   EXPECT_FALSE(wumble->isActive);
   EXPECT_DOUBLE_EQ(wumble->timer, 0) << "the wait must not run during a peek";
-  RunSeconds(20 - kStep);
+  StepSeconds(20 - kStep);
   EXPECT_FALSE(wumble->isActive);
   Step();
   EXPECT_TRUE(wumble->isActive);
@@ -307,20 +305,20 @@ TEST_P(RedWumbleHeld, WaitRunsOnlyOnTheCategoryScreen) {
   Place(0.1f);
   for (float wait : {12.0f, 20.0f}) draws->QueueFloat(wait);
   Show(GetParam().screen);
-  RunSeconds(60);
+  StepSeconds(60);
   EXPECT_DOUBLE_EQ(wumble->timer, 0);
 
   Show(SCREEN_CATEGORY);
-  RunSeconds(6);
+  StepSeconds(6);
   Show(GetParam().screen);
-  RunSeconds(60);
+  StepSeconds(60);
 
   EXPECT_DOUBLE_EQ(wumble->timer, 6);
   EXPECT_FALSE(wumble->isActive);
   EXPECT_EQ(Object().Position(), (kc::Vec3{4, 0.1f, 7}));
 
   Show(SCREEN_CATEGORY);
-  RunSeconds(6 - kStep);
+  StepSeconds(6 - kStep);
   EXPECT_FALSE(wumble->isActive);
   Step();
   EXPECT_TRUE(wumble->isActive);

@@ -10,6 +10,7 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ class SunflowersTest : public kc::test::EngineTest {
   }
 
   // Frames of the game step that make up `seconds` of game time.
-  int Frames(float seconds) {
-    return static_cast<int>(seconds / (kStep * engine().GetTime().timeScale) + 0.5f);
+  int Frames(double seconds) {
+    return static_cast<int>(kc::test::FramesFor(seconds, kStep * engine().GetTime().timeScale));
   }
 
   kc::SceneObject* sunflowerObject = nullptr;

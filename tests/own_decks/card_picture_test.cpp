@@ -11,6 +11,7 @@
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/picture_file.h"
 
 namespace kc::decks {
 namespace {
@@ -35,9 +36,9 @@ TEST_P(CardPictureOrientationTest, TurnsThePhotoUpright) {
   std::string error;
   ASSERT_TRUE(MakeCardPicture((dir.Path() / "photo.jpg").string(), (dir.Path() / "card.png").string(), error))
       << error;
-  const test::CardPixels card = test::ReadCardPicture(dir.Path() / "card.png");
-  ASSERT_EQ(card.w, kCardPictureSize);
-  ASSERT_EQ(card.h, kCardPictureSize);
+  const test::Picture card = test::ReadPicture(dir.Path() / "card.png");
+  ASSERT_EQ(card.width, kCardPictureSize);
+  ASSERT_EQ(card.height, kCardPictureSize);
   const int c = kCardPictureSize / 2, near = 40, far = kCardPictureSize - 40;
   switch (GetParam().redSide) {
     case OrientationCase::Left:
@@ -71,8 +72,8 @@ TEST(CardPictureTest, FitsASmallPngWithoutStretching) {
   test::WritePng(dir.Path() / "tall.png", 50, 100, test::SplitPicture(50, 100, 1.0, kRed, kRed));
   std::string error;
   ASSERT_TRUE(MakeCardPicture((dir.Path() / "tall.png").string(), (dir.Path() / "card.png").string(), error));
-  const test::CardPixels card = test::ReadCardPicture(dir.Path() / "card.png");
-  ASSERT_EQ(card.w, kCardPictureSize);
+  const test::Picture card = test::ReadPicture(dir.Path() / "card.png");
+  ASSERT_EQ(card.width, kCardPictureSize);
   // Half as wide as tall: 256 pixels across the middle, the rest clear.
   EXPECT_TRUE(card.IsClear(125, 256));
   EXPECT_TRUE(card.IsRed(135, 256));

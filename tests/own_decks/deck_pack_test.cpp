@@ -130,11 +130,20 @@ TEST_F(DeckPackTest, RefusesEntriesAboveTheSizeLimits) {
   ExpectRefused(UnpackDeck(pack.string(), target.string(), limits), "unpacks to 1600 bytes, more than the 1500");
 }
 
-TEST_F(DeckPackTest, RefusesAHundredThousandEntries) {
+TEST_F(DeckPackTest, RefusesOneEntryMoreThanTheLimit) {
+  PackLimits limits;
+  limits.maxEntries = 10;
   MakeZip(pack, [&](zip_t* zip) {
-    for (int i = 0; i < 100000; ++i) Add(zip, "e" + std::to_string(i), "");
+    for (int i = 0; i < 11; ++i) Add(zip, "e" + std::to_string(i), "");
   });
-  ExpectRefused(Unpack(), "holds 100000 entries, more than the 2000");
+  ExpectRefused(UnpackDeck(pack.string(), target.string(), limits), "holds 11 entries, more than the 10");
+  MakeZip(pack, [&](zip_t* zip) {
+    for (int i = 0; i < 10; ++i) Add(zip, "e" + std::to_string(i), "");
+  });
+  for (const std::string& problem : UnpackDeck(pack.string(), target.string(), limits).problems)
+    EXPECT_EQ(problem.find("entries, more than"), std::string::npos) << "ten is within the limit: " << problem;
+  // The limit a pack meets unless told otherwise, as docs/decks.md gives it.
+  EXPECT_EQ(PackLimits{}.maxEntries, 2000u);
 }
 
 TEST_F(DeckPackTest, RefusesWhatIsNoZip) {

@@ -8,6 +8,7 @@
 #include "own_decks/heic_fixture.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/picture_file.h"
 
 namespace kc::decks {
 namespace {
@@ -25,8 +26,8 @@ TEST(HeifPictureTest, AHeicPhotoMakesTheCardItsPngWould) {
   std::string error;
   ASSERT_TRUE(MakeCardPicture((dir.Path() / "IMG_0001.HEIC").string(), (dir.Path() / "card.png").string(), error))
       << error;
-  const test::CardPixels card = test::ReadCardPicture(dir.Path() / "card.png");
-  ASSERT_EQ(card.w, kCardPictureSize);
+  const test::Picture card = test::ReadPicture(dir.Path() / "card.png");
+  ASSERT_EQ(card.width, kCardPictureSize);
   const int c = kCardPictureSize / 2;
   EXPECT_TRUE(card.IsRed(40, c));
   EXPECT_TRUE(card.IsBlue(kCardPictureSize - 40, c));

@@ -1,11 +1,8 @@
-// The category selection on a tiny menu scene built in code: the camera at the menu
-// area, the music handler with its three players, a settings button template, a
-// board template of category buttons in two columns (one deck template each) and a
-// state machine that enters the category screen (id 1) at its first tick and holds a
-// stand-in game screen (id 2).
-//
-// The clock runs the default 1/60 s step, so the screen's times fall on whole
-// frames: the buttons take taps from "TransitionOnDone", 78 frames after Enter.
+// The category selection on the tiny menu scene (support/menu_screen_fixture.h) with
+// the camera at the menu area, a settings button template, a board template of
+// category buttons in two columns (one deck template each) and a state machine that
+// enters the category screen (id 1) at its first tick and holds a stand-in game
+// screen (id 2). The buttons take taps from "TransitionOnDone", 78 frames after Enter.
 // Clips carry their field's name, so the trace's "sound" events read as the fields;
 // each category's spoken name is "name_<deck>".
 #include "screens/scr_screenCategorySelection.h"
@@ -26,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/scr_musicHandler.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
 #include "platform/assets/assets.h"
@@ -40,7 +36,7 @@
 #include "screens/scr_FiniteStateMachine.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
-#include "support/engine_fixture.h"
+#include "support/menu_screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/scripted_random.h"
 #include "ui/scr_button.h"
@@ -50,16 +46,12 @@ namespace {
 using kc::test::Near;
 using kc::test::Text;
 using kc::test::Sound;
-using kc::test::AddMusicPlayer;
+using kc::test::At;
+using kc::test::Frames;
+using kc::test::kEnterFrame;
 
 using Kind = kc::PointerEvent::Kind;
 
-constexpr int kFramesPerSecond = 60;
-constexpr long kEnterFrame = 1;  // the machine's first tick enters the category screen
-
-long Frames(double seconds) { return std::lround(seconds * kFramesPerSecond); }
-// The frame `seconds` after Enter.
-long At(double seconds) { return kEnterFrame + Frames(seconds); }
 // The messenger sums its frame steps from its own first tick, the frame after
 // Enter, and sends once they reach 1.3 s: in the frame 1.3 s after Enter.
 const long kTransitionOnDone = At(1.3);
@@ -121,17 +113,9 @@ struct ButtonSpec {
   bool active = true;
 };
 
-class CategoryScreenTest : public kc::test::EngineTest {
+class CategoryScreenTest : public kc::test::MenuScreenTest {
  protected:
-  CategoryScreenTest() {
-    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetPosition(kCameraAt);
-    camera = cameraObject.AddComponent<kc::Camera>();
-    AddMusicPlayer(scene(), "menuMusic", 0.3f, true);
-    AddMusicPlayer(scene(), "chooseMusic", 0, true);
-    ingame = AddMusicPlayer(scene(), "ingameMusic", 0, false);
-    scene().CreateObject("musicManager").AddComponent<scr_musicHandler>();
-
+  CategoryScreenTest() : MenuScreenTest(kCameraAt) {
     kc::SceneObject& settingsObject = scene().CreateTemplateObject("SettingsButton", nullptr);
     settingsObject.AddComponent<kc::BoxHitArea>()->SetSize({0.6f, 0.6f, 1});
     settingsObject.AddComponent<scr_button>();
@@ -227,21 +211,8 @@ class CategoryScreenTest : public kc::test::EngineTest {
     for (const kc::Ref<scr_button>& b : screen->instancedButtons) buttons.emplace_back(&b->GetObject());
   }
 
-  long Frame() { return engine().GetTime().frameCount; }
-  void StepTo(long frame) {
-    while (Frame() < frame) Step();
-  }
-
   // A tap on a category button whose release comes in `frame`.
-  void TapButtonAt(int index, long frame) {
-    if (Frame() > frame - 2) ADD_FAILURE() << "too late for a release in frame " << frame;
-    StepTo(frame - 2);
-    const kc::Vec2 point = camera->WorldToScreen(buttons[static_cast<std::size_t>(index)]->Position());
-    engine().QueuePointerEvent({Kind::Down, point});
-    Step();
-    engine().QueuePointerEvent({Kind::Up, point});
-    Step();
-  }
+  void TapButtonAt(int index, long frame) { TapAt(*buttons[static_cast<std::size_t>(index)], frame); }
 
   // Steps to `frame`, noting the frames in which a button leaves its resting scale
   // (a squeeze shows from the frame after the one that starts it).
@@ -266,20 +237,6 @@ class CategoryScreenTest : public kc::test::EngineTest {
     return scripted;
   }
 
-  // Every sound asked for so far, in the order they start.
-  std::vector<std::string> SoundsHeard() const {
-    std::vector<std::pair<long, std::string>> heard;
-    for (const auto& e : EventsNamed("sound")) {
-      const std::string clip = e["clip"].get<std::string>();
-      const long starts = e["f"].get<long>() + Frames(e["delay"].get<double>());
-      heard.emplace_back(starts, Sound(starts, clip, e["volume"].get<double>(), e["pitch"].get<double>()));
-    }
-    std::stable_sort(heard.begin(), heard.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> lines;
-    for (auto& [frame, line] : heard) lines.push_back(std::move(line));
-    return lines;
-  }
-
   std::vector<kc::TraceEvent> SoundsOf(const std::string& clip) const {
     std::vector<kc::TraceEvent> found;
     for (const auto& e : EventsNamed("sound"))
@@ -295,13 +252,6 @@ class CategoryScreenTest : public kc::test::EngineTest {
     return values;
   }
 
-  std::vector<long> FramesOf(const std::string& ev, const char* key, const std::string& value) const {
-    std::vector<long> frames;
-    for (const auto& e : EventsNamed(ev))
-      if (e[key] == value) frames.push_back(e["f"].get<long>());
-    return frames;
-  }
-
   std::vector<scr_SettingsButton*> LiveSettingsButtons() {
     std::vector<scr_SettingsButton*> found;
     for (const kc::SceneObject* root : scene().Roots())
@@ -315,8 +265,6 @@ class CategoryScreenTest : public kc::test::EngineTest {
 
   GameStandIn* Game() const { return dynamic_cast<GameStandIn*>(machine->CurrentState().Get()); }
 
-  kc::Camera* camera = nullptr;
-  kc::AudioPlayer* ingame = nullptr;
   scr_SettingsButton* settingsTemplate = nullptr;
   scr_screenCategorySelection* categoryTemplate = nullptr;
   scr_FiniteStateMachine* machine = nullptr;
@@ -455,6 +403,7 @@ TEST_F(CategoryScreenTest, PlayLandSFXPlaysTheResizeSoundAtARisingPitchThatAlsoR
   EnterScreen();
   ASSERT_TRUE(screen);
   kc::SceneObject& self = screen->GetObject();
+  const double first = screen->resizePitch, landing = screen->landPitch;
 
   scene().SendMessage(self, "PlayLandSFX");
   SetSound(false);
@@ -464,11 +413,14 @@ TEST_F(CategoryScreenTest, PlayLandSFXPlaysTheResizeSoundAtARisingPitchThatAlsoR
 
   const std::vector<kc::TraceEvent> heard = SoundsOf("resize");
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_NEAR(heard[0]["pitch"].get<double>(), 0.5, 1e-6);
-  EXPECT_NEAR(heard[1]["pitch"].get<double>(), 0.6, 1e-6);
+  const double second = heard[1]["pitch"].get<double>();
+  EXPECT_NEAR(heard[0]["pitch"].get<double>(), first, 1e-6) << "the first at the pitch the screen starts with";
+  EXPECT_GT(second, first);
+  EXPECT_GT(screen->resizePitch, second) << "the next one higher again";
+  // The same step each call, the silent one too: two steps between the two heard.
+  EXPECT_NEAR(second - first, 2 * (screen->resizePitch - second), 1e-6);
   EXPECT_NEAR(heard[1]["volume"].get<double>(), 0.3, 1e-6);
-  EXPECT_NEAR(screen->resizePitch, 0.65f, 1e-6);
-  EXPECT_NEAR(screen->landPitch, 1.5f, 1e-6) << "the landing pitch is its own";
+  EXPECT_NEAR(screen->landPitch, landing, 1e-6) << "the landing pitch is its own";
 }
 
 // ---- Which sounds play, by switch ---------------------------------------------------------

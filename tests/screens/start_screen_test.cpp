@@ -1,10 +1,7 @@
-// The start screen on a tiny main scene built in code: the camera over the title
-// area, the music handler with its three players, a state machine holding the start
-// screen (id 0) and a stand-in category screen (id 1), and small templates for the
-// start button, the title, the subtitle and the logos.
-//
-// The clock runs the default 1/60 s step, so the screen's times fall on whole
-// frames: 0.6 s after Enter is 36 frames after it.
+// The start screen on the tiny menu scene (support/menu_screen_fixture.h) with the
+// camera over the title area, a state machine holding the start screen (id 0) and a
+// stand-in category screen (id 1), and small templates for the start button, the
+// title, the subtitle and the logos. 0.6 s after Enter is 36 frames after it.
 #include "screens/scr_screenStart.h"
 
 #include <algorithm>
@@ -19,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/scr_musicHandler.h"
 #include "platform/audio/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -28,7 +24,7 @@
 #include "screens/menu_screen_id.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "settings/scr_settings.h"
-#include "support/engine_fixture.h"
+#include "support/menu_screen_fixture.h"
 #include "support/test_helpers.h"
 #include "ui/scr_button.h"
 
@@ -37,18 +33,13 @@ namespace {
 using kc::test::Near;
 using kc::test::Text;
 using kc::test::Sound;
-using kc::test::AddMusicPlayer;
+using kc::test::At;
+using kc::test::Frames;
+using kc::test::kEnterFrame;
 
-using Kind = kc::PointerEvent::Kind;
-
-constexpr int kFramesPerSecond = 60;
-constexpr long kEnterFrame = 1;  // the machine's first tick enters the start screen
 const kc::Vec3 kCameraStart{0, 9.5f, -100};
 const kc::Vec3 kLogoScale{0.5f, 0.5f, 1};
 
-long Frames(double seconds) { return std::lround(seconds * kFramesPerSecond); }
-// The frame `seconds` after Enter.
-long At(double seconds) { return kEnterFrame + Frames(seconds); }
 // A press well after the button has grown in.
 const long kPress = At(3.0);
 
@@ -84,17 +75,9 @@ std::vector<kc::ClipPtr> Swooshes(int count) {
   return clips;
 }
 
-class StartScreenTest : public kc::test::EngineTest {
+class StartScreenTest : public kc::test::MenuScreenTest {
  protected:
-  StartScreenTest() {
-    kc::SceneObject& cameraObject = scene().CreateObject("Main Camera");
-    cameraObject.SetPosition(kCameraStart);
-    camera = cameraObject.AddComponent<kc::Camera>();
-    AddMusicPlayer(scene(), "menuMusic", 0.3f, true);
-    choose = AddMusicPlayer(scene(), "chooseMusic", 0, true);
-    AddMusicPlayer(scene(), "ingameMusic", 0, false);
-    musicHandler = scene().CreateObject("musicManager").AddComponent<scr_musicHandler>();
-
+  StartScreenTest() : MenuScreenTest(kCameraStart) {
     startTemplate = MakeStartTemplate();
     kc::SceneObject& categoryObject = scene().CreateTemplateObject("CategoryScreen", nullptr);
     auto* category = categoryObject.AddComponent<CategoryStandIn>();
@@ -143,36 +126,8 @@ class StartScreenTest : public kc::test::EngineTest {
     logo = screen->currentLogoMirn;
   }
 
-  void StepTo(long frame) {
-    while (engine().GetTime().frameCount < frame) Step();
-  }
-
   // A tap on the start button whose release comes in `frame`.
-  void ReleaseStartButtonAt(long frame) {
-    if (Frame() > frame - 2) ADD_FAILURE() << "too late for a release in frame " << frame;
-    StepTo(frame - 2);
-    const kc::Vec2 point = camera->WorldToScreen(button->Position());
-    engine().QueuePointerEvent({Kind::Down, point});
-    Step();
-    engine().QueuePointerEvent({Kind::Up, point});
-    Step();
-  }
-
-  long Frame() { return engine().GetTime().frameCount; }
-
-  // Every sound asked for so far, in the order they start.
-  std::vector<std::string> SoundsHeard() const {
-    std::vector<std::pair<long, std::string>> heard;
-    for (const auto& e : EventsNamed("sound")) {
-      const long starts = e["f"].get<long>() + Frames(e["delay"].get<double>());
-      heard.emplace_back(starts, Sound(starts, e["clip"].get<std::string>(), e["volume"].get<double>(),
-                                        e["pitch"].get<double>()));
-    }
-    std::stable_sort(heard.begin(), heard.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> lines;
-    for (auto& [frame, line] : heard) lines.push_back(std::move(line));
-    return lines;
-  }
+  void ReleaseStartButtonAt(long frame) { TapAt(*button, frame); }
 
   // The sounds of a whole run with a press at kPress.
   static std::vector<std::string> RunSounds(bool swooshAtEnter, bool pressSounds, bool pressSwooshes) {
@@ -190,13 +145,6 @@ class StartScreenTest : public kc::test::EngineTest {
     return expected;
   }
 
-  std::vector<long> FramesOf(const std::string& ev, const char* key, const std::string& value) const {
-    std::vector<long> frames;
-    for (const auto& e : EventsNamed(ev))
-      if (e[key] == value) frames.push_back(e["f"].get<long>());
-    return frames;
-  }
-
   int ErrorsMentioning(const std::string& text) const {
     return static_cast<int>(std::count_if(logs.begin(), logs.end(), [&](const kc::LogLine& l) {
       return l.level == kc::LogLevel::Error && l.text.find(text) != std::string::npos;
@@ -205,9 +153,6 @@ class StartScreenTest : public kc::test::EngineTest {
 
   CategoryStandIn* Category() const { return dynamic_cast<CategoryStandIn*>(machine->CurrentState().Get()); }
 
-  kc::Camera* camera = nullptr;
-  kc::AudioPlayer* choose = nullptr;
-  scr_musicHandler* musicHandler = nullptr;
   scr_screenStart* startTemplate = nullptr;
   scr_FiniteStateMachine* machine = nullptr;
 

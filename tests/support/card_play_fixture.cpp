@@ -46,7 +46,7 @@ AudioPlayer& MusicPlayer(Scene& scene, const char* name, float volume, bool play
 }
 }  // namespace
 
-long FramesFor(double seconds) { return static_cast<long>(std::ceil(seconds / kPlayStep - 1e-6)); }
+long FramesFor(double seconds) { return FramesFor(seconds, kPlayStep); }
 
 CardPlayTest::CardPlayTest() : EngineTest(KC_TEST_FIXTURES "/assets", kPlayStep) {
   engine().Registry().Register<scr_level>();

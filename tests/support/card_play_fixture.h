@@ -16,6 +16,7 @@
 #include "platform/input/pointer.h"
 #include "platform/core/ref.h"
 #include "support/engine_fixture.h"
+#include "support/frames.h"
 
 namespace kc {
 class AudioPlayer;
@@ -38,8 +39,7 @@ namespace kc::test {
 
 constexpr float kPlayStep = 1.0f / 64;
 
-// Whole frames of the play clock for a stretch of game time: whatever starts in one
-// frame with this duration is over in the frame this many later.
+// FramesFor on the play clock.
 long FramesFor(double seconds);
 
 // The counter template's four number clips ("one" to "four") and "special one",

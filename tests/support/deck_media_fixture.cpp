@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 namespace kc::test {
@@ -103,15 +102,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-CardPixels ReadCardPicture(const std::filesystem::path& png) {
-  CardPixels out;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(png.c_str(), &out.w, &out.h, &channels, 4);
-  if (pixels) out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.w) * out.h * 4);
-  stbi_image_free(pixels);
-  return out;
 }
 
 }  // namespace kc::test

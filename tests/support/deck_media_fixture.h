@@ -26,18 +26,6 @@ void WritePng(const std::filesystem::path& path, int w, int h, const std::vector
 void WriteToneWav(const std::filesystem::path& path, int rate, double lead, double seconds, double trail,
                   double amplitude);
 
-// A card picture as it was written, read back as RGBA, with the colour tests the
-// card tests ask of its pixels. Empty when the file is no PNG.
-struct CardPixels {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-  bool IsRed(int x, int y) const { return At(x, y)[0] > 180 && At(x, y)[2] < 80 && At(x, y)[3] == 255; }
-  bool IsBlue(int x, int y) const { return At(x, y)[2] > 180 && At(x, y)[0] < 80 && At(x, y)[3] == 255; }
-  bool IsClear(int x, int y) const { return At(x, y)[3] == 0; }
-};
-CardPixels ReadCardPicture(const std::filesystem::path& png);
-
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& path);
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "support/frames.h"
+
 namespace kc::test {
 
 TempDir::TempDir() {
@@ -44,7 +46,7 @@ void EngineTest::Step(int frames) {
 }
 
 void EngineTest::StepSeconds(double seconds) {
-  Step(static_cast<int>(std::ceil(seconds / step_ - 1e-6)));
+  Step(static_cast<int>(FramesFor(seconds, step_)));
 }
 
 bool EngineTest::Logged(LogLevel level, const std::string& textPart) const {

@@ -1,8 +1,10 @@
-// The web build played without pointing, in headless Chromium: by keyboard (Tab
-// to the start button and Enter, a deck on the board, its first card, Escape home),
-// then by a gamepad the page emulates through the Gamepad API (d-pad, A, B), the
-// same way again. Checks the game's trace (?trace=console): the focus moves, the
-// presses land on what was focused, and no console error appears.
+// The web build played without pointing, in headless Chromium: Tab to the start
+// button and Enter; then by a gamepad the page emulates through the Gamepad API
+// (left stick up, d-pad, A, B) the letters deck on the board, its first card, B home; then the
+// colours deck the same way by keyboard (Tab, arrows, Enter, Escape). Each presses the
+// card until its clip has played twice on one player. Checks the game's trace
+// (?trace=console): the focus moves, the presses land on what was focused, and no
+// console or page error appears.
 //   node tests/web/keyboard_play.mjs SITE_DIR OUT_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -32,6 +34,11 @@ await context.addInitScript(() => {
   };
   window.kcTestPadSet = (button, down) => {
     pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  window.kcTestPadStick = (x, y) => {
+    pad.axes[0] = x;
+    pad.axes[1] = y;
     pad.timestamp += 1;
   };
 });
@@ -71,42 +78,66 @@ const ways = {
     },
   },
 };
-ways.gamepad.move = (dir) => ways.gamepad.hold(pad[dir === 'next' ? 'down' : dir.toLowerCase()]);
+// Up is the left stick pushed up (the Gamepad API's y runs down) and let go.
+ways.gamepad.push = async (x, y) => {
+  await page.evaluate(([sx, sy]) => window.kcTestPadStick(sx, sy), [x, y]);
+  await page.waitForTimeout(150);
+  await page.evaluate(() => window.kcTestPadStick(0, 0));
+  await page.waitForTimeout(150);
+};
+ways.gamepad.move = (dir) =>
+  dir === 'Up' ? ways.gamepad.push(0.1, -0.9) : ways.gamepad.hold(pad[dir === 'next' ? 'down' : dir.toLowerCase()]);
 ways.gamepad.press = () => ways.gamepad.hold(pad.a);
 ways.gamepad.back = () => ways.gamepad.hold(pad.b);
 
-// Moves the focus until `wanted` (a name or a test of one) has it; only a focus
-// move made since this call counts, the last screen's focus being gone.
-async function focusOn(way, wanted, dir, what) {
+// Moves the focus until `wanted` (a name or a test of one) has it, by the
+// directions `dirs` (one, or a list taken in turn); only a focus move made since
+// this call counts, the last screen's focus being gone.
+async function focusOn(way, wanted, dirs, what) {
   const matches = typeof wanted === 'function' ? wanted : (name) => name === wanted;
   const since = events('focus').length;
   const moved = () => events('focus').length > since && matches(lastFocus());
+  const turns = [dirs].flat();
+  let turn = 0;
   await waitFor(async () => {
     if (moved()) return true;
-    await way.move(dir);
+    await way.move(turns[turn++ % turns.length]);
     await page.waitForTimeout(200);
     return moved();
   }, what, 20000);
   return lastFocus();
 }
 
-async function playADeck(name, way) {
+// `deck` on the board, reached by moving the focus by `dirs`.
+async function playADeck(name, way, deck, dirs) {
   const boards = events('enter', { screen: 'ScreenCategory' }).length;
   const games = events('message', { name: 'TransitionOnDone', target: 'ScreenGame' }).length;
   // The board takes presses once its tiles have dropped in.
   await page.waitForTimeout(4500);
-  // Down the board's first column to the colours deck.
-  const tile = await focusOn(way, 'colours', 'Down', `${name}: the focus on the colours deck`);
+  const tile = await focusOn(way, deck, dirs, `${name}: the focus on the ${deck} deck`);
   await way.press();
   await waitFor(() => pressed(tile) > 0, `${name}: ${tile} pressed`, 5000);
   await waitFor(() => events('message', { name: 'TransitionOnDone', target: 'ScreenGame' }).length > games,
     `${name}: the game`, 15000);
   await page.waitForTimeout(2500);  // the first card slides in
   await focusOn(way, 'emptyCard', 'Up', `${name}: the focus on the card`);
+  const plays = events('play').length;
   const cardTaps = pressed('emptyCard');
   await way.press();
   await waitFor(() => pressed('emptyCard') > cardTaps, `${name}: the card pressed`, 5000);
   await page.screenshot({ path: path.join(outDir, `${name}_card.png`) });
+  // Pressed again (the card, or the question label that has the focus while the
+  // card speaks), the card's voice plays its clip again on the player that has just
+  // played it.
+  const replayed = () => {
+    const clips = events('play').slice(plays).map((e) => `${e.object} ${e.clip}`);
+    return clips.some((clip, i) => clips.indexOf(clip) < i);
+  };
+  await waitFor(async () => {
+    await way.press();
+    await page.waitForTimeout(300);
+    return replayed();
+  }, `${name}: a clip played again on its player`, 15000);
   const homes = pressed('buttonHome');
   await way.back();
   await waitFor(() => pressed('buttonHome') > homes, `${name}: home by going back`, 5000);
@@ -124,9 +155,11 @@ try {
   await waitFor(() => pressed('btnStart') > 0, 'the start button pressed by Enter', 5000);
   await waitFor(() => events('enter', { screen: 'ScreenCategory' }).length > 0, 'the board', 10000);
 
-  await playADeck('keyboard', ways.keyboard);
+  // The board's first focus lands on colours, and letters is up from there;
+  // coming back from a deck, Tab goes through the page to colours.
   await page.evaluate(() => window.kcTestPadConnect());
-  await playADeck('gamepad', ways.gamepad);
+  await playADeck('gamepad', ways.gamepad, 'letters', 'Up');
+  await playADeck('keyboard', ways.keyboard, 'colours', 'next');
 
   assert.equal(events('script-miss').length, 0);
   assert.deepEqual(failures, []);

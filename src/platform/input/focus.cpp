@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/assets/assets.h"
 #include "platform/core/component.h"
@@ -22,6 +23,20 @@ bool IsAny(const std::string& key, std::initializer_list<const char*> names) {
 }
 
 bool IsTypingKey(const std::string& key) { return key == "Space" || key == "Enter"; }
+
+// The way an arrow, the d-pad (or the stick, which arrives as the d-pad) moves.
+std::optional<FocusDirection> DirectionOf(const std::string& key) {
+  if (IsAny(key, {"Up", "pad:dpup"})) return FocusDirection::Up;
+  if (IsAny(key, {"Down", "pad:dpdown"})) return FocusDirection::Down;
+  if (IsAny(key, {"Left", "pad:dpleft"})) return FocusDirection::Left;
+  if (IsAny(key, {"Right", "pad:dpright"})) return FocusDirection::Right;
+  return std::nullopt;
+}
+
+// A held direction moves again after this long, then at this pace, as a held key
+// repeats: slower than a keyboard's, for hands that let go slowly.
+constexpr double kRepeatDelay = 0.6;
+constexpr double kRepeatEvery = 0.3;
 
 // A control's half size on the screen in pixels, from its hit area.
 Vec2 HalfExtent(const Camera& camera, const HitArea& area) {
@@ -282,22 +297,23 @@ void Focus::BeginFrame(const Keys& keys, bool typing) {
       Back();
     } else if (key == "Tab") {
       Step(shift ? -1 : 1);
-    } else if (IsAny(key, {"Up", "pad:dpup"})) {
-      Move(FocusDirection::Up);
-    } else if (IsAny(key, {"Down", "pad:dpdown"})) {
-      Move(FocusDirection::Down);
-    } else if (IsAny(key, {"Left", "pad:dpleft"})) {
-      Move(FocusDirection::Left);
-    } else if (IsAny(key, {"Right", "pad:dpright"})) {
-      Move(FocusDirection::Right);
+    } else if (const std::optional<FocusDirection> direction = DirectionOf(key)) {
+      Move(*direction);
+      repeatKey_ = key;
+      nextRepeat_ = engine_.GetTime().realtimeSinceStartup + kRepeatDelay;
     } else {
       continue;  // a key the focus does not use (a letter typed into a field)
     }
     ringShown_ = true;
   }
+  const double now = engine_.GetTime().realtimeSinceStartup;
+  if (!repeatKey_.empty() && !keys.IsDown(repeatKey_)) repeatKey_.clear();
+  if (!repeatKey_.empty() && now + kTimeSlack >= nextRepeat_) {
+    Move(*DirectionOf(repeatKey_));
+    nextRepeat_ += kRepeatEvery;
+  }
   // Scanning waits while the switch is held, and starts its wait again after a
   // press, so the child has the whole pace to take in where the focus went.
-  const double now = engine_.GetTime().realtimeSinceStartup;
   if (oneSwitch && pressingKey_.empty()) {
     if (now - lastStep_ + kTimeSlack >= options_.scanSeconds) {
       Step(1);

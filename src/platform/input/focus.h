@@ -6,7 +6,8 @@
 // camera at that point. Their reading order is by rows from the top, then from the
 // left, by their centres on the screen.
 //
-//   arrows, d-pad   the nearest control that way (a grid moves by rows and columns)
+//   arrows, d-pad   the nearest control that way (a grid moves by rows and columns);
+//   (left stick)    held, again after 0.6 s and then every 0.3 s
 //   Tab, Shift+Tab  the next or previous control in reading order, wrapping round
 //   Enter, Space    press the focused control: the key going down is the pointer
 //                   going down at the control's centre, the key coming up the
@@ -122,6 +123,8 @@ class Focus {
   Ref<Component> hookOwner_;
   MoveHook hook_;
   std::string pressingKey_;  // the key holding a press down, if any
+  std::string repeatKey_;    // the direction key held since it last moved the focus
+  double nextRepeat_ = 0;    // real time it moves the focus again
   Vec2 pressPoint_;
   bool tapReleasePending_ = false;
   double lastStep_ = 0;  // real time of the last scan step or press

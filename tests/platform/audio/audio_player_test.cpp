@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support/engine_fixture.h"
+#include "support/frames.h"
 
 namespace kc {
 namespace {
@@ -16,7 +17,7 @@ class AudioPlayerTest : public test::EngineTest {
     player->SetClip(SoundClip::Silent("beep", clipSeconds));
     return *player;
   }
-  int FramesFor(double seconds) const { return static_cast<int>(std::lround(seconds / FrameStep())); }
+  int FramesFor(double seconds) const { return static_cast<int>(test::FramesFor(seconds, FrameStep())); }
 };
 
 struct PaceCase {

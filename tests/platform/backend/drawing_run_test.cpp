@@ -3,9 +3,9 @@
 // (0, 0, -10) showing 10 units in height over a cream background, a blue square of
 // 4 units at (-0.5, 0.5, 1) and, in front of it, a red one at (0.5, -0.5, 0).
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +15,7 @@
 
 #include "support/engine_fixture.h"
 #include "support/game_run.h"
+#include "support/picture_file.h"
 
 namespace {
 
@@ -22,14 +23,8 @@ namespace fs = std::filesystem;
 
 const std::string kRenderAssets = KC_TEST_FIXTURES "/render";
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  std::vector<int> At(int x, int y) const {
-    const auto i = static_cast<std::size_t>((y * width + x) * 4);
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-};
+using kc::test::Picture;
+using kc::test::ReadPicture;
 
 class DrawingRunTest : public ::testing::Test {
  protected:
@@ -46,41 +41,28 @@ class DrawingRunTest : public ::testing::Test {
     return {run.exitCode, run.err};
   }
 
-  static Picture Load(const fs::path& file) {
-    Picture p;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-    if (!pixels) {
-      ADD_FAILURE() << file << ": " << stbi_failure_reason();
-      return p;
-    }
-    p.rgba.assign(pixels, pixels + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
-    stbi_image_free(pixels);
-    return p;
-  }
-
   fs::path Shot(const std::string& name) const { return dir.Path() / name; }
 
   kc::test::TempDir dir;
 };
 
-const std::vector<int> kCream{240, 230, 200};
-const std::vector<int> kRed{230, 40, 40};
-const std::vector<int> kBlue{40, 80, 220};
+const std::array<int, 3> kCream{240, 230, 200};
+const std::array<int, 3> kRed{230, 40, 40};
+const std::array<int, 3> kBlue{40, 80, 220};
 
 TEST_F(DrawingRunTest, AHeadlessScreenshotIsAPngOfTheScreenWithTheSceneDrawn) {
   const RunResult run = Run({"--headless", "--screen", "90x160", "--seconds", "0.2", "--screenshot",
                              "0.1:" + Shot("shot.png").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const Picture shot = Load(Shot("shot.png"));
+  const Picture shot = ReadPicture(Shot("shot.png"));
   ASSERT_EQ(shot.width, 90);
   ASSERT_EQ(shot.height, 160);
   // 16 pixels a unit, the world's origin at pixel (45, 80), rows from the top.
-  EXPECT_EQ(shot.At(0, 0), kCream);
-  EXPECT_EQ(shot.At(13, 48), kBlue) << "world (-2, 2): only the blue square";
-  EXPECT_EQ(shot.At(77, 112), kRed) << "world (2, -2): only the red square";
-  EXPECT_EQ(shot.At(45, 80), kRed) << "world (0, 0): red in front of blue";
+  EXPECT_EQ(shot.Colour(0, 0), kCream);
+  EXPECT_EQ(shot.Colour(13, 48), kBlue) << "world (-2, 2): only the blue square";
+  EXPECT_EQ(shot.Colour(77, 112), kRed) << "world (2, -2): only the red square";
+  EXPECT_EQ(shot.Colour(45, 80), kRed) << "world (0, 0): red in front of blue";
 }
 
 TEST_F(DrawingRunTest, AScreenshotTheRunEndsBeforeIsReportedAndFailsTheRun) {
@@ -111,11 +93,11 @@ TEST_F(DrawingRunTest, TheWindowedGameRunsOnTheOffscreenDriverAskedForByNameAndS
   const RunResult run = Run({"--seconds", "0.15", "--screenshot", "0.05:" + Shot("window.png").string()},
                             "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none-such");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const Picture shot = Load(Shot("window.png"));
+  const Picture shot = ReadPicture(Shot("window.png"));
   ASSERT_EQ(shot.width, 540) << "the default window";
   ASSERT_EQ(shot.height, 960);
-  EXPECT_EQ(shot.At(0, 0), kCream);
-  EXPECT_EQ(shot.At(270, 480), kRed);
+  EXPECT_EQ(shot.Colour(0, 0), kCream);
+  EXPECT_EQ(shot.Colour(270, 480), kRed);
 
   std::size_t warnings = 0;
   for (std::size_t at = 0; (at = run.err.find("runs silent", at)) != std::string::npos; ++at) ++warnings;

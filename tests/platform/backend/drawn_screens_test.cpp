@@ -11,7 +11,6 @@
 // copy's (the width itself) a float rounding apart and may pick other source
 // pixels at that edge.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include "support/engine_fixture.h"
 #include "support/game_run.h"
+#include "support/picture_file.h"
 
 namespace kc {
 namespace {
@@ -27,28 +27,10 @@ namespace fs = std::filesystem;
 
 const fs::path kReferences = KC_TEST_FIXTURES "/drawn_screens";
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-};
-
-Picture Load(const fs::path& file) {
-  Picture p;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-  if (!pixels) {
-    ADD_FAILURE() << file << ": " << stbi_failure_reason();
-    return p;
-  }
-  p.rgba.assign(pixels, pixels + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
-  stbi_image_free(pixels);
-  return p;
-}
-
 // Empty when the two are the same pixel for pixel; else how many differ, where the
 // first does and by how much at most.
 std::string Difference(const fs::path& drawn, const fs::path& reference) {
-  const Picture a = Load(drawn), b = Load(reference);
+  const test::Picture a = test::ReadPicture(drawn), b = test::ReadPicture(reference);
   if (a.width != b.width || a.height != b.height)
     return std::to_string(a.width) + "x" + std::to_string(a.height) + " against " + std::to_string(b.width) + "x" +
            std::to_string(b.height);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/backend/sdl/game_window.h"
 #include "platform/render/camera.h"
 #include "support/engine_fixture.h"
+#include "support/picture_file.h"
 
 namespace kc::app {
 namespace {
@@ -222,14 +222,11 @@ TEST_F(WindowedLoopTest, AScreenshotSavesTheFrameDrawnInTheWindow) {
   EXPECT_FALSE(std::filesystem::exists(file)) << "not before its time";
   now += 0.02;
   runner->RunOneFrame();
-  int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  ASSERT_TRUE(pixels) << file << ": " << stbi_failure_reason();
-  EXPECT_EQ(width, 60);
-  EXPECT_EQ(height, 100);
-  EXPECT_EQ(pixels[0], 255);
-  EXPECT_EQ(pixels[1], 0) << "the camera's red background";
-  stbi_image_free(pixels);
+  const test::Picture shot = test::ReadPicture(file);
+  ASSERT_EQ(shot.width, 60);
+  ASSERT_EQ(shot.height, 100);
+  EXPECT_EQ(shot.At(0, 0)[0], 255);
+  EXPECT_EQ(shot.At(0, 0)[1], 0) << "the camera's red background";
   EXPECT_EQ(runner->Finish(), 0);
 }
 

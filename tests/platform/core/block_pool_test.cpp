@@ -97,7 +97,12 @@ TEST(BlockPool, ServesOneSizeOfBlock) {
   void* a = pool->Take(96, 64);
   EXPECT_EQ(Address(a) % 64, 0u);
   void* b = pool->Take(96, 64);
-  EXPECT_EQ(Address(b) - Address(a), 128u) << "a block is a whole number of its alignment";
+  // Side by side, each block a whole number of its alignment with less than one of
+  // them spare.
+  const std::uintptr_t step = Address(b) - Address(a);
+  EXPECT_EQ(step % 64, 0u);
+  EXPECT_GE(step, 96u);
+  EXPECT_LT(step, 96u + 64u);
   EXPECT_THROW(pool->Take(256, 64), std::logic_error);
   EXPECT_THROW(pool->Take(96, 16), std::logic_error);
   EXPECT_EQ(pool->Live(), 2u);

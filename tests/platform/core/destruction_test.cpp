@@ -30,27 +30,7 @@ class Other : public Component {
 };
 KC_DEFINE_COMPONENT(Other)
 
-class CoreDestroy : public test::EngineTest {
- protected:
-  Probe& Make(const std::string& name, SceneObject* parent = nullptr) {
-    SceneObject& o = scene().CreateObject(name);
-    if (parent) o.SetParent(parent);
-    return *o.AddComponent<Probe>();
-  }
-
-  // "<frame> <object>.<hook>" for every note so far, in order.
-  std::vector<std::string> Notes() const {
-    std::vector<std::string> notes;
-    for (const auto& e : EventsNamed("note"))
-      notes.push_back(std::to_string(e["f"].get<long>()) + " " + e["what"].get<std::string>());
-    return notes;
-  }
-  int CountNotes(const std::string& what) const {
-    int n = 0;
-    for (const auto& e : EventsNamed("note")) n += e["what"] == what;
-    return n;
-  }
-};
+class CoreDestroy : public test::ProbeTest {};
 
 TEST_F(CoreDestroy, ObjectStaysForTheRestOfTheFrameAndIsAbsentAfterIt) {
   Probe& a = Make("A");

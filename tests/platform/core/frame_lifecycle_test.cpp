@@ -24,45 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 using test::Note;
-
-class Probe : public Component {
-  KC_COMPONENT(Probe)
- public:
-  static void Describe(TypeBuilder<Probe>& t) { t.Message("Done", &Probe::Done); }
-
-  // What a test does inside a hook. Not declared fields, so a clone starts without.
-  std::function<void(Probe&)> onStart, onUpdate, onDone, onDestroy;
-
-  void Awake() override { Note(*this, "Awake"); }
-  void Start() override {
-    Note(*this, "Start");
-    if (onStart) onStart(*this);
-  }
-  void Update() override {
-    Note(*this, "Update");
-    if (onUpdate) onUpdate(*this);
-  }
-  void OnDestroy() override {
-    Note(*this, "OnDestroy");
-    if (onDestroy) onDestroy(*this);
-  }
-  void Done() {
-    Note(*this, "Done");
-    if (onDone) onDone(*this);
-  }
-
-  Routine ResumeEachFrame() {
-    for (;;) {
-      co_await NextFrame{};
-      Note(*this, "resume");
-    }
-  }
-  Routine NextFrameThen(std::function<void()> act) {
-    co_await NextFrame{};
-    act();
-  }
-};
-KC_DEFINE_COMPONENT(Probe)
+using test::Probe;
 
 // Throws from every hook it has.
 class Thrower : public Component {
@@ -82,7 +44,7 @@ class NotingRenderer : public FrameRenderer {
   void Render(Engine& engine) override { engine.GetTrace().Emit("note", {{"what", "render"}}); }
 };
 
-class CoreFrame : public test::EngineTest {
+class CoreFrame : public test::ProbeTest {
  protected:
   // A one-frame tween whose completion sends "Done" to the object.
   void TweenDoneAfterOneFrame(SceneObject& object) {
@@ -91,16 +53,9 @@ class CoreFrame : public test::EngineTest {
     options.onComplete = "Done";
     engine().GetTweens().ScaleTo(object, {2, 2, 2}, options);
   }
-  Probe& Make(const std::string& name) { return *scene().CreateObject(name).AddComponent<Probe>(); }
-
-  // "<frame> <object>.<hook>" for every note so far, in order.
+  // This file is about the start-up steps too.
   std::vector<std::string> Notes(const std::string& objectPrefix = "") const {
-    std::vector<std::string> notes;
-    for (const auto& e : EventsNamed("note")) {
-      const std::string what = e["what"].get<std::string>();
-      if (what.rfind(objectPrefix, 0) == 0) notes.push_back(std::to_string(e["f"].get<long>()) + " " + what);
-    }
-    return notes;
+    return ProbeTest::Notes(objectPrefix, StartUp::Noted);
   }
 
   bool LoggedError(const std::vector<std::string>& parts) const {
@@ -120,7 +75,7 @@ TEST_F(CoreFrame, OneFrameRunsStartsTicksTweensRoutinesDestructionsAndRenderInTh
   Probe& a = Make("A");
   Probe& d = Make("D");
   TweenDoneAfterOneFrame(a.GetObject());
-  a.StartRoutine("resume", a.ResumeEachFrame());
+  a.StartRoutine("ticks", a.Ticks());
   // Asked for first, yet a delayed destruction comes after the frame's plain ones.
   scene().Destroy(d.GetObject(), 0.001f);
   scene().Destroy(a.GetObject());
@@ -128,7 +83,7 @@ TEST_F(CoreFrame, OneFrameRunsStartsTicksTweensRoutinesDestructionsAndRenderInTh
   Step();
 
   EXPECT_THAT(Notes(), ElementsAre("0 A.Awake", "0 D.Awake", "1 A.Start", "1 D.Start", "1 A.Update", "1 D.Update",
-                                   "1 A.Done", "1 A.resume", "1 A.OnDestroy", "1 D.OnDestroy", "1 render"));
+                                   "1 A.Done", "1 A.tick", "1 A.OnDestroy", "1 D.OnDestroy", "1 render"));
   engine().SetRenderer(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/probe.h"
 
 namespace kc {
 namespace {
@@ -94,20 +95,13 @@ KC_DEFINE_COMPONENT(Host)
 
 FrameGuard::~FrameGuard() { host->GetEngine().GetLog().Info("frame released by " + host->GetObject().Name()); }
 
-class CoreRoutine : public test::EngineTest {
+// Notes() reads the list back as "<frame> <what>".
+class CoreRoutine : public test::ProbeTest {
  protected:
   Host& Make(const std::string& name, SceneObject* parent = nullptr) {
     SceneObject& o = scene().CreateObject(name);
     if (parent) o.SetParent(parent);
     return *o.AddComponent<Host>();
-  }
-
-  // "<frame> <what>" for every note so far, in order.
-  std::vector<std::string> Notes() const {
-    std::vector<std::string> notes;
-    for (const auto& e : EventsNamed("note"))
-      notes.push_back(std::to_string(e["f"].get<long>()) + " " + e["what"].get<std::string>());
-    return notes;
   }
   // The frames the log had `text` in (the log also goes to the trace).
   std::vector<long> FramesLogged(const std::string& text) const {

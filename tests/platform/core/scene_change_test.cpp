@@ -34,17 +34,7 @@ class SceneWatcher : public FrameRenderer {
   std::vector<bool> sawNewScene;
 };
 
-class CoreSceneChange : public test::EngineTest {
- protected:
-  Probe& Make(const std::string& name) { return *scene().CreateObject(name).AddComponent<Probe>(); }
-
-  std::vector<std::string> Notes() const {
-    std::vector<std::string> notes;
-    for (const auto& e : EventsNamed("note"))
-      notes.push_back(std::to_string(e["f"].get<long>()) + " " + e["what"].get<std::string>());
-    return notes;
-  }
-};
+class CoreSceneChange : public test::ProbeTest {};
 
 TEST_F(CoreSceneChange, AppliesAtTheEndOfTheFrameBeforeRender) {
   SceneWatcher watcher;

@@ -1,8 +1,10 @@
 // The focus over a small board of controls: which take part and in what order,
 // how arrows, Tab, Escape and the press keys act, what the pointer sees of a press,
-// where the focus goes when its control goes, and the two switch ways.
+// where the focus goes when its control goes, a held stick's repeat, and the two
+// switch ways.
 #include "platform/input/focus.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/hit_area.h"
+#include "platform/input/stick_pad.h"
 #include "platform/render/camera.h"
 #include "support/case_name.h"
 #include "support/engine_fixture.h"
@@ -196,6 +199,38 @@ TEST_F(FocusTest, WhenItsControlGoesTheNextMoveLandsOnTheOneNearestToIt) {
   EXPECT_EQ(Focused(), "");
   Key("Up");
   EXPECT_EQ(Focused(), "a2") << "nearest to where a3 was, whatever the arrow (up from a3 is the corner)";
+}
+
+// Pushed and held, the stick moves the focus like a held arrow: once at once, again
+// after 0.6 s, then every 0.3 s until it comes back; a stick eased off but still
+// past a quarter keeps holding, and one in the dead zone moves nothing.
+TEST_F(FocusTest, AHeldStickMovesAgainAfterAPauseThenAtAPaceUntilLetGo) {
+  for (const char* name : {"corner", "a1", "a2", "a3", "b1", "b2", "b3"}) scene().Find(name)->SetActive(false);
+  for (int i = 0; i < 5; ++i) Make("r" + std::to_string(i), {-2.4f + 1.2f * i, -3, 0}, {0.8f, 0.8f, 1});
+  Step();
+  FocusOn("r0");
+  StickPad stick;
+  const auto push = [&](float x, float y) {
+    std::vector<KeyEvent> events;
+    stick.Move(x, y, events);
+    for (const KeyEvent& e : events) engine().QueueKeyEvent(e);
+  };
+  push(0.2f, 0.2f);
+  StepSeconds(1);
+  EXPECT_EQ(Focused(), "r0") << "the dead zone";
+
+  push(0.9f, 0.1f);
+  std::vector<std::pair<long, std::string>> moves;
+  std::string last = "r0";
+  for (long f = 0; f < 96; ++f) {  // 1.5 s
+    if (f == 40) push(0.3f, 0);  // eased off: still held
+    if (f == 64) push(0.1f, 0);  // let go at 1 s
+    Step();
+    if (Focused() != last) moves.emplace_back(f, last = Focused());
+  }
+  const auto frameOf = [](double seconds) { return static_cast<long>(std::ceil(seconds * 64 - 1e-6)); };
+  EXPECT_EQ(moves, (std::vector<std::pair<long, std::string>>{
+                       {0, "r1"}, {frameOf(0.6), "r2"}, {frameOf(0.9), "r3"}}));
 }
 
 TEST_F(FocusTest, OneSwitchScansAtItsPaceWaitsWhileHeldAndPressesWithTheSwitch) {

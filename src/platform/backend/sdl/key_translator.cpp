@@ -1,7 +1,5 @@
 #include "platform/backend/sdl/key_translator.h"
 
-#include <cstdlib>
-
 namespace kc::sdl {
 
 std::string KeyName(const std::string& sdlName) {
@@ -21,18 +19,14 @@ KeyTranslator::~KeyTranslator() {
 }
 
 void KeyTranslator::Axis(SDL_JoystickID pad, int axis, int value, std::vector<KeyEvent>& out) {
-  constexpr int kPushed = 16384, kLetGo = 8192;
-  std::string& held = stick_[{pad, axis}];
-  const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+  const float position = static_cast<float>(value) / SDL_JOYSTICK_AXIS_MAX;
+  StickPad& stick = sticks_[pad];
   // SDL's y axis runs down.
-  const std::string wanted = value > kPushed    ? (horizontal ? "pad:dpright" : "pad:dpdown")
-                             : value < -kPushed ? (horizontal ? "pad:dpleft" : "pad:dpup")
-                             : std::abs(value) > kLetGo ? held
-                                                        : "";
-  if (wanted == held) return;
-  if (!held.empty()) out.push_back({held, false});
-  if (!wanted.empty()) out.push_back({wanted, true});
-  held = wanted;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    stick.MoveX(position, out);
+  } else {
+    stick.MoveY(-position, out);
+  }
 }
 
 bool KeyTranslator::Translate(const SDL_Event& event, std::vector<KeyEvent>& out) {
@@ -50,6 +44,11 @@ bool KeyTranslator::Translate(const SDL_Event& event, std::vector<KeyEvent>& out
       if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        // What its stick held comes up with it.
+        if (auto stick = sticks_.find(event.cdevice.which); stick != sticks_.end()) {
+          stick->second.Move(0, 0, out);
+          sticks_.erase(stick);
+        }
       }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:

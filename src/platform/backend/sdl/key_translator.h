@@ -2,8 +2,7 @@
 // Keys and game controllers from SDL's events, as the engine's named key events
 // (platform/input/keys.h): a key by SDL's name without blanks, Return as "Enter"
 // and either Shift as "Shift"; a controller's button as "pad:" and SDL's name for
-// it ("pad:a", "pad:dpup"), its left stick as the d-pad once pushed over half way
-// (and let go below a quarter, so a stick held near the line does not flicker).
+// it ("pad:a", "pad:dpup"), its left stick as the d-pad (platform/input/stick_pad.h).
 // Controllers are opened as they are plugged in; where SDL has no controller
 // support (the browser build without its joystick part) there is simply none.
 #include <map>
@@ -14,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/input/keys.h"
+#include "platform/input/stick_pad.h"
 
 namespace kc::sdl {
 
@@ -35,8 +35,7 @@ class KeyTranslator {
 
   bool started_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  // Per controller, the d-pad direction each stick axis holds down ("" for none).
-  std::map<std::pair<SDL_JoystickID, int>, std::string> stick_;
+  std::map<SDL_JoystickID, StickPad> sticks_;
 };
 
 }  // namespace kc::sdl

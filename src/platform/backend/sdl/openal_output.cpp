@@ -218,7 +218,10 @@ void OpenAlOutput::Device::Mirror(Voice& voice, const AudioPlayer& player, float
     if (voice.stream) voice.stream->Refill(voice.source, player.loop);
     return;
   }
-  alSourceStop(voice.source);
+  // Rewound, not only stopped: the offset below is then set on a source at its
+  // start. The browser's OpenAL seeks a stopped source from past its last buffer
+  // and throws, so the same clip played again on one player broke the frame.
+  alSourceRewind(voice.source);
   if (clip != voice.clip) {
     if (voice.stream) voice.stream->Detach(voice.source);
     voice.stream.reset();

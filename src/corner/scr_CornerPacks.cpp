@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "corner/pack_import.h"
 #include "corner/scr_Corner.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/deck_pack.h"
+#include "own_decks/pack_import.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -76,8 +76,12 @@ void scr_CornerPacks::AddPicked(const std::string& pack) {
     corner->ShowProblem("The deck was not added: your decks are being changed in another window.");
     return;
   }
-  const kc::corner::PackImport imported =
-      kc::corner::ImportPack(DataDir(), GetEngine().GetAssets().Root(), pack);
+  kc::decks::PackImportRequest request;
+  request.dataDir = DataDir();
+  request.assetsDir = GetEngine().GetAssets().Root();
+  request.packFile = pack;
+  request.firstFreeName = true;
+  const kc::decks::PackImport imported = kc::decks::ImportPack(request);
   std::error_code ec;
   fs::remove(pack, ec);
   if (!imported.ok) {

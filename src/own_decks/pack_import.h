@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 
 namespace kc::decks {
 

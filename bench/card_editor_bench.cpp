@@ -24,7 +24,7 @@
 #include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_TextField.h"
 

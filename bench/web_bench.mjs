@@ -5,17 +5,22 @@
 //  - on a slow 4G link (1.6 Mbit/s down, 150 ms round trip, through Chromium's
 //    network emulation): the first frame, and a deck's first card after the tap
 //    that chose it, for the first deck on the board (tapped as soon as the board
-//    shows) and for the one the idle-time fetching reaches last;
+//    shows) and for the one the idle-time fetching reaches last, each beside the
+//    same tap-to-card with every file local (the screens' own timing): the
+//    difference is the time fetching adds;
 //  - on the game screen: the interval between animation frames, and the main
 //    thread's time in each frame of the game (wasm and GL calls);
 //  - peak memory: the page's wasm heap, and the resident size of Chromium's
 //    renderer and GPU processes, sampled through the visit;
 //  - Lighthouse 12.2.3's mobile scores (performance, accessibility, best
-//    practices, SEO), against the same Chromium.
+//    practices, SEO), against the same Chromium, RUNS times with the load
+//    average at each (the score follows the machine's load), and their median
+//    and range; KC_LIGHTHOUSE_JSON=DIR keeps each report.
 //   node bench/web_bench.mjs [SITE_DIR] [RUNS]
 // Lighthouse is installed, pinned, next to playwright-core under build/web-deps/node/.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import url from 'node:url';
 
@@ -106,8 +111,8 @@ async function visit(measureGame) {
   const result = { first: await firstFrameFigures(page) };
   if (measureGame) {
     await toBoard(page, trace);
-    await tapObject(page, 'animals', () => trace.some((e) => e.ev === 'store' && e.value === 'animals'));
-    await waitFor(() => trace.some((e) => e.ev === 'text' && e.object === 'textObject'), 'the first card', 60000);
+    // The game's own time from the tap to the card, every file local.
+    result.firstCard = await deckToFirstCard(page, trace, 'animals');
     await page.waitForTimeout(1500);
     // Five seconds on the game screen, the card waiting for a tap.
     result.game = await page.evaluate(() => new Promise((resolve) => {
@@ -198,6 +203,11 @@ async function lighthouseScores() {
       onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
     });
     const lhr = result.lhr;
+    // KC_LIGHTHOUSE_JSON=dir keeps each run's whole report, for a look at why.
+    if (process.env.KC_LIGHTHOUSE_JSON) {
+      fs.mkdirSync(process.env.KC_LIGHTHOUSE_JSON, { recursive: true });
+      fs.writeFileSync(path.join(process.env.KC_LIGHTHOUSE_JSON, `lighthouse-${Date.now()}.json`), result.report);
+    }
     const score = (id) => Math.round(100 * (lhr.categories[id].score ?? 0));
     const failing = Object.values(lhr.audits)
       .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary').map((a) => a.id);
@@ -235,14 +245,38 @@ try {
   const slow = await slowVisit();
   console.log(`slow 4G (1.6 Mbit/s, 150 ms): first frame ${seconds(slow.firstFrame)} after ${kb(slow.transfer)} (target 10 s)`);
   const state = (s) => (s ? ` (its package ${s === 'here' ? 'was here already' : s === 'fetching' ? 'was on its way' : 'not yet asked for'} when chosen)` : '');
-  console.log(`slow 4G: ${slow.firstDeck}'s first card ${seconds(slow.firstCard)} after choosing it${state(slow.firstHere)} (target 3 s)`);
-  if (slow.lastDeck) console.log(`slow 4G: ${slow.lastDeck}'s first card ${seconds(slow.lastCard)} after choosing it${state(slow.lastHere)}`);
+  // The game's own timing (camera move, entrance) is the same with every file
+  // local; what the link adds on top of it is the figure fetching is judged by.
+  const local = detailed.firstCard;
+  const added = (t) => `, time added by fetching ${seconds(t - local)}`;
+  console.log(`tap on ${slow.firstDeck} to its first card, every file local: ${seconds(local)} (the screens' own timing)`);
+  console.log(`slow 4G: ${slow.firstDeck}'s first card ${seconds(slow.firstCard)} after choosing it${state(slow.firstHere)}` +
+    `${added(slow.firstCard)} (target: near 0)`);
+  if (slow.lastDeck) {
+    console.log(`slow 4G: ${slow.lastDeck}'s first card ${seconds(slow.lastCard)} after choosing it${state(slow.lastHere)}` +
+      `${added(slow.lastCard)}`);
+  }
 
-  const lh = await lighthouseScores();
-  console.log(`Lighthouse 12.2.3 mobile: performance ${lh.performance} (target 90), accessibility ${lh.accessibility} (95), ` +
-    `best practices ${lh.bestPractices} (100), SEO ${lh.seo} (95)`);
-  console.log(`Lighthouse: time to interactive ${seconds(lh.tti)}, total blocking time ${ms(lh.tbt)}, largest contentful paint ${seconds(lh.lcp)}`);
-  if (lh.failing.length) console.log(`Lighthouse: failing audits: ${lh.failing.join(', ')}`);
+  // Lighthouse's score swings with the machine's load: each run with the load
+  // average beside it, then the median and range.
+  const lhRuns = [];
+  for (let i = 0; i < Number(runs); ++i) {
+    const load = os.loadavg()[0].toFixed(1);
+    const lh = await lighthouseScores();
+    lhRuns.push(lh);
+    console.log(`Lighthouse 12.2.3 mobile, run ${i + 1} (load average ${load}): performance ${lh.performance}, ` +
+      `accessibility ${lh.accessibility}, best practices ${lh.bestPractices}, SEO ${lh.seo}; ` +
+      `total blocking time ${ms(lh.tbt)}, time to interactive ${seconds(lh.tti)}, largest contentful paint ${seconds(lh.lcp)}`);
+    if (lh.failing.length) console.log(`  failing audits: ${lh.failing.join(', ')}`);
+  }
+  const spread = (key, show) => {
+    const values = lhRuns.map((r) => r[key]);
+    return `${show(stats(values).median)} (${show(Math.min(...values))}-${show(Math.max(...values))})`;
+  };
+  const plain = (v) => String(v);
+  console.log(`Lighthouse median (range) of ${runs}: performance ${spread('performance', plain)} (target 90), ` +
+    `accessibility ${spread('accessibility', plain)} (95), best practices ${spread('bestPractices', plain)} (100), ` +
+    `SEO ${spread('seo', plain)} (95), total blocking time ${spread('tbt', ms)}`);
 } finally {
   await browser.close();
   await site.stop();

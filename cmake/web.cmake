@@ -53,8 +53,19 @@ set(ENV{PKG_CONFIG_PATH} "${KC_WEB_STAGE}/pkgconfig:${KC_WEB_DEPS}/lib/pkgconfig
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 # Small before fast: every byte of the wasm is on a first visit's way to the first
-# frame (-Os after the build type's -O3 wins; the link is -Oz, cmake/web/site.cmake).
-add_compile_options(-Os)
+# frame, so files are built -Os (after the build type's -O3; the link is -Oz).
+# But not the loops every frame runs over every object (drawing, tweens, hit tests,
+# the scene's table of places): at -Os their small functions stay calls, and a busy
+# frame of 2,000 sprites costs 1.2x what it does with them at -O3
+# (bench/web_pixi_bench.mjs), which adds 10 KB to the game's compressed wasm. emcc
+# lets an -Os anywhere on a command line win, so these files must not get it at
+# all: the -Os goes on every other file once all targets are made
+# (cmake/web/site.cmake).
+set(KC_WEB_FAST_SOURCES
+  src/platform/backend/sdl/scene_renderer.cpp src/platform/backend/sdl/quad_batch.cpp
+  src/platform/backend/sdl/draw_order.cpp src/platform/tween/tweens.cpp src/platform/tween/ease.cpp
+  src/platform/physics/hit_area.cpp src/platform/core/object_table.cpp src/platform/core/scene.cpp)
+list(TRANSFORM KC_WEB_FAST_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/")
 # The engine reports a throwing component and goes on, so exceptions must be caught.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

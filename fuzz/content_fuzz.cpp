@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/content_loader.h"

@@ -12,7 +12,7 @@
 
 #include "cards/deck_catalog.h"
 #include "content_work.h"
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 #include "platform/assets/asset_path.h"
 #include "platform/assets/scene_files.h"
 #include "platform/core/engine.h"

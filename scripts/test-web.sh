@@ -33,6 +33,8 @@ fi
 
 echo "== own-deck editing on wasm (node) =="
 node --no-experimental-fetch build/wasm/kidcards_web_tests.js --gtest_brief=1
+echo "== the browser benchmark's two pages (the engine's and PixiJS's) load and run =="
+bench/web/setup.sh && node bench/web_pixi_bench.mjs --check
 echo "== web page in a browser that cannot run the game =="
 node tests/web/unsupported_browser.mjs build/web
 echo "== web game by mouse on a desktop-sized page =="
@@ -43,13 +45,9 @@ echo "== web offline copy replaced by a new version =="
 node tests/web/offline_update.mjs build/web
 echo "== web corner: how to add the game to the home screen =="
 node tests/web/install_hint.mjs build/web build/web-test
-echo "== web storage: reloads, no or failing IndexedDB, a full disk, two tabs =="
-node tests/web/storage.mjs build/web build/web-test
-echo "== web deck packs: desktop to browser, shared, to a fresh browser, back to the desktop =="
-# The desktop's side is the native deck tool.
-[ -x build/release/kidcards-deck ] || { cmake --preset release >/dev/null && cmake --build --preset release --target kidcards-deck; }
-node tests/web/share_deck.mjs build/web build/web-test build/release/kidcards-deck
 echo "== web play by keyboard and an emulated gamepad ==" && node tests/web/keyboard_play.mjs build/web build/web-test
+# The deck packs' desktop side is the native deck tool.
+[ -x build/release/kidcards-deck ] || { cmake --preset release >/dev/null && cmake --build --preset release --target kidcards-deck; }
 
 # One X server for the engines that need a window; it picks a free display.
 display_file=$(mktemp)
@@ -61,13 +59,21 @@ for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 
 times=()
+timed() {
+  local start=$SECONDS
+  node "tests/web/$1.mjs" "${@:2}"
+  times+=("$1 in $engine: $((SECONDS - start)) s")
+}
 for engine in chromium webkit firefox; do
   out=build/web-test/$engine
-  start=$SECONDS
   echo "== web corner in $engine: names typed, a photo picked, decks kept across reloads =="
-  node tests/web/corner.mjs build/web "$out" "$engine"
+  timed corner build/web "$out" "$engine"
   echo "== web play-through in $engine (phone-sized, by touch where the engine has it) =="
-  node tests/web/play_through.mjs build/web "$out" "$engine"
-  times+=("$engine $((SECONDS - start)) s")
+  timed play_through build/web "$out" "$engine"
+  echo "== web storage in $engine: reloads, no or failing IndexedDB, a full disk, two tabs =="
+  timed storage build/web "$out" "$engine"
+  echo "== web deck packs in $engine: desktop to browser, shared, to a fresh browser, back to the desktop =="
+  timed share_deck build/web "$out" build/release/kidcards-deck "$engine"
 done
-echo "browser engines: ${times[*]}"
+printf 'browser engines:\n'
+printf '  %s\n' "${times[@]}"

@@ -46,7 +46,7 @@ def entry(deck, card):
 def cover(deck):
     """How the deck shows itself on the category board."""
     return {
-        "type": "DeckCover",
+        "type": "scr_DeckCover",
         "title": deck["title"],
         "picture": {"image": deck_files.category_picture(deck), "pixelsPerUnit": card_layout.COVER_PIXELS_PER_UNIT},
         "clip": deck_files.category_clip(deck),

@@ -15,12 +15,24 @@
   var base = document.currentScript.src.replace(/[^/]*$/, '');
   var version = (/\/v([0-9a-f]+)\/$/.exec(base) || [])[1] || 'unversioned';
   var cacheName = 'kidcards-' + version;
+  // The asset packages, named by their contents, are kept in a cache that every
+  // version shares (sw.js).
+  var packagesCacheName = 'kidcards-packages';
   function say(text) { notice.textContent = text; }
 
+  // On a canvas of its own, of one pixel and with nothing but colour (the least a
+  // context can cost), let go at once. Asking the game's own canvas would be dearer:
+  // every resize of a canvas with a context reallocates its buffers at once.
   function canDrawWithWebGL() {
     try {
       var probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+      probe.width = probe.height = 1;
+      var attributes = { alpha: false, depth: false, stencil: false, antialias: false };
+      var gl = window.WebGLRenderingContext && probe.getContext('webgl', attributes);
+      if (!gl) return false;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
     } catch (e) {
       return false;
     }
@@ -52,12 +64,14 @@
   // worker serves the page it keeps what passes through it itself.
   function keep(url, response) {
     if (!window.caches || navigator.serviceWorker && navigator.serviceWorker.controller) return;
-    caches.open(cacheName).then(function(cache) { return cache.put(url, response); }).catch(function() {});
+    var name = /\/packages\/[^/]+$/.test(new URL(url).pathname) ? packagesCacheName : cacheName;
+    caches.open(name).then(function(cache) { return cache.put(url, response); }).catch(function() {});
   }
 
-  // A fetch of this version's file whose body is counted as it arrives.
+  // A fetch of this version's file (a package: of the one this version names)
+  // whose body is counted as it arrives.
   function fetchCounted(name, onBytes, options) {
-    var url = base + name;
+    var url = new URL(name, base).href;
     return fetch(url, options).then(function(response) {
       if (!response.ok) throw new Error(name + ': ' + response.status);
       keep(url, response.clone());
@@ -114,7 +128,7 @@
       performance.mark('kidcards-first-frame');
       loader.start();
     },
-    onStartScreen: function(showing) { updates.atStartScreen(showing); },
+    onBetweenGames: function(between) { updates.betweenGames(between); },
     onCornerDeckList: function(showing) { installHint.show(showing); },
     onAbort: function(what) { stopLoading('kidcards has stopped: ' + what); },
   };
@@ -208,7 +222,9 @@
         p.state = 'here';
       }).catch(function(error) {
         p.state = 'waiting';
-        if (error && error.name === 'AbortError') return;  // for one the game waits for
+        // Given way to one the game waits for, which starts at once. A fetch
+        // aborted before its answer came fails as a TypeError, not an AbortError.
+        if (abort && abort.signal.aborted) return;
         console.warn('kidcards: ' + p.url + ' could not be fetched (' + error + '); trying again shortly');
         return new Promise(function(resolve) { setTimeout(resolve, 3000); });
       }).then(function() {
@@ -287,16 +303,17 @@
   }
 
   // The offline copy and its updates. The service worker of a new version caches
-  // that version in the background and then waits; it takes over when the game
-  // shows its start screen (never in the middle of a game), and the page then
-  // loads again from it.
+  // that version in the background and then waits; it takes over when the game is
+  // between games (its start screen, or the board come back to from a game: never
+  // in the middle of a card, nor while a grown-up is in the corner), and the page
+  // then loads again from it.
   function makeUpdates() {
-    var registration = null, atStart = false, asked = false, changed = false, started = false;
+    var registration = null, between = false, asked = false, changed = false, started = false;
     // The page loads again from the new version once it serves, if the game has
-    // not shown its first frame yet or the start screen shows; else at the next
-    // start screen.
+    // not shown its first frame yet or is between games; else at the next time
+    // it is.
     function reloadIfSafe() {
-      if (changed && (!started || atStart)) location.reload();
+      if (changed && (!started || between)) location.reload();
     }
     // Only a newer version waits behind the one serving the page: the first
     // offline copy serves the next visit without a reload.
@@ -317,14 +334,14 @@
       r.addEventListener('updatefound', function() {
         var worker = r.installing;
         worker.addEventListener('statechange', function() {
-          if (worker.state === 'installed' && atStart) takeOver();
+          if (worker.state === 'installed' && between) takeOver();
         });
       });
     }
     function register() {
       navigator.serviceWorker.register('sw.js').then(function(r) {
         adopt(r);
-        if (atStart) takeOver();
+        if (between) takeOver();
       }).catch(function(error) {
         console.warn('kidcards: no offline copy: ' + error);
       });
@@ -338,14 +355,14 @@
         }, function() {});
       },
       gameStarted: function() { started = true; },
-      atStartScreen: function(showing) {
-        atStart = showing;
+      betweenGames: function(now) {
+        between = now;
         reloadIfSafe();
         if (!('serviceWorker' in navigator)) return;
         // The offline copy is made once the game runs, so it does not compete
         // with the first load; the menus the page fetched are in it already.
         if (!registration) return register();
-        if (showing && !takeOver()) registration.update().catch(function() {});
+        if (now && !takeOver()) registration.update().catch(function() {});
       },
     };
   }

@@ -4,7 +4,11 @@
 # file lists packages/*.json) in a folder named by the version, a hash of all
 # their contents. index.html and the service worker are stamped with it, so a
 # page only ever asks for files of its own version, and a deployed change
-# replaces every cached file while an unchanged build keeps the cache.
+# replaces every cached file of the version while an unchanged build keeps the
+# cache. The packages lie beside the version folders, each named by its own
+# contents (packages/<name>-<hash>.data), so an unchanged one keeps its name, and
+# its place in the offline copy, from one version to the next.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST), in this script run by itself
 foreach(var SOURCE GAME SITE)
   if(NOT ${var})
     message(FATAL_ERROR "make_site: -D${var}=... is missing")
@@ -20,8 +24,16 @@ set(hashes "")
 foreach(file IN LISTS game_files)
   list(APPEND versioned "${file}")
 endforeach()
+# The packages are named by their contents instead (packages/<name>-<hash>.data,
+# beside the version folders): a new version whose deck is unchanged names the
+# same file, which the offline copy keeps from one version to the next.
+set(package_files "")
 foreach(package IN LISTS packages)
-  list(APPEND versioned "packages/${package}.data")
+  file(SHA256 "${GAME}/packages/${package}.data" hash)
+  string(SUBSTRING "${hash}" 0 16 hash)
+  set(package_file_${package} "${package}-${hash}.data")
+  list(APPEND package_files "${package}-${hash}.data")
+  string(APPEND hashes "packages/${package}.data ${hash}\n")
 endforeach()
 foreach(file IN LISTS versioned)
   if(file STREQUAL "page.js")
@@ -57,8 +69,15 @@ endforeach()
 foreach(file IN LISTS game_files)
   file(REMOVE "${SITE}/${file}")  # from builds that put the game at the top
 endforeach()
+# And the packages it does not name.
+file(GLOB old RELATIVE "${SITE}/packages" "${SITE}/packages/*")
+foreach(file IN LISTS old)
+  if(NOT file IN_LIST package_files)
+    file(REMOVE "${SITE}/packages/${file}")
+  endif()
+endforeach()
 
-file(MAKE_DIRECTORY "${SITE}/${folder}/packages")
+file(MAKE_DIRECTORY "${SITE}/${folder}" "${SITE}/packages")
 foreach(file IN LISTS page_files)
   if(NOT IS_DIRECTORY "${SOURCE}/${file}" AND NOT file MATCHES "^(sw\\.js|index\\.html|page\\.js)$")
     get_filename_component(dir "${SITE}/${file}" DIRECTORY)
@@ -75,12 +94,15 @@ endforeach()
 set(package_entries "")
 set(lazy_files "")
 foreach(package IN LISTS packages)
-  file(COPY "${GAME}/packages/${package}.data" DESTINATION "${SITE}/${folder}/packages")
+  set(named "${SITE}/packages/${package_file_${package}}")
+  if(NOT EXISTS "${named}")
+    file(COPY_FILE "${GAME}/packages/${package}.data" "${named}")
+  endif()
   file(READ "${GAME}/packages/${package}.json" metadata)
   string(JSON files GET "${metadata}" files)
   file(SIZE "${GAME}/packages/${package}.data" size)
   list(APPEND package_entries
-    "{\"name\":\"${package}\",\"url\":\"packages/${package}.data\",\"size\":${size},\"sha256\":\"${hash_packages/${package}.data}\",\"files\":${files}}")
+    "{\"name\":\"${package}\",\"url\":\"../packages/${package_file_${package}}\",\"size\":${size},\"files\":${files}}")
 endforeach()
 list(JOIN package_entries ",\n" package_list)
 file(SIZE "${GAME}/kidcards.wasm" wasm_size)
@@ -100,12 +122,28 @@ list(APPEND precache "${folder}/page.js" "${folder}/assets.json")
 foreach(file IN LISTS game_files)
   list(APPEND precache "${folder}/${file}")
 endforeach()
-list(APPEND precache "${folder}/packages/menus.data")
+list(APPEND precache "packages/${package_file_menus}")
 list(TRANSFORM precache PREPEND "'")
 list(TRANSFORM precache APPEND "'")
 list(JOIN precache ",\n  " file_list)
+# The loading screen's picture is inside index.html: it is on the screen with the
+# page's first paint, instead of sharing the link with the game's first files.
+execute_process(
+  COMMAND python3 -c "import base64, sys; sys.stdout.write(base64.b64encode(open(sys.argv[1], 'rb').read()).decode())"
+          "${SOURCE}/icons/icon-192.png"
+  OUTPUT_VARIABLE KC_LOADING_PICTURE RESULT_VARIABLE encoded)
+if(NOT encoded EQUAL 0)
+  message(FATAL_ERROR "make_site: the loading screen's picture could not be encoded")
+endif()
 set(KC_VERSION "${version}")
 set(KC_FOLDER "${folder}")
 set(KC_FILES "[\n  ${file_list}\n]")
+# Every package this version names: the offline copy keeps these, and only these,
+# from the versions before.
+set(kept ${package_files})
+list(TRANSFORM kept PREPEND "'packages/")
+list(TRANSFORM kept APPEND "'")
+list(JOIN kept ",\n  " kept_list)
+set(KC_PACKAGES "[\n  ${kept_list}\n]")
 configure_file("${SOURCE}/sw.js" "${SITE}/sw.js" @ONLY)
 configure_file("${SOURCE}/index.html" "${SITE}/index.html" @ONLY)

@@ -53,3 +53,20 @@ add_custom_target(kc_web_site ALL
   DEPENDS kidcards ${KC_WEB_PACKAGE_OUTPUTS} ${KC_WEB_PAGE_FILES} "${CMAKE_SOURCE_DIR}/cmake/web/make_site.cmake"
   COMMENT "Writing the web site to ${KC_WEB_SITE_DIR}"
   VERBATIM)
+include("${CMAKE_SOURCE_DIR}/cmake/web/bench.cmake")
+
+# Every file small (-Os) but the frame's hot loops (cmake/web.cmake).
+get_property(KC_WEB_TARGETS DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+foreach(target IN LISTS KC_WEB_TARGETS)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    continue()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE full)
+    if(full MATCHES "\\.(c|cc|cpp)$" AND NOT full IN_LIST KC_WEB_FAST_SOURCES)
+      set_property(SOURCE "${source}" DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY COMPILE_OPTIONS -Os)
+    endif()
+  endforeach()
+endforeach()

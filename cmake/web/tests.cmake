@@ -12,7 +12,7 @@ find_library(KC_WEB_GTEST gtest PATHS "${KC_WEB_DEPS}/lib" NO_DEFAULT_PATH REQUI
 find_library(KC_WEB_GTEST_MAIN gtest_main PATHS "${KC_WEB_DEPS}/lib" NO_DEFAULT_PATH REQUIRED)
 add_executable(kidcards_web_tests
   tests/own_decks/card_picture_test.cpp tests/own_decks/card_sound_test.cpp tests/own_decks/deck_editor_test.cpp
-  tests/own_decks/deck_pack_test.cpp
+  tests/own_decks/deck_pack_test.cpp tests/own_decks/pack_import_test.cpp tests/support/own_deck_packs.cpp
   tests/support/deck_media_fixture.cpp tests/support/engine_fixture.cpp tests/support/own_deck_folders.cpp
   tests/support/picture_file.cpp)
 target_include_directories(kidcards_web_tests PRIVATE tests "${KC_WEB_DEPS}/include")

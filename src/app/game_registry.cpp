@@ -10,22 +10,23 @@
 #include "corner/scr_CornerAccess.h"
 #include "corner/scr_CornerPacks.h"
 #include "corner/scr_CornerStorage.h"
+#include "corner/scr_Recorder.h"
 #endif
 #include "audio/SoundMessage.h"
 #include "audio/scr_musicHandler.h"
-#include "cards/DeckCover.h"
+#include "cards/scr_DeckCover.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_gameHandler.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
-#include "decor/StreakDrift.h"
+#include "decor/scr_StreakDrift.h"
 #include "decor/scr_HiddenRedWumble.h"
 #include "decor/scr_HiddenShip.h"
 #include "decor/scr_Sunflowers.h"
 #include "decor/scr_menuPressSquash.h"
 #include "decor/scr_windEffect.h"
 #include "platform/core/component_type.h"
-#include "screens/DeckBoard.h"
+#include "screens/scr_DeckBoard.h"
 #include "screens/Logo_manager.h"
 #include "screens/scr_FiniteStateMachine.h"
 #include "screens/scr_FsmBaseState.h"
@@ -33,16 +34,15 @@
 #include "screens/scr_screenGame.h"
 #include "screens/scr_screenStart.h"
 #include "settings/scr_GrownUpGate.h"
-#include "settings/scr_Recorder.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/CameraRatioAdjustor.h"
-#include "ui/fade_group.h"
-#include "ui/scr_calmFade.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_FadeGroup.h"
+#include "ui/scr_CalmFade.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_TextField.h"
-#include "ui/ViewCover.h"
+#include "ui/scr_ViewCover.h"
 #include "ui/scr_button.h"
 #include "ui/scr_Message.h"
 #include "ui/scr_ScreenPositions.h"
@@ -52,23 +52,23 @@ namespace kc {
 void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_level>();
   registry.Register<scr_levelButton>();
-  registry.Register<DeckCover>();
+  registry.Register<scr_DeckCover>();
   registry.Register<scr_countdown>();
   registry.Register<scr_gameHandler>();
   registry.Register<scr_FsmBaseState>();
   registry.Register<scr_FiniteStateMachine>();
   registry.Register<scr_screenCategorySelection>();
-  registry.Register<DeckBoard>();
+  registry.Register<scr_DeckBoard>();
   registry.Register<scr_screenGame>();
   registry.Register<scr_screenStart>();
   registry.Register<Logo_manager>();
   registry.Register<scr_Message>();
   registry.Register<scr_ScreenPositions>();
   registry.Register<CameraRatioAdjustor>();
-  registry.Register<scr_calmFade>();
-  registry.Register<FadeGroup>();
-  registry.Register<ScreenAnchor>();
-  registry.Register<ViewCover>();
+  registry.Register<scr_CalmFade>();
+  registry.Register<scr_FadeGroup>();
+  registry.Register<scr_ScreenAnchor>();
+  registry.Register<scr_ViewCover>();
   registry.Register<SoundDelay>();
   registry.Register<SoundMessage>();
   registry.Register<scr_button>();
@@ -77,14 +77,20 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_SettingsPrompt>();
   registry.Register<scr_GrownUpGate>();
   registry.Register<scr_TextField>();
-  registry.Register<scr_Recorder>();
   registry.Register<scr_musicHandler>();
   registry.Register<scr_windEffect>();
-  registry.Register<StreakDrift>();
+  registry.Register<scr_StreakDrift>();
   registry.Register<scr_menuPressSquash>();
   registry.Register<scr_Sunflowers>();
   registry.Register<scr_HiddenShip>();
   registry.Register<scr_HiddenRedWumble>();
+  // The names these had before our own component classes took one style.
+  registry.RegisterFormerName<scr_DeckBoard>("DeckBoard");
+  registry.RegisterFormerName<scr_DeckCover>("DeckCover");
+  registry.RegisterFormerName<scr_ScreenAnchor>("ScreenAnchor");
+  registry.RegisterFormerName<scr_StreakDrift>("StreakDrift");
+  registry.RegisterFormerName<scr_ViewCover>("ViewCover");
+  registry.RegisterFormerName<scr_CalmFade>("scr_calmFade");
 #ifdef KC_HAVE_CARD_EDITOR
   registry.Register<scr_CardEditor>();
 #endif
@@ -94,6 +100,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<scr_AccessPage>();
   registry.Register<scr_CornerStorage>();
   registry.Register<scr_CornerPacks>();
+  registry.Register<scr_Recorder>();
 #endif
 }
 

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
 
 #ifdef KC_HAVE_SDL
   if (!options.headless) {
-    return RunWindowed(options, std::move(script), [&](const Screen& screen) {
+    // Kept by value: in the browser the engine starts after main() has returned.
+    return RunWindowed(options, std::move(script), [options, firstScene](const Screen& screen) {
       EngineConfig config = MakeEngineConfig(options);
       config.screen = screen;
       return StartEngine(config, options, firstScene);

@@ -128,17 +128,17 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   screen.Resize(window.DrawableWidth(), window.DrawableHeight());
   screen.dpi = window.Dpi();
   screen.safeArea = ScaledSafeArea(options, screen.width, screen.height);
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames start the engine and drive the game from here on;
+  // main() returns and the page keeps the game.
+  (void)clock;
+  RunInBrowser(std::move(opened.window), startEngine, screen, options, std::move(script));
+  return 0;
+#else
   std::unique_ptr<Engine> engine = startEngine(screen);
   if (!engine) return 2;
   if (!window.HasVsync())
     engine->GetLog().Info("Drawing with SDL's " + window.RendererName() + " renderer, paced by the frame rate");
-
-#ifdef __EMSCRIPTEN__
-  // The page's animation frames drive the game from here on; main() returns and
-  // the page keeps the game.
-  RunInBrowser(std::move(opened.window), std::move(engine), options, std::move(script));
-  return 0;
-#endif
   sdl::OpenAlOutput sound(engine->GetLog());
   if (!sound.HasDevice()) engine->GetNotices().Note("No sound device was found: the game plays without sound.");
   engine->Audio().SetOutput(&sound);
@@ -152,6 +152,7 @@ int RunWindowed(const Options& options, std::vector<ScriptEvent> script, const E
   engine->SetMicrophone(nullptr);  // closed while SDL is still up
   if (!TraceFileWritten(*engine, options)) exitCode = 1;
   return exitCode;
+#endif
 }
 
 }  // namespace kc::app

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "cards/DeckCover.h"
-#include "cards/deck_check.h"
+#include "cards/scr_DeckCover.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_level.h"
 #include "cards/spoken_title.h"
 #include "platform/assets/assets.h"
@@ -17,14 +17,14 @@ namespace {
 // Why the deck gets no tile, or "": a tile whose deck shows no card would only
 // send the child back. How far a counting card counts is the card handler's to
 // judge; here any number clips are assumed.
-std::string WhyNoTile(const scr_level& deck, const DeckCover* cover) {
+std::string WhyNoTile(const scr_level& deck, const scr_DeckCover* cover) {
   if (deck.entries.empty()) return "the deck has no cards";
   const bool anyShows = std::any_of(deck.entries.begin(), deck.entries.end(),
                                     [](const LevelEntry& card) { return CardIsPlayable(card, INT_MAX); });
   if (!anyShows) return "no card of the deck can be played (see the problems above)";
   if (cover)
     if (const std::string why = TextProblem(cover->title, kMaxTitleChars); !why.empty())
-      return "the DeckCover's field \"title\" " + why;
+      return "the scr_DeckCover's field \"title\" " + why;
   return "";
 }
 
@@ -33,7 +33,7 @@ bool AddDeck(kc::Engine& engine, const std::string& name, std::vector<DeckListin
   kc::Assets& assets = engine.GetAssets();
   scr_level* deck = assets.LoadResource<scr_level>(name);
   if (!deck) return false;  // the load said why
-  DeckCover* cover = deck->GetObject().GetComponent<DeckCover>();
+  scr_DeckCover* cover = deck->GetObject().GetComponent<scr_DeckCover>();
   // A deck whose cards are still on their way (the web build fetches them when it
   // is chosen) shows its cover, and is judged once they are there.
   if (const std::string why = assets.ResourceComing(name) ? "" : WhyNoTile(*deck, cover); !why.empty()) {

@@ -12,13 +12,13 @@ namespace kc {
 class Engine;
 }  // namespace kc
 
-class DeckCover;
+class scr_DeckCover;
 class scr_level;
 
 struct DeckListing {
   std::string name;                // the deck's plain name, as stored when it is picked
   scr_level* deck = nullptr;
-  DeckCover* cover = nullptr;  // null for a deck without one (it still plays)
+  scr_DeckCover* cover = nullptr;  // null for a deck without one (it still plays)
 };
 
 std::vector<DeckListing> ListDecks(kc::Engine& engine);

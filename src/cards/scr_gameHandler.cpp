@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/SoundHelper.h"
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
 #include "platform/assets/assets.h"
@@ -25,7 +25,7 @@
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
 #include "ui/anchor_point.h"
-#include "ui/fade_group.h"
+#include "ui/scr_FadeGroup.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
@@ -83,9 +83,9 @@ kc::SceneObject* ObjectOf(const kc::Ref<kc::TextLabel>& label) {
   return l ? &l->GetObject() : nullptr;
 }
 
-FadeGroup& FadeOf(kc::SceneObject& object) {
-  FadeGroup* fade = object.GetComponent<FadeGroup>();
-  return fade ? *fade : *object.AddComponent<FadeGroup>();
+scr_FadeGroup& FadeOf(kc::SceneObject& object) {
+  scr_FadeGroup* fade = object.GetComponent<scr_FadeGroup>();
+  return fade ? *fade : *object.AddComponent<scr_FadeGroup>();
 }
 }  // namespace
 

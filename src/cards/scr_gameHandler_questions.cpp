@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/Question.h"
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_gameHandler.h"
 #include "platform/audio/audio_player.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "cards/DeckCover.h"
+#include "cards/scr_DeckCover.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -35,11 +35,11 @@ kc::ClipPtr Spoken(const std::string& title) {
 
 }  // namespace
 
-void GiveSpokenTitle(kc::Engine& engine, DeckCover& cover, const std::string& deckFile) {
+void GiveSpokenTitle(kc::Engine& engine, scr_DeckCover& cover, const std::string& deckFile) {
   if (cover.clip || cover.silenceNoted) return;
   cover.clip = Spoken(cover.title);
   if (cover.clip) return;
   cover.silenceNoted = true;
-  engine.GetLog().Warning(deckFile + ": the deck has no spoken name (its DeckCover has no \"clip\"); nothing is heard "
+  engine.GetLog().Warning(deckFile + ": the deck has no spoken name (its scr_DeckCover has no \"clip\"); nothing is heard "
                                      "when it is picked");
 }

@@ -4,11 +4,11 @@
 // voice, where the build has one; otherwise nothing, and one line in the log.
 #include <string>
 
-class DeckCover;
+class scr_DeckCover;
 
 namespace kc {
 class Engine;
 }  // namespace kc
 
 // Gives `cover` a clip when it has none; `deckFile` names the deck in the log.
-void GiveSpokenTitle(kc::Engine& engine, DeckCover& cover, const std::string& deckFile);
+void GiveSpokenTitle(kc::Engine& engine, scr_DeckCover& cover, const std::string& deckFile);

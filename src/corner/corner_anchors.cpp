@@ -1,7 +1,7 @@
 #include "corner/corner_anchors.h"
 
 #include "platform/core/scene_object.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_button.h"
 
 namespace kc::corner {
@@ -9,7 +9,7 @@ namespace kc::corner {
 void AnchoredChildren::Take(SceneObject& root) {
   entries_.clear();
   for (SceneObject* child : root.Children())
-    if (const auto* anchor = child->GetComponent<ScreenAnchor>())
+    if (const auto* anchor = child->GetComponent<scr_ScreenAnchor>())
       entries_.push_back({Ref<SceneObject>(child), anchor->anchor, anchor->offset, child->LocalScale(),
                           anchor->smallestTapMillimetres});
 }
@@ -21,7 +21,7 @@ void AnchoredChildren::Pin(float scale) const {
     const Vec3 grown{entry.scale.x * scale, entry.scale.y * scale, entry.scale.z};
     object->SetLocalScale(grown);
     if (auto* button = object->GetComponent<scr_button>()) button->SetDefaultScale({grown.x, grown.y});
-    ScreenAnchor::Pin(*object, entry.anchor, {entry.offset.x * scale, entry.offset.y * scale},
+    scr_ScreenAnchor::Pin(*object, entry.anchor, {entry.offset.x * scale, entry.offset.y * scale},
                       entry.smallestTapMillimetres);
   }
 }

@@ -14,7 +14,7 @@ class SceneObject;
 
 namespace kc::corner {
 
-// The direct children of a root that carry a ScreenAnchor, as they were authored,
+// The direct children of a root that carry a scr_ScreenAnchor, as they were authored,
 // so that they can be pinned again, larger, whenever the screen changes.
 class AnchoredChildren {
  public:

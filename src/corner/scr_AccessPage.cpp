@@ -35,10 +35,8 @@ const char* ModeText(kc::AccessMode mode) {
   return "Keys or gamepad";
 }
 
-void SetLabel(kc::SceneObject* button, const std::string& text) {
-  if (!button) return;
-  if (kc::SceneObject* label = button->FindChild("Label"))
-    if (auto* l = label->GetComponent<kc::TextLabel>()) l->text = text;
+void SetLabel(kc::TextLabel* label, const std::string& text) {
+  if (label) label->text = text;
 }
 
 }  // namespace
@@ -60,13 +58,8 @@ void scr_AccessPage::Start() {
 }
 
 void scr_AccessPage::Subscribe(const char* child, void (scr_AccessPage::*pressed)(scr_button&)) {
-  kc::SceneObject* object = GetObject().FindChild(child);
-  scr_button* button = object ? object->GetComponent<scr_button>() : nullptr;
-  if (!button) {
-    GetEngine().GetLog().Error("The access page has no button \"" + std::string(child) + "\"");
-    return;
-  }
-  button->ButtonPressedEvent.Subscribe(*this, pressed);
+  if (scr_button* button = GetObject().ChildComponent<scr_button>(child))
+    button->ButtonPressedEvent.Subscribe(*this, pressed);
 }
 
 // A key row takes the first key pressed after it: the switch itself, pressed by
@@ -137,15 +130,18 @@ void scr_AccessPage::ShowLabels() {
   kc::SceneObject& page = GetObject();
   const kc::AccessOptions& focus = settings_.focus;
   const bool two = focus.mode == kc::AccessMode::TwoSwitches;
-  SetLabel(page.FindChild("btn_Mode"), "Play with: " + std::string(ModeText(focus.mode)));
-  SetLabel(page.FindChild("btn_Pace"),
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_Mode/Label"), "Play with: " + std::string(ModeText(focus.mode)));
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_Pace/Label"),
            "Scanning pace: " + std::to_string(static_cast<int>(focus.scanSeconds + 0.5f)) + " s");
-  SetLabel(page.FindChild("btn_StepKey"), waiting_ == Waiting::Step ? "Press the step switch now"
-                                                                    : (two ? "Step switch: " : "Switch: ") + focus.stepKey);
-  SetLabel(page.FindChild("btn_PressKey"), waiting_ == Waiting::Press ? "Press the press switch now"
-                                                                      : (two ? "Press switch: " : "Also: ") + focus.pressKey);
-  SetLabel(page.FindChild("btn_Calm"), std::string("Calmer motion: ") + (settings_.calmMotion ? "on" : "off"));
-  SetLabel(page.FindChild("btn_Voice"), "Voice: " + Percent(settings_.voiceLevel));
-  SetLabel(page.FindChild("btn_Music"), "Music: " + Percent(settings_.musicLevel));
-  SetLabel(page.FindChild("btn_Effects"), "Effects: " + Percent(settings_.effectsLevel));
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_StepKey/Label"),
+           waiting_ == Waiting::Step ? "Press the step switch now"
+                                     : (two ? "Step switch: " : "Switch: ") + focus.stepKey);
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_PressKey/Label"),
+           waiting_ == Waiting::Press ? "Press the press switch now"
+                                      : (two ? "Press switch: " : "Also: ") + focus.pressKey);
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_Calm/Label"),
+           std::string("Calmer motion: ") + (settings_.calmMotion ? "on" : "off"));
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_Voice/Label"), "Voice: " + Percent(settings_.voiceLevel));
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_Music/Label"), "Music: " + Percent(settings_.musicLevel));
+  SetLabel(page.ChildComponent<kc::TextLabel>("btn_Effects/Label"), "Effects: " + Percent(settings_.effectsLevel));
 }

@@ -16,9 +16,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 #include "ui/CameraRatioAdjustor.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_TextField.h"
 #include "ui/scr_button.h"
@@ -53,21 +53,10 @@ const char* const kPartPaths[] = {
     "Message",
 };
 
-kc::SceneObject* FindPath(kc::SceneObject& root, const std::string& path) {
-  kc::SceneObject* at = &root;
-  std::size_t begin = 0;
-  while (at && begin <= path.size()) {
-    const std::size_t end = std::min(path.find('/', begin), path.size());
-    at = at->FindChild(path.substr(begin, end - begin));
-    begin = end + 1;
-  }
-  return at;
-}
-
 kc::TextLabel* LabelOf(kc::SceneObject* object) { return object ? object->GetComponent<kc::TextLabel>() : nullptr; }
 
-void SetEditorLabel(kc::SceneObject* object, const std::string& text) {
-  if (kc::TextLabel* label = LabelOf(object)) label->SetText(text);
+void SetEditorLabel(kc::TextLabel* label, const std::string& text) {
+  if (label) label->SetText(text);
 }
 
 std::string Trimmed(std::string text) {
@@ -100,9 +89,8 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   picture_.clear();
   question_ = answer_ = Clip{};
   kc::SceneObject& root = GetObject();
-  if (kc::SceneObject* question = root.FindChild("QuestionField"))
-    if (auto* field = question->GetComponent<scr_TextField>()) field->SetValue(kc::decks::kDefaultQuestion);
-  SetEditorLabel(root.FindChild("Heading"), card ? "Edit card" : "New card");
+  if (auto* field = root.ChildComponent<scr_TextField>("QuestionField")) field->SetValue(kc::decks::kDefaultQuestion);
+  SetEditorLabel(root.ChildComponent<kc::TextLabel>("Heading"), card ? "Edit card" : "New card");
   if (!card) return;
 
   std::vector<kc::decks::CardSummary> cards;
@@ -117,10 +105,9 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
   }
   const kc::decks::CardSummary& summary = cards[*card];
   const std::string folder = editor.Folder(deck);
-  if (kc::SceneObject* question = root.FindChild("QuestionField"); question && !summary.question.empty())
-    if (auto* field = question->GetComponent<scr_TextField>()) field->SetValue(summary.question);
-  if (kc::SceneObject* name = root.FindChild("NameField"))
-    if (auto* field = name->GetComponent<scr_TextField>()) field->SetValue(summary.name);
+  if (auto* field = root.ChildComponent<scr_TextField>("QuestionField"); field && !summary.question.empty())
+    field->SetValue(summary.question);
+  if (auto* field = root.ChildComponent<scr_TextField>("NameField")) field->SetValue(summary.name);
   picture_ = kc::corner::FileInDeck(folder, summary.picture);
   if (!picture_.empty()) ShowPicture(kc::OwnDeckPath(deck, summary.picture));
   for (auto [clip, relative] : {std::pair{&question_, summary.questionClip}, std::pair{&answer_, summary.answerClip}}) {
@@ -132,11 +119,8 @@ void scr_CardEditor::Open(kc::decks::DeckEditor& editor, const std::string& deck
 void scr_CardEditor::Start() {
   kc::SceneObject& root = GetObject();
   for (const char* path : kPartPaths) {
-    kc::SceneObject* object = FindPath(root, path);
-    if (!object) {
-      GetEngine().GetLog().Error("scr_CardEditor found no part \"" + std::string(path) + "\"");
-      continue;
-    }
+    kc::SceneObject* object = root.Child(path);
+    if (!object) continue;
     Part part;
     part.object = kc::Ref<kc::SceneObject>(object);
     const kc::Vec3 local = object->LocalPosition();
@@ -151,22 +135,17 @@ void scr_CardEditor::Start() {
     parts_.emplace_back(path, part);
   }
   auto subscribe = [&](const char* name, void (scr_CardEditor::*handler)(scr_button&)) {
-    if (kc::SceneObject* object = root.FindChild(name))
-      if (auto* button = object->GetComponent<scr_button>()) button->ButtonPressedEvent.Subscribe(*this, handler);
+    if (auto* button = root.ChildComponent<scr_button>(name)) button->ButtonPressedEvent.Subscribe(*this, handler);
   };
   subscribe("btn_Save", &scr_CardEditor::SavePressed);
   subscribe("btn_Cancel", &scr_CardEditor::CancelPressed);
   subscribe("PathField", &scr_CardEditor::PathFieldTapped);
   subscribe("NameField", &scr_CardEditor::NameFieldTapped);
   subscribe("QuestionField", &scr_CardEditor::QuestionFieldTapped);
-  if (kc::SceneObject* path = root.FindChild("PathField")) {
-    pathField_ = kc::Ref<scr_TextField>(path->GetComponent<scr_TextField>());
-    if (scr_TextField* field = pathField_.Get()) field->entered.Subscribe(*this, &scr_CardEditor::PathEntered);
-  }
-  if (kc::SceneObject* name = root.FindChild("NameField"))
-    nameField_ = kc::Ref<scr_TextField>(name->GetComponent<scr_TextField>());
-  if (kc::SceneObject* question = root.FindChild("QuestionField"))
-    questionField_ = kc::Ref<scr_TextField>(question->GetComponent<scr_TextField>());
+  pathField_ = kc::Ref<scr_TextField>(root.ChildComponent<scr_TextField>("PathField"));
+  if (scr_TextField* field = pathField_.Get()) field->entered.Subscribe(*this, &scr_CardEditor::PathEntered);
+  nameField_ = kc::Ref<scr_TextField>(root.ChildComponent<scr_TextField>("NameField"));
+  questionField_ = kc::Ref<scr_TextField>(root.ChildComponent<scr_TextField>("QuestionField"));
   // In the browser the path field is the way to the browser's photo chooser (which
   // offers the camera on a phone): a typed path means nothing there.
   if (GetEngine().GetPhotoPicker()) {
@@ -174,16 +153,13 @@ void scr_CardEditor::Start() {
       field->placeholder = "Tap to choose a photo";
       field->SetValue(field->value);  // shown at once
     }
-    SetEditorLabel(root.FindChild("PictureHint"), "Choose a photo or take one");
+    SetEditorLabel(root.ChildComponent<kc::TextLabel>("PictureHint"), "Choose a photo or take one");
   }
-  if (kc::SceneObject* q = root.FindChild("QuestionRecorder"))
-    questionRecorder_ = kc::Ref<scr_Recorder>(q->GetComponent<scr_Recorder>());
-  if (kc::SceneObject* a = root.FindChild("AnswerRecorder"))
-    answerRecorder_ = kc::Ref<scr_Recorder>(a->GetComponent<scr_Recorder>());
+  questionRecorder_ = kc::Ref<scr_Recorder>(root.ChildComponent<scr_Recorder>("QuestionRecorder"));
+  answerRecorder_ = kc::Ref<scr_Recorder>(root.ChildComponent<scr_Recorder>("AnswerRecorder"));
   for (scr_Recorder* recorder : {questionRecorder_.Get(), answerRecorder_.Get()})
-    if (kc::SceneObject* play = recorder ? recorder->GetObject().FindChild("btn_Play") : nullptr)
-      if (auto* button = play->GetComponent<scr_button>())
-        button->ButtonPressedEvent.Subscribe(*this, &scr_CardEditor::PlayPressed);
+    if (auto* button = recorder ? recorder->GetObject().ChildComponent<scr_button>("btn_Play") : nullptr)
+      button->ButtonPressedEvent.Subscribe(*this, &scr_CardEditor::PlayPressed);
   LayOut();
   ShowRecorders();
 }
@@ -236,7 +212,7 @@ void scr_CardEditor::PlayPressed(scr_button& source) {
        {std::pair{questionRecorder_.Get(), &question_}, std::pair{answerRecorder_.Get(), &answer_}}) {
     if (!recorder || !source.GetObject().IsDescendantOf(recorder->GetObject())) continue;
     if (!recorder->Recording().empty() || recorder->IsRecording() || clip->asset.empty()) return;
-    auto* player = recorder->GetObject().GetComponent<kc::AudioPlayer>();
+    auto* player = recorder->GetObject().ChildComponent<kc::AudioPlayer>("");
     std::string error;
     kc::ClipPtr sound = GetEngine().GetAssets().LoadClip(clip->asset, error);
     if (!sound) {
@@ -274,9 +250,8 @@ void scr_CardEditor::ShowPicture(const std::string& spritePath) {
     Say(error);
     return;
   }
-  if (kc::SceneObject* preview = root.FindChild("Preview"))
-    if (auto* view = preview->GetComponent<kc::SpriteView>()) view->SetSprite(sprite);
-  if (kc::SceneObject* hint = root.FindChild("PictureHint")) hint->SetActive(false);
+  if (auto* view = root.ChildComponent<kc::SpriteView>("Preview")) view->SetSprite(sprite);
+  if (kc::SceneObject* hint = root.Child("PictureHint")) hint->SetActive(false);
   LayOut();
 }
 
@@ -339,11 +314,13 @@ void scr_CardEditor::Close(bool saved) {
 }
 
 std::string scr_CardEditor::MessageText() const {
-  const kc::TextLabel* label = LabelOf(GetObject().FindChild("Message"));
+  const kc::TextLabel* label = GetObject().ChildComponent<kc::TextLabel>("Message");
   return label ? label->Text() : "";
 }
 
-void scr_CardEditor::Say(const std::string& text) { SetEditorLabel(GetObject().FindChild("Message"), text); }
+void scr_CardEditor::Say(const std::string& text) {
+  SetEditorLabel(GetObject().ChildComponent<kc::TextLabel>("Message"), text);
+}
 
 void scr_CardEditor::ShowRecorders() {
   struct Shown {
@@ -357,16 +334,14 @@ void scr_CardEditor::ShowRecorders() {
     kc::SceneObject& object = shown.recorder->GetObject();
     const bool recorded = !shown.recorder->Recording().empty();
     const bool hasClip = recorded || !shown.clip.existing.empty();
-    if (kc::SceneObject* record = object.FindChild("btn_Record"))
-      SetEditorLabel(record->FindChild("Label"), shown.recorder->IsRecording() ? "Stop"
-                                           : hasClip                     ? "Record again"
-                                                                         : "Record");
-    if (kc::SceneObject* play = object.FindChild("btn_Play"))
-      play->SetActive(hasClip && !shown.recorder->IsRecording());
+    SetEditorLabel(object.ChildComponent<kc::TextLabel>("btn_Record/Label"), shown.recorder->IsRecording() ? "Stop"
+                                                                       : hasClip ? "Record again"
+                                                                                 : "Record");
+    if (kc::SceneObject* play = object.Child("btn_Play")) play->SetActive(hasClip && !shown.recorder->IsRecording());
     // The recorder's own message ("Recording...", no microphone) takes the status's place.
-    const kc::TextLabel* message = LabelOf(object.FindChild("Message"));
+    const kc::TextLabel* message = object.ChildComponent<kc::TextLabel>("Message");
     const bool saying = message && !message->Text().empty();
-    SetEditorLabel(object.FindChild("Status"), shown.recorder->IsRecording() || saying ? ""
+    SetEditorLabel(object.ChildComponent<kc::TextLabel>("Status"), shown.recorder->IsRecording() || saying ? ""
                                          : recorded                              ? "New recording"
                                          : hasClip                               ? "Recorded"
                                                                                  : shown.unrecorded);
@@ -388,7 +363,7 @@ void scr_CardEditor::Place(const std::string& path, kc::Vec2 at, float widthShar
       label->box.x = part.labelWidth * widthShare;
     if (kc::SceneObject* back = object->FindChild("Back"))
       back->SetLocalScale({part.backScale.x * widthShare, part.backScale.y, part.backScale.z});
-    ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? ScreenAnchor::kFingerMillimetres : 0);
+    scr_ScreenAnchor::Pin(*object, AnchorPoint::MiddleCenter, at, part.button ? scr_ScreenAnchor::kFingerMillimetres : 0);
     // What hangs from this part goes with it, at its authored place.
     const std::string prefix = path + "/";
     for (auto& [childPath, child] : parts_)
@@ -408,7 +383,7 @@ void scr_CardEditor::LayOut() {
   const kc::Screen& screen = engine.GetScreen();
   const float worldPerPixel =
       camera && screen.height > 0 ? 2 * camera->orthographicSize / static_cast<float>(screen.height) : 0;
-  const float fingertip = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
+  const float fingertip = screen.MillimetresToPixels(scr_ScreenAnchor::kFingerMillimetres) * worldPerPixel;
   const kc::corner::CardEditorLayout layout = kc::corner::LayOutCardEditor(
       {downLeft.x - centre.x, downLeft.y - centre.y, upperRight.x - centre.x, upperRight.y - centre.y, fingertip});
 
@@ -437,14 +412,12 @@ void scr_CardEditor::LayOut() {
 
   kc::SceneObject& root = GetObject();
   const float side = layout.pictureSide;
-  if (kc::SceneObject* frame = root.FindChild("PictureFrame")) frame->SetLocalScale({side, side, 1});
-  if (kc::SceneObject* hint = root.FindChild("PictureHint"))
-    if (kc::TextLabel* label = LabelOf(hint)) label->box = {side * 0.85f, side * 0.85f};
-  if (kc::SceneObject* preview = root.FindChild("Preview"))
-    if (auto* view = preview->GetComponent<kc::SpriteView>(); view && view->sprite) {
-      const kc::Vec2 size = view->sprite->SizeInUnits();
-      const float largest = std::max(size.x, size.y);
-      const float scale = largest > 0 ? side * kPictureInFrame / largest : 1;
-      preview->SetLocalScale({scale, scale, 1});
-    }
+  if (kc::SceneObject* frame = root.Child("PictureFrame")) frame->SetLocalScale({side, side, 1});
+  if (kc::TextLabel* hint = root.ChildComponent<kc::TextLabel>("PictureHint")) hint->box = {side * 0.85f, side * 0.85f};
+  if (auto* view = root.ChildComponent<kc::SpriteView>("Preview"); view && view->sprite) {
+    const kc::Vec2 size = view->sprite->SizeInUnits();
+    const float largest = std::max(size.x, size.y);
+    const float scale = largest > 0 ? side * kPictureInFrame / largest : 1;
+    view->GetObject().SetLocalScale({scale, scale, 1});
+  }
 }

@@ -19,7 +19,7 @@
 // The parts hang from the template's root (a recorder's buttons from their
 // recorder) and are laid out for the screen's shape (card_editor_layout.h), again
 // whenever the screen changes; each button takes at least a fingertip
-// (ScreenAnchor::kFingerMillimetres).
+// (scr_ScreenAnchor::kFingerMillimetres).
 #include <optional>
 #include <string>
 #include <vector>

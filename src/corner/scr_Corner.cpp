@@ -5,19 +5,17 @@
 #include <filesystem>
 
 #include "corner/corner_anchors.h"
-#include "corner/keyboard_lift.h"
 #include "audio/scr_musicHandler.h"
 #include "corner/scr_CardEditor.h"
 #include "corner/scr_CornerStorage.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/physics/hit_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/text_label.h"
 #include "screens/scr_screenCategorySelection.h"
 #include "settings/scr_settings.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_TextField.h"
 #include "ui/scr_button.h"
@@ -29,9 +27,8 @@ namespace {
 constexpr float kEditorZ = -0.6f;
 constexpr float kRowZ = -0.1f;
 
-void SetCornerLabel(kc::SceneObject* object, const std::string& text) {
-  if (!object) return;
-  if (auto* label = object->GetComponent<kc::TextLabel>()) label->SetText(text);
+void SetCornerLabel(kc::TextLabel* label, const std::string& text) {
+  if (label) label->SetText(text);
 }
 
 void SetShown(kc::SceneObject* object, bool shown) {
@@ -65,22 +62,9 @@ void scr_Corner::Start() {
   Subscribe("btn_Add", &scr_Corner::AddPressed);
   Subscribe("btn_PagePrevious", &scr_Corner::PreviousPagePressed);
   Subscribe("btn_PageNext", &scr_Corner::NextPagePressed);
-  kc::SceneObject& corner = GetObject();
-  if (kc::SceneObject* confirm = corner.FindChild("Confirm")) {
-    if (kc::SceneObject* yes = confirm->FindChild("btn_Yes"))
-      if (auto* b = yes->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::YesPressed);
-    if (kc::SceneObject* no = confirm->FindChild("btn_No"))
-      if (auto* b = no->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::NoPressed);
-  }
-  if (kc::SceneObject* entry = corner.FindChild("NameEntry")) {
-    if (kc::SceneObject* save = entry->FindChild("btn_Save"))
-      if (auto* b = save->GetComponent<scr_button>()) b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::SaveNamePressed);
-    if (kc::SceneObject* cancel = entry->FindChild("btn_Cancel"))
-      if (auto* b = cancel->GetComponent<scr_button>())
-        b->ButtonPressedEvent.Subscribe(*this, &scr_Corner::CancelNamePressed);
-    if (kc::SceneObject* field = entry->FindChild("Field"))
-      if (auto* f = field->GetComponent<scr_TextField>()) f->entered.Subscribe(*this, &scr_Corner::NameEntered);
-  }
+  Confirm().Wire({*this, &scr_Corner::YesPressed}, {*this, &scr_Corner::NoPressed});
+  NameEntry().Wire({*this, &scr_Corner::SaveNamePressed}, {*this, &scr_Corner::CancelNamePressed},
+                   {*this, &scr_Corner::NameEntered});
   CloseDialogs();
   FitToFinger();
   ShowDecks();
@@ -88,40 +72,22 @@ void scr_Corner::Start() {
   if (scr_musicHandler* music = scr_musicHandler::Instance()) music->Mute();
 }
 
-void scr_Corner::Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&)) {
-  kc::SceneObject* object = GetObject().FindChild(child);
-  scr_button* button = object ? object->GetComponent<scr_button>() : nullptr;
-  if (!button) {
-    GetEngine().GetLog().Error(std::string("scr_Corner found no scr_button on child \"") + child + "\"");
-    return;
-  }
-  button->ButtonPressedEvent.Subscribe(*this, pressed);
+void scr_Corner::Subscribe(const char* path, void (scr_Corner::*pressed)(scr_button&)) {
+  if (scr_button* button = GetObject().ChildComponent<scr_button>(path))
+    button->ButtonPressedEvent.Subscribe(*this, pressed);
 }
 
 void scr_Corner::OnScreenChanged() { Relayout(); }
 
 void scr_Corner::Relayout() {
   FitToFinger();
-  LiftNameEntry();
+  NameEntry().Lift(GetEngine());
   MakeRows();
 }
 
-// The question with its name field, pinned at the middle of the screen, goes up
-// above an on-screen keyboard that would cover the field.
-void scr_Corner::LiftNameEntry() {
-  kc::Engine& engine = GetEngine();
-  const kc::Camera* camera = engine.MainCamera();
-  const kc::Screen& screen = engine.GetScreen();
-  kc::SceneObject* entry = GetObject().FindChild("NameEntry");
-  kc::SceneObject* field = entry ? entry->FindChild("Field") : nullptr;
-  const auto* box = field ? field->GetComponent<kc::BoxHitArea>() : nullptr;
-  if (!camera || !box || screen.height <= 0) return;
-  const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
-  const float bottom = field->Position().y + (box->Center().y - 0.5f * box->Size().y) * field->WorldScale().y -
-                       camera->GetObject().Position().y;
-  const float lift = kc::corner::KeyboardLift(screen, worldPerPixel, bottom);
-  if (lift > 0) entry->SetPosition(entry->Position() + kc::Vec3{0, lift, 0});
-}
+kc::corner::ConfirmDialog scr_Corner::Confirm() { return kc::corner::ConfirmDialog(GetObject()); }
+
+kc::corner::NameEntryDialog scr_Corner::NameEntry() { return kc::corner::NameEntryDialog(GetObject()); }
 
 void scr_Corner::FitToFinger() {
   kc::Engine& engine = GetEngine();
@@ -130,7 +96,7 @@ void scr_Corner::FitToFinger() {
   scale_ = 1;
   if (camera && screen.height > 0 && buttonSize > 0) {
     const float worldPerPixel = 2 * camera->orthographicSize / static_cast<float>(screen.height);
-    const float finger = screen.MillimetresToPixels(ScreenAnchor::kFingerMillimetres) * worldPerPixel;
+    const float finger = screen.MillimetresToPixels(scr_ScreenAnchor::kFingerMillimetres) * worldPerPixel;
     const float across = scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleRight).x -
                          scr_ScreenPositions::GetPosition(engine, AnchorPoint::MiddleLeft).x;
     constexpr float kSideRoom = 0.98f;  // a sliver of the backdrop on either side of a row
@@ -195,11 +161,11 @@ void scr_Corner::ShowCards(const std::string& deck) {
 void scr_Corner::ShowChrome() {
   kc::SceneObject& corner = GetObject();
   const bool decks = view_ == View::Decks;
-  SetCornerLabel(corner.FindChild("Title"), decks ? "Your decks" : DeckTitle(deck_));
-  SetShown(corner.FindChild("btn_Back"), !decks);
-  SetShown(corner.FindChild("btn_Access"), decks);  // where Back stands on a deck's cards
-  if (kc::SceneObject* add = corner.FindChild("btn_Add")) SetCornerLabel(add->FindChild("Label"), decks ? "New deck" : "Add card");
-  SetCornerLabel(corner.FindChild("Problem"), problem_);
+  SetCornerLabel(corner.ChildComponent<kc::TextLabel>("Title"), decks ? "Your decks" : DeckTitle(deck_));
+  SetShown(corner.Child("btn_Back"), !decks);
+  SetShown(corner.Child("btn_Access"), decks);  // where Back stands on a deck's cards
+  SetCornerLabel(corner.ChildComponent<kc::TextLabel>("btn_Add/Label"), decks ? "New deck" : "Add card");
+  SetCornerLabel(corner.ChildComponent<kc::TextLabel>("Problem"), problem_);
 }
 
 std::string scr_Corner::DeckTitle(const std::string& deck) const {
@@ -229,11 +195,11 @@ void scr_Corner::MakeRows() {
   page_ = kc::corner::PageOfList(items, top - bottom, rowHeight * scale_, page_.page);
 
   kc::SceneObject& corner = GetObject();
-  SetCornerLabel(corner.FindChild("PageLabel"),
+  SetCornerLabel(corner.ChildComponent<kc::TextLabel>("PageLabel"),
            page_.pages > 1 ? std::to_string(page_.page + 1) + " / " + std::to_string(page_.pages) : "");
-  SetShown(corner.FindChild("btn_PagePrevious"), page_.pages > 1);
-  SetShown(corner.FindChild("btn_PageNext"), page_.pages > 1);
-  SetCornerLabel(corner.FindChild("EmptyHint"), items > 0 ? ""
+  SetShown(corner.Child("btn_PagePrevious"), page_.pages > 1);
+  SetShown(corner.Child("btn_PageNext"), page_.pages > 1);
+  SetCornerLabel(corner.ChildComponent<kc::TextLabel>("EmptyHint"), items > 0 ? ""
                                           : decks ? "No decks yet. Tap \"New deck\" to make one."
                                                   : "No cards yet. Tap \"Add card\" to make the first.");
 
@@ -258,7 +224,7 @@ void scr_Corner::MakeRow(const kc::SceneObject& rowTemplate, std::size_t positio
   row.SetParent(&GetObject(), false);
   row.SetLocalScale({scale_, scale_, 1});
   rows_.emplace_back(&row);
-  SetCornerLabel(row.FindChild("Label"), label);
+  SetCornerLabel(row.ChildComponent<kc::TextLabel>("Label"), label);
   const bool decks = view_ == View::Decks;
   struct Action {
     const char* child;
@@ -272,11 +238,10 @@ void scr_Corner::MakeRow(const kc::SceneObject& rowTemplate, std::size_t positio
                                         {"btn_Down", &scr_Corner::DownPressed},
                                         {"btn_Delete", &scr_Corner::DeleteCardPressed}};
   const auto wire = [&](const Action& action) {
-    kc::SceneObject* child = row.FindChild(action.child);
-    scr_button* button = child ? child->GetComponent<scr_button>() : nullptr;
+    scr_button* button = row.ChildComponent<scr_button>(action.child);
     if (!button) return;
     // Named by the list position (from 1), so a script can tap the row it means.
-    child->SetName(std::string(action.child) + std::to_string(position + 1));
+    button->GetObject().SetName(std::string(action.child) + std::to_string(position + 1));
     button->data = position;
     button->ButtonPressedEvent.Subscribe(*this, action.pressed);
   };
@@ -296,7 +261,7 @@ bool scr_Corner::Outcome(bool ok, const std::string& problem) {
 void scr_Corner::SetProblem(const std::string& problem) {
   problem_ = problem;
   if (!problem.empty()) GetEngine().GetLog().Warning("grown-ups' corner: " + problem);
-  SetCornerLabel(GetObject().FindChild("Problem"), problem_);
+  SetCornerLabel(GetObject().ChildComponent<kc::TextLabel>("Problem"), problem_);
 }
 
 void scr_Corner::ClosePressed(scr_button& /*source*/) {
@@ -388,35 +353,19 @@ void scr_Corner::DeleteCardPressed(scr_button& source) {
 void scr_Corner::Ask(Asked what, std::size_t position, const std::string& question) {
   asked_ = what;
   askedAbout_ = position;
-  if (kc::SceneObject* confirm = GetObject().FindChild("Confirm")) {
-    SetCornerLabel(confirm->FindChild("Question"), question);
-    confirm->SetActive(true);
-  }
+  Confirm().Ask(question);
 }
 
 void scr_Corner::AskName(Asked what, std::size_t position, const std::string& prompt, const std::string& value) {
   asked_ = what;
   askedAbout_ = position;
-  kc::SceneObject* entry = GetObject().FindChild("NameEntry");
-  if (!entry) return;
-  SetCornerLabel(entry->FindChild("Prompt"), prompt);
-  entry->SetActive(true);
-  if (kc::SceneObject* field = entry->FindChild("Field"))
-    if (auto* f = field->GetComponent<scr_TextField>()) {
-      f->SetValue(value);
-      f->Focus();  // the keyboard comes up with the question
-    }
+  NameEntry().Ask(prompt, value);
 }
 
 void scr_Corner::CloseDialogs() {
   asked_ = Asked::Nothing;
-  kc::SceneObject& corner = GetObject();
-  SetShown(corner.FindChild("Confirm"), false);
-  if (kc::SceneObject* entry = corner.FindChild("NameEntry")) {
-    if (kc::SceneObject* field = entry->FindChild("Field"))
-      if (auto* f = field->GetComponent<scr_TextField>()) f->Blur();
-    entry->SetActive(false);
-  }
+  Confirm().Close();
+  NameEntry().Close();
 }
 
 void scr_Corner::YesPressed(scr_button& /*source*/) {
@@ -446,14 +395,12 @@ void scr_Corner::CancelNamePressed(scr_button& /*source*/) {
 
 void scr_Corner::SaveName() {
   if (asked_ != Asked::NewDeck && asked_ != Asked::RenameDeck) return;
-  kc::SceneObject* entry = GetObject().FindChild("NameEntry");
-  kc::SceneObject* field = entry ? entry->FindChild("Field") : nullptr;
-  scr_TextField* text = field ? field->GetComponent<scr_TextField>() : nullptr;
-  const std::string title = text ? text->value : "";
+  const kc::corner::NameEntryDialog entry = NameEntry();
+  const std::string title = entry.Typed();
   if (title.find_first_not_of(' ') == std::string::npos) {
     // The dialog stays, so the name can be typed.
     SetProblem("Type a name first.");
-    if (text) text->Focus();
+    entry.Focus();
     return;
   }
   const Asked what = asked_;

@@ -17,9 +17,9 @@
 // The template's direct children: "Backdrop" (covers the screen, so nothing behind
 // takes taps), "Title", "Problem" and "PageLabel" (TextLabels), the buttons
 // "btn_CloseCorner", "btn_Back", "btn_Add" (with a "Label" child), "btn_PagePrevious",
-// "btn_PageNext"; the dialogs "Confirm" ("Question", "btn_Yes", "btn_No") and
-// "NameEntry" ("Prompt", "Field" with a scr_TextField, "btn_Save", "btn_Cancel").
-// Children with a ScreenAnchor are pinned where the corner opens. A row template has
+// "btn_PageNext"; the dialogs "Confirm" (corner_confirm.h) and "NameEntry"
+// (corner_name_entry.h).
+// Children with a scr_ScreenAnchor are pinned where the corner opens. A row template has
 // a "Label" child and the buttons named above ("btn_Open", "btn_Rename", "btn_Delete"
 // for a deck; "btn_Edit", "btn_Up", "btn_Down", "btn_Delete" for a card); each made
 // row's buttons get its list position appended to their names ("btn_Delete2").
@@ -36,7 +36,9 @@
 #include <vector>
 
 #include "corner/corner_anchors.h"
+#include "corner/corner_confirm.h"
 #include "corner/corner_list_page.h"
+#include "corner/corner_name_entry.h"
 #include "own_decks/deck_editor.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
@@ -125,12 +127,13 @@ class scr_Corner : public kc::Component {
   void ClearRows();
   void MakeRow(const kc::SceneObject& rowTemplate, std::size_t position, const std::string& label);
   void Relayout();
-  void LiftNameEntry();
   void FitToFinger();
   void ShowChrome();
   void Ask(Asked what, std::size_t position, const std::string& question);
   void AskName(Asked what, std::size_t position, const std::string& prompt, const std::string& value);
   void CloseDialogs();
+  kc::corner::ConfirmDialog Confirm();
+  kc::corner::NameEntryDialog NameEntry();
   void SaveName();
   void OpenCardEditor(std::optional<std::size_t> card);
   // Shows `problem` when `ok` is false, clears it otherwise; notes that decks changed.
@@ -142,7 +145,7 @@ class scr_Corner : public kc::Component {
   // The list position a row's button stands for, while that list shows and takes taps.
   std::optional<std::size_t> Row(const scr_button& source, View view);
   std::string DeckTitle(const std::string& deck) const;
-  void Subscribe(const char* child, void (scr_Corner::*pressed)(scr_button&));
+  void Subscribe(const char* path, void (scr_Corner::*pressed)(scr_button&));
 
   std::unique_ptr<kc::decks::DeckEditor> editor_;
   kc::corner::AnchoredChildren anchored_;

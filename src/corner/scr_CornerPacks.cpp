@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "corner/pack_import.h"
 #include "corner/scr_Corner.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/deck_pack.h"
+#include "own_decks/pack_import.h"
 #include "platform/assets/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -27,8 +27,8 @@ std::string scr_CornerPacks::DataDir() const {
 
 void scr_CornerPacks::Start() {
   const auto subscribe = [&](const char* child, void (scr_CornerPacks::*pressed)(scr_button&)) {
-    if (kc::SceneObject* object = GetObject().FindChild(child))
-      if (auto* button = object->GetComponent<scr_button>()) button->ButtonPressedEvent.Subscribe(*this, pressed);
+    if (auto* button = GetObject().ChildComponent<scr_button>(child))
+      button->ButtonPressedEvent.Subscribe(*this, pressed);
   };
   subscribe("btn_Share", &scr_CornerPacks::SharePressed);
   subscribe("btn_AddFromFile", &scr_CornerPacks::AddFromFilePressed);
@@ -39,8 +39,8 @@ void scr_CornerPacks::Update() {
   kc::PackExchange* exchange = GetEngine().GetPackExchange();
   scr_Corner* corner = Corner();
   const bool cards = corner && corner->Showing() == scr_Corner::View::Cards;
-  if (kc::SceneObject* share = GetObject().FindChild("btn_Share")) share->SetActive(exchange && cards);
-  if (kc::SceneObject* add = GetObject().FindChild("btn_AddFromFile")) add->SetActive(exchange && !cards);
+  if (kc::SceneObject* share = GetObject().Child("btn_Share")) share->SetActive(exchange && cards);
+  if (kc::SceneObject* add = GetObject().Child("btn_AddFromFile")) add->SetActive(exchange && !cards);
   if (!exchange) return;
   if (const std::string picked = exchange->TakePicked(); !picked.empty()) AddPicked(picked);
 }
@@ -76,8 +76,12 @@ void scr_CornerPacks::AddPicked(const std::string& pack) {
     corner->ShowProblem("The deck was not added: your decks are being changed in another window.");
     return;
   }
-  const kc::corner::PackImport imported =
-      kc::corner::ImportPack(DataDir(), GetEngine().GetAssets().Root(), pack);
+  kc::decks::PackImportRequest request;
+  request.dataDir = DataDir();
+  request.assetsDir = GetEngine().GetAssets().Root();
+  request.packFile = pack;
+  request.firstFreeName = true;
+  const kc::decks::PackImport imported = kc::decks::ImportPack(request);
   std::error_code ec;
   fs::remove(pack, ec);
   if (!imported.ok) {

@@ -11,8 +11,7 @@ KC_DEFINE_COMPONENT(scr_CornerStorage)
 namespace {
 
 kc::TextLabel* LabelOf(kc::SceneObject& parent, const char* child) {
-  kc::SceneObject* object = parent.FindChild(child);
-  return object ? object->GetComponent<kc::TextLabel>() : nullptr;
+  return parent.ChildComponent<kc::TextLabel>(child);
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <iostream>
 #include <optional>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"
 #include "own_decks/deck_lock.h"
 #include "own_decks/deck_pack.h"
 #include "own_decks/folder_import.h"
+#include "own_decks/pack_import.h"
 #include "own_decks/work_folder.h"
 #include "platform/assets/asset_path.h"
 
@@ -36,9 +37,8 @@ void PrintProblems(const std::vector<std::string>& problems) {
   for (const std::string& p : problems) std::cerr << p << "\n";
 }
 
-// Prints what the game would say of the deck, and whether it can be played.
-int Report(const Places& places, const std::string& decksFolder, const std::string& name) {
-  const CheckReport report = CheckDeckFolder(places.assetsDir, decksFolder, name);
+// Prints what the game says of the deck, and whether it can be played.
+int Tell(const CheckReport& report, const std::string& name) {
   PrintProblems(report.problems);
   if (!report.usable) {
     std::cerr << name << ": the game cannot play this deck; mend the problems above\n";
@@ -46,6 +46,10 @@ int Report(const Places& places, const std::string& decksFolder, const std::stri
   }
   std::cout << name << ": " << report.playable << " of " << report.cards << " cards can be played\n";
   return 0;
+}
+
+int Report(const Places& places, const std::string& decksFolder, const std::string& name) {
+  return Tell(CheckDeckFolder(places.assetsDir, decksFolder, name), name);
 }
 
 // A bar on the terminal; nothing when the output goes to a file.
@@ -273,34 +277,14 @@ int Export(const Places& places, const std::string& name, const std::string& fil
 }
 
 int ImportPack(const Places& places, const std::string& file, const std::string& name) {
-  std::string error;
-  // Unpacked into a work folder of its own, which goes again on every way out.
-  std::optional<WorkFolder> work = WorkFolder::Make(DecksFolder(places.dataDir), "pack", error);
-  if (!work) return Fail(error);
-  const std::string& partial = work->Path();
-  const UnpackResult unpacked = UnpackDeck(file, partial);
-  if (!unpacked.ok) {
-    PrintProblems(unpacked.problems);
-    return Fail(file + ": no deck was added");
-  }
-  nlohmann::json deck;
-  if (!ReadDeckFile(DeckFile(partial), deck, error)) {
-    // The line names the unpacked file; the parent knows the pack.
-    const std::string inside = error.substr(std::min(error.size(), partial.size() + 1));
-    return Fail(file + ": " + inside + "; no deck was added");
-  }
-  const nlohmann::json stored = deck.value("name", nlohmann::json());
-  const std::string own = !name.empty() ? name : stored.is_string() ? stored.get<std::string>() : "";
-  if (std::string problem = NameProblem(own, places.assetsDir); !problem.empty()) return Fail(file + ": " + problem);
-  const std::string target = DeckFolder(places.dataDir, own);
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(target, ec)))
-    return Fail(target + ": a deck called \"" + own + "\" exists already; choose another name for the new one with --name");
-  // The game finds a deck by its folder and stores the root's name when it is picked.
-  deck["name"] = own;
-  if (!WriteDeckFile(DeckFile(partial), deck, error) || !work->MoveTo(target, error)) return Fail(error);
-  work.reset();  // lets the deck's lock go
-  return Report(places, DecksFolder(places.dataDir), own);
+  PackImportRequest request;
+  request.dataDir = places.dataDir;
+  request.assetsDir = places.assetsDir;
+  request.packFile = file;
+  request.name = name;
+  const PackImport imported = decks::ImportPack(request);
+  PrintProblems(imported.problems);
+  return imported.ok ? Tell(imported.report, imported.name) : 1;
 }
 
 }  // namespace kc::deck_tool

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/card_sound.h"
 #include "own_decks/deck_file.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/deck_file.h"
 #include "own_decks/deck_folder.h"

@@ -21,7 +21,7 @@ nlohmann::json NewDeck(const std::string& name, const std::string& title) {
   return {{"name", name},
           {"components",
            {{{"type", "scr_level"}, {"entries", nlohmann::json::array()}},
-            {{"type", "DeckCover"}, {"title", title}, {"order", 0}}}}};
+            {{"type", "scr_DeckCover"}, {"title", title}, {"order", 0}}}}};
 }
 
 bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& error) {
@@ -65,7 +65,11 @@ nlohmann::json* Cards(nlohmann::json& deck) {
   return (*level)["entries"].is_array() ? &(*level)["entries"] : nullptr;
 }
 
-nlohmann::json* Cover(nlohmann::json& deck) { return ComponentOf(deck, "DeckCover"); }
+nlohmann::json* Cover(nlohmann::json& deck) {
+  // Decks made before the cover took its present name call it "DeckCover".
+  nlohmann::json* cover = ComponentOf(deck, "scr_DeckCover");
+  return cover ? cover : ComponentOf(deck, "DeckCover");
+}
 
 std::string CardColour(std::size_t index) {
   static const char* const kColours[] = {"#cfe3ff", "#fff1b8", "#cdf2c4", "#c4ecff", "#ffd9e2", "#e6dcff"};

@@ -10,7 +10,7 @@
 
 namespace kc::decks {
 
-// A deck without cards: its root named `name`, a scr_level and a DeckCover with `title`.
+// A deck without cards: its root named `name`, a scr_level and a scr_DeckCover with `title`.
 nlohmann::json NewDeck(const std::string& name, const std::string& title);
 
 // A deck of two thousand cards is well under a megabyte; one nested more than a
@@ -25,7 +25,7 @@ bool ReadDeckFile(const std::string& path, nlohmann::json& deck, std::string& er
 bool WriteDeckFile(const std::string& path, const nlohmann::json& deck, std::string& error,
                    const AtomicFileWriter& writer = AtomicFileWriter());
 
-// The scr_level's cards and the DeckCover component; null when the file has none.
+// The scr_level's cards and the scr_DeckCover component; null when the file has none.
 nlohmann::json* Cards(nlohmann::json& deck);
 nlohmann::json* Cover(nlohmann::json& deck);
 

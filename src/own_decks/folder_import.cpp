@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "own_decks/card_maker.h"
 #include "own_decks/card_picture.h"
 #include "own_decks/cards_csv.h"

@@ -16,12 +16,12 @@
 #include "platform/render/camera.h"
 #include "platform/store/stored_settings.h"
 #include "platform/tween/tweens.h"
-#include "screens/DeckBoard.h"
+#include "screens/scr_DeckBoard.h"
 #include "screens/menu_screen_id.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
 #include "ui/scr_Message.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_button.h"
 
 KC_DEFINE_COMPONENT(scr_screenCategorySelection)
@@ -122,7 +122,7 @@ void scr_screenCategorySelection::RefreshBoard() {
 
 void scr_screenCategorySelection::CollectButtons() {
   if (const kc::SceneObject* board = currentBackground.Get()) {
-    if (const DeckBoard* pages = board->GetComponent<DeckBoard>()) {
+    if (const scr_DeckBoard* pages = board->GetComponent<scr_DeckBoard>()) {
       // Every page's tiles, those of the pages not shown too (their objects are
       // inactive, so a search of the board's children would miss them); the page
       // buttons turn pages and are no categories.
@@ -159,8 +159,8 @@ void scr_screenCategorySelection::FindOrMakeSettingsButton() {
   // Under the camera it follows every camera move and outlives every screen; the
   // anchor keeps it in the corner when the screen changes.
   if (kc::Camera* camera = engine.MainCamera()) object.SetParent(&camera->GetObject(), true);
-  ScreenAnchor::Pin(object, AnchorPoint::UpperRight, {-kSettingsInset, -kSettingsInset},
-                    ScreenAnchor::kFingerMillimetres);
+  scr_ScreenAnchor::Pin(object, AnchorPoint::UpperRight, {-kSettingsInset, -kSettingsInset},
+                    scr_ScreenAnchor::kFingerMillimetres);
   object.SetLocalScale(kc::Vec3::Zero());
   engine.GetTweens().ScaleTo(object, {buttonSize, buttonSize, 1}, {.time = 0.4f, .ease = kc::Ease::OutBack});
 }
@@ -262,7 +262,7 @@ void scr_screenCategorySelection::ButtonPressed(scr_button& source) {
   engine.PreparePictures(FirstCardPictures(*deck));
   selectedGame = true;
   if (kc::SceneObject* board = currentBackground.Get())
-    if (auto* pages = board->GetComponent<DeckBoard>()) pages->LockPaging();
+    if (auto* pages = board->GetComponent<scr_DeckBoard>()) pages->LockPaging();
 
   if (SoundOn()) SoundHelper::PlaySound(engine, sfxStartGame, kStartGameVolume);
   // A deck without a spoken name was logged once when its tile was made.

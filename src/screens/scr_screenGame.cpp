@@ -16,7 +16,7 @@
 #include "screens/menu_screen_id.h"
 #include "settings/scr_SettingsButton.h"
 #include "settings/scr_settings.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/anchor_point.h"
 #include "ui/scr_Message.h"
 #include "ui/scr_button.h"
@@ -64,7 +64,7 @@ kc::Ref<scr_button> ClonePinned(kc::Engine& engine, const kc::Ref<scr_button>& b
                                 kc::Vec2 offset, float z) {
   kc::Ref<scr_button> clone = CloneLocked(engine, buttonTemplate, {0, 0, z});
   if (scr_button* button = clone.Get())
-    ScreenAnchor::Pin(button->GetObject(), anchor, offset, ScreenAnchor::kFingerMillimetres);
+    scr_ScreenAnchor::Pin(button->GetObject(), anchor, offset, scr_ScreenAnchor::kFingerMillimetres);
   return clone;
 }
 

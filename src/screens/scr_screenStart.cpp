@@ -10,7 +10,7 @@
 #include "platform/tween/tweens.h"
 #include "screens/menu_screen_id.h"
 #include "settings/scr_settings.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
 
@@ -87,7 +87,7 @@ void scr_screenStart::Enter() {
   }
   currentLogoMirn = CloneAt(LogoMirn, {0, 0, -2});
   if (kc::SceneObject* logo = currentLogoMirn.Get())
-    ScreenAnchor::Pin(*logo, AnchorPoint::UpperRight, {-kLogoInsetX, -kLogoInsetY});
+    scr_ScreenAnchor::Pin(*logo, AnchorPoint::UpperRight, {-kLogoInsetX, -kLogoInsetY});
 
   if (SoundOn() && HasSwoosh()) SoundHelper::PlaySound(engine, sfxSwoop[kSwooshIndex], kSwooshVolume, 1, 0.6f);
 

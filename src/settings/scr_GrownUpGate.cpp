@@ -23,14 +23,6 @@ constexpr float kSlotsTop = 0.1f;
 // Times compare with the engine's slack: a hold of exactly 3 s of 1/64 s steps opens.
 constexpr float kGateTimeSlack = 1e-6f;
 
-kc::SceneObject* Child(kc::SceneObject& parent, const std::string& name, kc::Engine& engine) {
-  kc::SceneObject* child = parent.FindChild(name);
-  if (!child) engine.GetLog().Error("scr_GrownUpGate found no child \"" + name + "\"");
-  return child;
-}
-
-scr_button* ButtonOn(kc::SceneObject* object) { return object ? object->GetComponent<scr_button>() : nullptr; }
-
 }  // namespace
 
 void scr_GrownUpGate::Describe(kc::TypeBuilder<scr_GrownUpGate>& t) {
@@ -39,19 +31,18 @@ void scr_GrownUpGate::Describe(kc::TypeBuilder<scr_GrownUpGate>& t) {
 }
 
 void scr_GrownUpGate::Start() {
-  kc::Engine& engine = GetEngine();
   kc::SceneObject& gate = GetObject();
-  hold_ = kc::Ref<scr_button>(ButtonOn(Child(gate, "btn_Hold", engine)));
-  if (scr_button* back = ButtonOn(Child(gate, "btn_Back", engine)))
+  hold_ = kc::Ref<scr_button>(gate.ChildComponent<scr_button>("btn_Hold"));
+  if (scr_button* back = gate.ChildComponent<scr_button>("btn_Back"))
     back->ButtonPressedEvent.Subscribe(*this, &scr_GrownUpGate::BackPressed);
-  if (kc::SceneObject* bar = Child(gate, "HoldBar", engine)) barScale_ = bar->LocalScale();
+  if (kc::SceneObject* bar = gate.Child("HoldBar")) barScale_ = bar->LocalScale();
   for (int i = 0; i < kChoices; ++i) {
-    kc::SceneObject* object = Child(gate, "Choice" + std::to_string(i), engine);
-    choices_[i] = kc::Ref<scr_button>(ButtonOn(object));
+    kc::SceneObject* object = gate.Child("Choice" + std::to_string(i));
+    choices_[i] = kc::Ref<scr_button>(object ? object->ChildComponent<scr_button>("") : nullptr);
     if (scr_button* b = choices_[i].Get()) b->ButtonPressedEvent.Subscribe(*this, &scr_GrownUpGate::ChoicePressed);
     if (object) object->SetActive(false);
   }
-  if (kc::SceneObject* instruction = gate.FindChild("Instruction")) instruction->SetActive(false);
+  if (kc::SceneObject* instruction = gate.Child("Instruction")) instruction->SetActive(false);
   ShowHoldProgress();
 }
 
@@ -69,7 +60,7 @@ void scr_GrownUpGate::Update() {
 }
 
 void scr_GrownUpGate::ShowHoldProgress() {
-  kc::SceneObject* bar = GetObject().FindChild("HoldBar");
+  kc::SceneObject* bar = GetObject().Child("HoldBar");
   if (!bar) return;
   const float filled = holdSeconds > 0 ? std::clamp(held_ / holdSeconds, 0.0f, 1.0f) : 1.0f;
   bar->SetLocalScale({barScale_.x * filled, barScale_.y, barScale_.z});
@@ -80,10 +71,10 @@ void scr_GrownUpGate::Ask() {
   question_ = MakeGateQuestion(GetEngine().Random(), kChoices, kSlotColumns * kSlotRows);
   kc::SceneObject& gate = GetObject();
   for (const char* name : {"btn_Hold", "HoldBar", "HoldTrack", "HoldHint"})
-    if (kc::SceneObject* object = gate.FindChild(name)) object->SetActive(false);
-  if (kc::SceneObject* instruction = gate.FindChild("Instruction")) {
+    if (kc::SceneObject* object = gate.Child(name)) object->SetActive(false);
+  if (kc::SceneObject* instruction = gate.Child("Instruction")) {
     instruction->SetActive(true);
-    if (auto* label = instruction->GetComponent<kc::TextLabel>()) label->SetText(question_.Instruction());
+    if (auto* label = instruction->ChildComponent<kc::TextLabel>("")) label->SetText(question_.Instruction());
   }
   for (int i = 0; i < kChoices; ++i) {
     scr_button* b = choices_[i].Get();
@@ -96,9 +87,8 @@ void scr_GrownUpGate::Ask() {
     choice.SetLocalPosition({column * slotSpacing, kSlotsTop - row * slotSpacing, at.z});
     choice.SetActive(true);
     b->data = question_.numbers[static_cast<std::size_t>(i)];
-    if (kc::SceneObject* number = choice.FindChild("Number"))
-      if (auto* label = number->GetComponent<kc::TextLabel>())
-        label->SetText(std::to_string(question_.numbers[static_cast<std::size_t>(i)]));
+    if (auto* label = choice.ChildComponent<kc::TextLabel>("Number"))
+      label->SetText(std::to_string(question_.numbers[static_cast<std::size_t>(i)]));
   }
 }
 

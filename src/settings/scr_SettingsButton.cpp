@@ -6,7 +6,7 @@
 #include "settings/scr_SettingsPrompt.h"
 #include "settings/scr_settings.h"
 #include "ui/anchor_point.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_button.h"
 
 KC_DEFINE_COMPONENT(scr_SettingsButton)
@@ -49,7 +49,7 @@ void scr_SettingsButton::ButtonPressed(scr_button& /*source*/) {
   if (!overlayTemplate) return;
   scr_SettingsPrompt* overlay = engine.GetScene().Instantiate(*overlayTemplate, {0, 0, kPromptZ});
   // Its drop-in and lift-out are tweens from this anchor; a screen change moves them along.
-  ScreenAnchor::Pin(overlay->GetObject(), AnchorPoint::UpperCenter, {0, kPromptStartAbove});
+  scr_ScreenAnchor::Pin(overlay->GetObject(), AnchorPoint::UpperCenter, {0, kPromptStartAbove});
   currentPrompt = kc::Ref<scr_SettingsPrompt>(overlay);
   overlay->Initialize();
   overlay->StartTransitionOn();

@@ -14,7 +14,7 @@
 #include "platform/tween/tweens.h"
 #include "settings/scr_GrownUpGate.h"
 #include "settings/scr_settings.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/anchor_point.h"
 #include "ui/scr_ScreenPositions.h"
 #include "ui/scr_button.h"
@@ -89,24 +89,21 @@ void scr_SettingsPrompt::Describe(kc::TypeBuilder<scr_SettingsPrompt>& t) {
 }
 
 void scr_SettingsPrompt::Initialize() {
+  // Incomplete content: that control stays dead, the rest of the overlay works.
   auto buttonNamed = [this](const char* name) {
-    kc::SceneObject* child = GetObject().FindChild(name);
-    scr_button* found = child ? child->GetComponent<scr_button>() : nullptr;
-    // Incomplete content: that control stays dead, the rest of the overlay works.
-    if (!found) GetEngine().GetLog().Error(std::string("scr_SettingsPrompt found no scr_button on child \"") + name + "\"");
-    return kc::Ref<scr_button>(found);
+    return kc::Ref<scr_button>(GetObject().ChildComponent<scr_button>(name));
   };
   btnMusic = buttonNamed("btn_Music");
   btnSound = buttonNamed("btn_Sound");
   btnVoice = buttonNamed("btn_Voice");
   btnClose = buttonNamed("btn_Close");
-  if (kc::SceneObject* child = GetObject().FindChild("btn_GrownUps")) {
-    btnGrownUps = kc::Ref<scr_button>(child->GetComponent<scr_button>());
+  if (kc::SceneObject* child = GetObject().Child("btn_GrownUps")) {
+    btnGrownUps = kc::Ref<scr_button>(child->ChildComponent<scr_button>(""));
     child->SetActive(CornerAvailable());
   }
 
   auto viewOf = [](const kc::Ref<scr_button>& b) {
-    return kc::Ref<kc::SpriteView>(b ? b->GetObject().GetComponent<kc::SpriteView>() : nullptr);
+    return kc::Ref<kc::SpriteView>(b ? b->GetObject().ChildComponent<kc::SpriteView>("") : nullptr);
   };
   sprMusic = viewOf(btnMusic);
   sprSound = viewOf(btnSound);
@@ -128,13 +125,12 @@ void scr_SettingsPrompt::Initialize() {
 }
 
 void scr_SettingsPrompt::ShowNotices() {
-  kc::SceneObject* notices = GetObject().FindChild("Notices");
+  kc::SceneObject* notices = GetObject().Child("Notices");
   if (!notices) return;
   std::string text;
   for (const std::string& notice : GetEngine().GetNotices().All()) text += (text.empty() ? "" : "\n") + notice;
   notices->SetActive(!text.empty());
-  if (kc::SceneObject* label = notices->FindChild("Label"))
-    if (auto* view = label->GetComponent<kc::TextLabel>()) view->SetText(text);
+  if (auto* label = notices->ChildComponent<kc::TextLabel>("Label")) label->SetText(text);
 }
 
 void scr_SettingsPrompt::ShowSwitch(bool on, scr_button& button, kc::SpriteView& view,
@@ -218,7 +214,7 @@ void scr_SettingsPrompt::GrownUpsPressed(scr_button& /*source*/) {
   if (!gateTemplate) return;
   kc::Engine& engine = GetEngine();
   scr_GrownUpGate* opened = engine.GetScene().Instantiate(*gateTemplate, {0, 0, kGateZ});
-  ScreenAnchor::Pin(opened->GetObject(), AnchorPoint::MiddleCenter, {0, 0});
+  scr_ScreenAnchor::Pin(opened->GetObject(), AnchorPoint::MiddleCenter, {0, 0});
   currentGate = kc::Ref<scr_GrownUpGate>(opened);
   opened->gateOpened.Subscribe(*this, &scr_SettingsPrompt::GateOpened);
 }

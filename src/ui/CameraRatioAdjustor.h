@@ -1,7 +1,7 @@
 #pragma once
 // Sits on the main camera and picks its orthographic size from the screen's height
 // to width ratio, so that taller phones see more of the world. It refits when the
-// screen changes (before the layouts move, see ScreenAnchor) and every frame.
+// screen changes (before the layouts move, see scr_ScreenAnchor) and every frame.
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/ref.h"

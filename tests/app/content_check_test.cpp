@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "cards/DeckCover.h"
-#include "cards/deck_check.h"
+#include "cards/scr_DeckCover.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_countdown.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
@@ -130,7 +130,7 @@ TEST_F(ContentCheckTest, TheCategoryBoardHasOneCoveredTileForEachDeck) {
     ASSERT_NE(button, nullptr) << tile->Name();
     EXPECT_TRUE(button->clip) << tile->Name() << ": no spoken category name";
     ASSERT_TRUE(button->level) << tile->Name();
-    EXPECT_NE(button->level->GetObject().GetComponent<DeckCover>(), nullptr) << tile->Name() << ": no cover";
+    EXPECT_NE(button->level->GetObject().GetComponent<scr_DeckCover>(), nullptr) << tile->Name() << ": no cover";
   }
   std::sort(tiles.begin(), tiles.end());
   EXPECT_EQ(tiles, AssetFiles("decks", ".json"));

@@ -60,7 +60,7 @@ ShippedTexts ReadDecks() {
     const json deck = ReadJson(entry.path());
     std::vector<json> levels, covers;
     CollectComponents(deck, "scr_level", levels);
-    CollectComponents(deck, "DeckCover", covers);
+    CollectComponents(deck, "scr_DeckCover", covers);
     for (const json& cover : covers) texts.titles.push_back(cover.value("title", ""));
     for (const json& level : levels)
       for (const json& card : level.value("entries", json::array())) {

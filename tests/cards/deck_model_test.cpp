@@ -10,7 +10,7 @@
 
 #include "cards/LevelEntry.h"
 #include "cards/Question.h"
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
 #include "platform/assets/assets.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/deck_check.h"
+#include "cards/playable_cards.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "screens/scr_screenGame.h"

@@ -31,7 +31,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/render/text_label.h"
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 #include "support/deck_media_fixture.h"
 #include "support/engine_fixture.h"
 #include "ui/CameraRatioAdjustor.h"

@@ -12,6 +12,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/text_label.h"
 #include "support/deck_media_fixture.h"
+#include "support/own_deck_packs.h"
 #include "ui/CameraRatioAdjustor.h"
 
 namespace kc::test {
@@ -35,18 +36,7 @@ scr_Corner& CornerFixture::Open() {
 }
 
 std::string CornerFixture::DeckWithCards(const std::string& title, const std::vector<std::string>& names) {
-  decks::DeckEditor editor = Editor();
-  std::string name, problem;
-  EXPECT_TRUE(editor.NewDeck(title, name, problem)) << problem;
-  const fs::path picture = data.Path() / "picture.png";
-  WritePng(picture, 8, 8, SplitPicture(8, 8, 0.5, {200, 40, 40}, {40, 40, 200}));
-  for (const std::string& card : names) {
-    decks::CardSource source;
-    source.name = card;
-    source.picture = picture.string();
-    EXPECT_TRUE(editor.AddCard(name, source, problem)) << problem;
-  }
-  return name;
+  return MakeDeckWithCards(DataDir(), KC_ASSETS_DIR, title, names);
 }
 
 void CornerFixture::SilentDeck(const std::string& name, const std::string& title) {

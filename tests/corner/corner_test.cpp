@@ -16,7 +16,7 @@
 #include "corner/corner_fixture.h"
 #include "corner/corner_list_page.h"
 #include "corner/scr_CardEditor.h"
-#include "settings/scr_Recorder.h"
+#include "corner/scr_Recorder.h"
 #include "own_decks/deck_editor.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/clip_decoder.h"

@@ -1,4 +1,4 @@
-#include "decor/StreakDrift.h"
+#include "decor/scr_StreakDrift.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@ class StreakDriftTest : public kc::test::EngineTest {
  protected:
   StreakDriftTest() : EngineTest(KC_TEST_FIXTURES "/assets", kStep) {}
 
-  StreakDrift& MakeStreak(kc::Vec3 at) {
+  scr_StreakDrift& MakeStreak(kc::Vec3 at) {
     kc::SceneObject& object = scene().CreateObject("streak");
     object.SetPosition(at);
     view = object.AddComponent<kc::SpriteView>();
     view->color = {1, 1, 1, 0.75f};
-    StreakDrift* drift = object.AddComponent<StreakDrift>();
+    scr_StreakDrift* drift = object.AddComponent<scr_StreakDrift>();
     drift->velocity = {2, 0.5f, 0};
     drift->fadeSeconds = 1;
     drift->lifeSeconds = 5;
@@ -40,7 +40,7 @@ class StreakDriftTest : public kc::test::EngineTest {
 };
 
 TEST_F(StreakDriftTest, DriftsAtItsVelocityInGameTime) {
-  StreakDrift& streak = MakeStreak({1, 2, 18});
+  scr_StreakDrift& streak = MakeStreak({1, 2, 18});
   Step();  // the start-up step, and the first frame's drift
   const kc::Vec3 start = streak.GetObject().Position();
   StepSeconds(2);
@@ -118,11 +118,11 @@ class StreakPathTest : public kc::test::EngineTest, public ::testing::WithParamI
 TEST_P(StreakPathTest, StartsAndEndsOutOfSight) {
   const PathCase& c = GetParam();
   kc::SceneObject& stored = scene().CreateTemplateObject("streak", nullptr);
-  StreakDrift* drift = stored.AddComponent<StreakDrift>();
+  scr_StreakDrift* drift = stored.AddComponent<scr_StreakDrift>();
   drift->velocity = c.velocity;
   drift->lifeSeconds = 5;
   kc::SceneObject& made = scene().Instantiate(stored, {c.madeAtX, 2, 18});
-  const StreakDrift* live = made.GetComponent<StreakDrift>();
+  const scr_StreakDrift* live = made.GetComponent<scr_StreakDrift>();
   EXPECT_FLOAT_EQ(made.Position().x, c.startX);
   EXPECT_FLOAT_EQ(made.Position().y, 2) << "only its place across the wind changes";
   EXPECT_FLOAT_EQ(live->velocity.x, c.velocityNow.x);
@@ -189,7 +189,7 @@ class WindWatchTest : public kc::test::EngineTest {
           s.crossed = s.crossed || !s.lastOutOfSight;
         }
       scene().ForEachComponent([&](kc::Component& component) {
-        auto* drift = dynamic_cast<StreakDrift*>(&component);
+        auto* drift = dynamic_cast<scr_StreakDrift*>(&component);
         if (!drift) return;
         kc::SceneObject& streak = drift->GetObject();
         for (const Seen& s : seen)

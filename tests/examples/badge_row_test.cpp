@@ -1,6 +1,6 @@
 // The example behaviour run as the game would run it: its scene file loaded, its
 // template cloned, taps through the main camera.
-#include "bouncing_badge/BadgeRow.h"
+#include "bouncing_badge/scr_BadgeRow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ namespace {
 class BadgeRowTest : public kc::test::EngineTest {
  protected:
   BadgeRowTest() : EngineTest(KC_EXAMPLES_DIR "/bouncing_badge/assets") {
-    engine().Registry().Register<BadgeRow>();
+    engine().Registry().Register<scr_BadgeRow>();
     engine().LoadScene("example");
     Step(2);
-    row = scene().FindComponent<BadgeRow>();
+    row = scene().FindComponent<scr_BadgeRow>();
   }
 
   void TapAt(kc::Vec3 world) {
@@ -28,7 +28,7 @@ class BadgeRowTest : public kc::test::EngineTest {
     Step();
   }
 
-  BadgeRow* row = nullptr;
+  scr_BadgeRow* row = nullptr;
 };
 
 TEST_F(BadgeRowTest, LaysOutTheTemplatesClonesInARowAroundTheShelf) {

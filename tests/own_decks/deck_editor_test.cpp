@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "own_decks/deck_checker.h"
+#include "own_decks/deck_folder_check.h"
 #include "support/deck_media_fixture.h"
 #include "support/own_deck_folders.h"
 
@@ -156,6 +156,25 @@ TEST_F(DeckEditorTest, RetitleKeepsTheFolderAndDeleteTakesOnlyThatDeck) {
   EXPECT_EQ(decks[0].name, other);
   EXPECT_FALSE(fs::exists(editor.Folder(deck)));
   EXPECT_EQ(fs::directory_iterator(data / "decks")->path().filename(), other) << "nothing else is left";
+}
+
+TEST_F(DeckEditorTest, ADeckWhoseCoverHasItsFormerNameIsListedRetitledAndChecked) {
+  const std::string deck = MakeDeckOfTwo();
+  std::string problem;
+  const fs::path file = fs::path(editor.Folder(deck)) / "deck.json";
+  std::string text = test::ReadBytes(file);
+  const std::size_t at = text.find("\"scr_DeckCover\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string("\"scr_DeckCover\"").size(), "\"DeckCover\"");
+  test::WriteBytes(file, text);
+
+  ASSERT_EQ(editor.Decks().size(), 1u);
+  EXPECT_EQ(editor.Decks()[0].title, "Our Pets");
+  ASSERT_TRUE(editor.Retitle(deck, "Our Animals", problem)) << problem;
+  EXPECT_EQ(editor.Decks()[0].title, "Our Animals");
+  const CheckReport report = Check(deck);
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  EXPECT_TRUE(report.usable);
 }
 
 // Each change stopped with half its deck.json written and not renamed, as a kill at

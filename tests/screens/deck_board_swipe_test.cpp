@@ -20,7 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/store/stored_settings.h"
-#include "screens/DeckBoard.h"
+#include "screens/scr_DeckBoard.h"
 #include "platform/assets/png_picture.h"
 #include "support/case_name.h"
 #include "support/deck_media_fixture.h"
@@ -53,7 +53,7 @@ class BoardSwipeTest : public EngineTest {
     Play(DragLines(*engine().MainCamera(), engine().GetScreen(), from, by, now), now + 0.6);
   }
 
-  DeckBoard& Board() { return *scene().FindComponent<DeckBoard>(); }
+  scr_DeckBoard& Board() { return *scene().FindComponent<scr_DeckBoard>(); }
   SceneObject& Tile(const std::string& name) {
     for (const Ref<SceneObject>& tile : Board().Tiles())
       if (tile->Name() == name) return *tile;
@@ -195,7 +195,7 @@ TEST_P(BoardScreensTest, TheGridStandsInTheMiddleOfTheRoomRightOfTheSunflower) {
   const SceneObject* sunflower = scene().Find("Sunflower");
   ASSERT_NE(sunflower, nullptr);
   const Box flower = Bounds(*sunflower);
-  const DeckBoard& board = Board();
+  const scr_DeckBoard& board = Board();
   float left = 1e9f, right = -1e9f;
   const float half = board.cellSize.x * board.Grid().scale / 2;
   for (const Ref<SceneObject>& tile : board.Tiles())
@@ -213,7 +213,7 @@ TEST_P(BoardScreensTest, TheGridStandsInTheMiddleOfTheRoomRightOfTheSunflower) {
 }
 
 TEST_P(BoardScreensTest, ThePageDotsAreClearOfEveryDecoration) {
-  const DeckBoard& board = Board();
+  const scr_DeckBoard& board = Board();
   if (board.Grid().pages == 1) {
     for (const Ref<SceneObject>& dot : board.PageDots()) EXPECT_FALSE(dot->ActiveInHierarchy());
     return;

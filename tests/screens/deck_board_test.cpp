@@ -12,7 +12,7 @@
 #include "cards/scr_level.h"
 #include "cards/scr_levelButton.h"
 #include "platform/render/camera.h"
-#include "screens/DeckBoard.h"
+#include "screens/scr_DeckBoard.h"
 #include "ui/CameraRatioAdjustor.h"
 #include "ui/scr_button.h"
 #include "platform/assets/assets.h"
@@ -40,7 +40,7 @@ std::string Deck(const std::string& name, const std::string& cover) {
 }
 
 std::string Cover(const std::string& title, int order) {
-  return R"(, { "type": "DeckCover", "title": ")" + title + R"(", "picture": "cards/red.png",
+  return R"(, { "type": "scr_DeckCover", "title": ")" + title + R"(", "picture": "cards/red.png",
                 "clip": "cards/name.wav", "order": )" + std::to_string(order) + " }";
 }
 
@@ -62,12 +62,12 @@ const std::string& BoardAssets() {
       "children": [ { "name": "Picture", "components": [ { "type": "SpriteView" } ] },
                     { "name": "Name", "components": [ { "type": "TextLabel" } ] } ] })");
     Write(root / "templates/board.json", R"({ "name": "Board", "components": [
-      { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [3, 2] } ] })");
+      { "type": "scr_DeckBoard", "tile": "templates/tile.json", "cellSize": [3, 2] } ] })");
     // Tiles too big for two rows in the 10 x 10 view: two a page, two pages.
     Write(root / "templates/page_button.json", R"({ "name": "PageButton", "components": [
       { "type": "scr_button" }, { "type": "BoxHitArea" } ] })");
     Write(root / "templates/paged_board.json", R"({ "name": "Board", "components": [
-      { "type": "DeckBoard", "tile": "templates/tile.json", "cellSize": [6, 6],
+      { "type": "scr_DeckBoard", "tile": "templates/tile.json", "cellSize": [6, 6],
         "pagePrevious": "templates/page_button.json", "pageNext": "templates/page_button.json" } ] })");
     // Tiles and page buttons a finger can drag across without leaving them, and dots.
     Write(root / "templates/wide_tile.json", R"({ "name": "Tile", "components": [
@@ -76,14 +76,14 @@ const std::string& BoardAssets() {
       { "type": "scr_button" }, { "type": "BoxHitArea", "size": [2, 2, 1] } ] })");
     Write(root / "templates/dot.json", R"({ "name": "Dot", "components": [ { "type": "SpriteView" } ] })");
     Write(root / "templates/swiped_board.json", R"({ "name": "Board", "components": [
-      { "type": "DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
+      { "type": "scr_DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
         "pagePrevious": "templates/wide_page_button.json", "pageNext": "templates/wide_page_button.json" } ] })");
     Write(root / "templates/crowded_dots_board.json", R"({ "name": "Board", "components": [
-      { "type": "DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
+      { "type": "scr_DeckBoard", "tile": "templates/wide_tile.json", "cellSize": [7, 7], "pageDot": "templates/dot.json",
         "dotSpacing": 5, "pagePrevious": "templates/wide_page_button.json",
         "pageNext": "templates/wide_page_button.json" } ] })");
     Write(root / "templates/board_without_tile.json",
-          R"({ "name": "Board", "components": [ { "type": "DeckBoard" } ] })");
+          R"({ "name": "Board", "components": [ { "type": "scr_DeckBoard" } ] })");
     return true;
   }();
   (void)made;
@@ -139,7 +139,7 @@ TEST_F(DeckBoardTest, MakesOneTilePerDeckInCoverOrderWithCoverlessDecksLast) {
 
 TEST_F(DeckBoardTest, TilesThatWouldShrinkTooFarGoOnPagesTurnedByItsPageButtons) {
   SceneObject& board = MakeBoard("templates/paged_board.json");
-  DeckBoard& deckBoard = *board.GetComponent<DeckBoard>();
+  scr_DeckBoard& deckBoard = *board.GetComponent<scr_DeckBoard>();
   EXPECT_EQ(deckBoard.Grid().pages, 2);
   EXPECT_EQ(deckBoard.Grid().perPage, 2);
   EXPECT_GE(deckBoard.Grid().scale, deckBoard.smallestScale);
@@ -191,7 +191,7 @@ TEST_F(DeckBoardTest, ReflowsToTheScreensShapeWhenTheScreenChanges) {
   upright.Resize(1000, 2000);  // camera size 6, 3 wide either side
   engine().SetScreen(upright);
   SceneObject& board = MakeBoard("templates/board.json");
-  const DeckBoard& deckBoard = *board.GetComponent<DeckBoard>();
+  const scr_DeckBoard& deckBoard = *board.GetComponent<scr_DeckBoard>();
   const auto places = [&] {
     std::vector<Vec3> at;
     for (const auto& t : deckBoard.Tiles()) at.push_back(t->Position());
@@ -239,7 +239,7 @@ class DeckBoardSwipeTest : public DeckBoardTest, public ::testing::WithParamInte
     SceneObject& eye = scene().CreateObject("camera");
     eye.SetPosition({0, 0, -100});
     eye.AddComponent<Camera>();
-    board = MakeBoard("templates/swiped_board.json").GetComponent<DeckBoard>();
+    board = MakeBoard("templates/swiped_board.json").GetComponent<scr_DeckBoard>();
     Step();
   }
   DeckBoardSwipeTest() : DeckBoardSwipeTest(GetParam().dpi) {}
@@ -263,7 +263,7 @@ class DeckBoardSwipeTest : public DeckBoardTest, public ::testing::WithParamInte
     return names;
   }
 
-  DeckBoard* board = nullptr;
+  scr_DeckBoard* board = nullptr;
 };
 
 TEST_P(DeckBoardSwipeTest, TurnsThePageOrTaps) {
@@ -335,7 +335,7 @@ TEST_F(SwipedBoardTest, ABoardLockedByAPickTakesNoSwipe) {
 }
 
 TEST_F(SwipedBoardTest, TheDotsStandInARowBetweenThePageButtonsAndCloseUpWhenTheyWouldNotFit) {
-  const auto row = [](const DeckBoard& shown, const SceneObject& previous, const SceneObject& next, float& gap) {
+  const auto row = [](const scr_DeckBoard& shown, const SceneObject& previous, const SceneObject& next, float& gap) {
     const std::vector<Ref<SceneObject>>& dots = shown.PageDots();
     ASSERT_EQ(dots.size(), 3u);
     gap = dots[1]->Position().x - dots[0]->Position().x;
@@ -352,7 +352,7 @@ TEST_F(SwipedBoardTest, TheDotsStandInARowBetweenThePageButtonsAndCloseUpWhenThe
   EXPECT_NEAR(roomy, board->dotSpacing, 1e-4) << "the authored spacing where it fits";
 
   SceneObject& crowded = MakeBoard("templates/crowded_dots_board.json");
-  DeckBoard& crowdedBoard = *crowded.GetComponent<DeckBoard>();
+  scr_DeckBoard& crowdedBoard = *crowded.GetComponent<scr_DeckBoard>();
   std::vector<SceneObject*> buttons;
   for (SceneObject* child : crowded.Children())
     if (crowdedBoard.IsPageButton(*child)) buttons.push_back(child);

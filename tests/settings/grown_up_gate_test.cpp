@@ -202,6 +202,33 @@ TEST_F(GrownUpGateTest, ThreeSecondsHeldThenTheNamedNumberOpensIt) {
   EXPECT_FALSE(current) << "an opened gate gives way to what it guards";
 }
 
+// Content that lost parts: the gate says once which part it lacks, naming itself and
+// the part, though it looks for the bar every frame of the hold, and still opens.
+TEST_F(GrownUpGateTest, APartMissingOrWithoutItsButtonIsNamedOnceAndTheGateStillOpens) {
+  ASSERT_NE(gateTemplate, nullptr);
+  kc::SceneObject& made = scene().Instantiate(*gateTemplate, {0, 0, -99});
+  made.FindChild("HoldBar")->SetName("Mislaid");
+  made.FindChild("btn_Back")->SetName("MislaidBack");
+  made.FindChild("HoldTrack")->SetName("btn_Back");  // a picture where the button should be
+  auto* gate = made.GetComponent<scr_GrownUpGate>();
+  gate->gateOpened.Subscribe(*watcher, &GateWatcher::Opened);
+  current = kc::Ref<scr_GrownUpGate>(gate);
+  Step();
+
+  HoldPad(kHoldFrames + kPressLag);
+  ASSERT_EQ(gate->GetStage(), scr_GrownUpGate::Stage::Asking);
+  TapNumber(gate->Question().answer);
+  EXPECT_EQ(watcher->opened, 1);
+
+  const auto lines = [this](const std::string& text) {
+    return std::count_if(logs.begin(), logs.end(), [&](const kc::LogLine& line) {
+      return line.level == kc::LogLevel::Error && line.text == text;
+    });
+  };
+  EXPECT_EQ(lines("\"GrownUpGate\" has no part \"HoldBar\""), 1);
+  EXPECT_EQ(lines("\"GrownUpGate\" has no scr_button on \"btn_Back\""), 1);
+}
+
 TEST_F(GrownUpGateTest, AWrongNumberOrTheBackButtonClosesIt) {
   ASSERT_NE(OpenGate(), nullptr);
   HoldPad(kHoldFrames + kPressLag);

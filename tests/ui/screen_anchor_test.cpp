@@ -1,4 +1,4 @@
-// ScreenAnchor: an object pinned to a screen anchor goes to where the anchor lies
+// scr_ScreenAnchor: an object pinned to a screen anchor goes to where the anchor lies
 // after the screen changes, keeps a move of its own (a tween on its way keeps
 // heading for the moved place), stays with the area it was laid out for while the
 // camera travels, follows the camera when it hangs under it, and grows its tap area
@@ -13,7 +13,7 @@
 #include "platform/tween/tweens.h"
 #include "support/engine_fixture.h"
 #include "ui/CameraRatioAdjustor.h"
-#include "ui/ScreenAnchor.h"
+#include "ui/scr_ScreenAnchor.h"
 #include "ui/scr_button.h"
 
 namespace kc::test {
@@ -46,7 +46,7 @@ class ScreenAnchorTest : public EngineTest {
 };
 
 TEST_F(ScreenAnchorTest, PinnedObjectGoesWhereItsAnchorLiesAfterEachChange) {
-  ScreenAnchor::Pin(*button, AnchorPoint::UpperRight, {-0.5f, -0.5f});
+  scr_ScreenAnchor::Pin(*button, AnchorPoint::UpperRight, {-0.5f, -0.5f});
   EXPECT_EQ(Where(*button), (Vec2{2.5f, 5.5f}));
   EXPECT_EQ(button->Position().z, 0) << "z is the object's own";
 
@@ -62,7 +62,7 @@ TEST_F(ScreenAnchorTest, PinnedObjectGoesWhereItsAnchorLiesAfterEachChange) {
 }
 
 TEST_F(ScreenAnchorTest, ATweenUnderWayKeepsHeadingForTheMovedPlace) {
-  ScreenAnchor::Pin(*button, AnchorPoint::DownCenter, {0, 1});  // (0, -5)
+  scr_ScreenAnchor::Pin(*button, AnchorPoint::DownCenter, {0, 1});  // (0, -5)
   engine().GetTweens().MoveTo(*button, Axis::Y, -7, {.time = 1, .ease = Ease::Linear});
   StepSeconds(0.5);
   EXPECT_NEAR(button->Position().y, -6, 1e-3);
@@ -74,10 +74,10 @@ TEST_F(ScreenAnchorTest, ATweenUnderWayKeepsHeadingForTheMovedPlace) {
 }
 
 TEST_F(ScreenAnchorTest, KeepsToItsAreaWhileTheCameraTravelsButFollowsTheCameraItHangsUnder) {
-  ScreenAnchor::Pin(*button, AnchorPoint::UpperLeft, {0.5f, -0.5f});  // (-2.5, 5.5)
+  scr_ScreenAnchor::Pin(*button, AnchorPoint::UpperLeft, {0.5f, -0.5f});  // (-2.5, 5.5)
   SceneObject& underCamera = scene().CreateObject("settings");
   underCamera.SetParent(cameraObject, true);
-  ScreenAnchor::Pin(underCamera, AnchorPoint::UpperRight, {-0.5f, -0.5f});
+  scr_ScreenAnchor::Pin(underCamera, AnchorPoint::UpperRight, {-0.5f, -0.5f});
 
   cameraObject->SetPosition({0, -10, -100});  // halfway to another area, say
   engine().SetScreen(Sized(1000, 1000));     // size 5, 5 wide either side
@@ -89,7 +89,7 @@ TEST_F(ScreenAnchorTest, AnAnchorWrittenInContentPinsForItsOwnAreaWhereverTheCam
   cameraObject->SetPosition({0, 10, -100});  // showing another part of the world
   // As a scene file makes it: the fields are read before the anchor wakes.
   scene().BeginBatch();
-  auto* pin = button->AddComponent<ScreenAnchor>();
+  auto* pin = button->AddComponent<scr_ScreenAnchor>();
   pin->anchor = AnchorPoint::MiddleLeft;
   pin->offset = {1, -0.5f};
   pin->layoutAt = {0, 0};
@@ -104,7 +104,7 @@ TEST_F(ScreenAnchorTest, TapAreaGrowsToAFingersWidthButNeverBelowItsAuthoredSize
   auto* area = button->AddComponent<BoxHitArea>();
   area->SetSize({0.5f, 2, 1});
   button->AddComponent<scr_button>()->defaultScale = {2, 2, 1};
-  ScreenAnchor::Pin(*button, AnchorPoint::MiddleCenter, {0, 0}, ScreenAnchor::kFingerMillimetres);
+  scr_ScreenAnchor::Pin(*button, AnchorPoint::MiddleCenter, {0, 0}, scr_ScreenAnchor::kFingerMillimetres);
   // 160 dpi: 9 mm is 56.7 pixels, 0.34 world units at 12 units over 2000 pixels;
   // at the resting scale of 2 that is 0.17 of the box's own units.
   EXPECT_FLOAT_EQ(area->Size().x, 0.5f);
@@ -124,7 +124,7 @@ TEST_F(ScreenAnchorTest, TapAreaInACornerGrowsAwayFromItsEdges) {
   auto* area = button->AddComponent<BoxHitArea>();
   area->SetCenter({-0.5f, -0.5f, 0});
   area->SetSize({0.5f, 0.5f, 1});
-  ScreenAnchor::Pin(*button, AnchorPoint::UpperRight, {0, 0}, ScreenAnchor::kFingerMillimetres);
+  scr_ScreenAnchor::Pin(*button, AnchorPoint::UpperRight, {0, 0}, scr_ScreenAnchor::kFingerMillimetres);
   engine().SetScreen(Sized(1000, 2000, 640));
   EXPECT_GT(area->Size().x, 1);
   EXPECT_FLOAT_EQ(area->Center().x + area->Size().x / 2, -0.25f) << "the right edge stays";

@@ -1,4 +1,4 @@
-// ViewCover: the backdrop keeps its authored scale and place where that already
+// scr_ViewCover: the backdrop keeps its authored scale and place where that already
 // covers the view, and grows, keeping its shape and its horizon's height on the
 // view as far as covering allows, where a wide or tall view would show its edges.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "platform/render/sprite_view.h"
 #include "support/engine_fixture.h"
 #include "ui/CameraRatioAdjustor.h"
-#include "ui/ViewCover.h"
+#include "ui/scr_ViewCover.h"
 
 namespace kc::test {
 namespace {
@@ -41,7 +41,7 @@ TEST_P(ViewCoverTest, CoversTheViewWithoutBarsOrStretching) {
   sprite->width = 900;
   sprite->height = 1200;
   backdrop.AddComponent<SpriteView>()->SetSprite(sprite);
-  backdrop.AddComponent<ViewCover>()->horizon = 1.0f / 3;
+  backdrop.AddComponent<scr_ViewCover>()->horizon = 1.0f / 3;
   Step();
 
   Screen screen;

@@ -21,8 +21,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { choosePhoto as choosePhotoFile, newDeck as newDeckNamed, openCorner } from './corner_gate.mjs';
 import { consoleKeeper, openPage } from './engines.mjs';
-import { objectOnPage, phone, startSite, waitFor } from './web_page.mjs';
+import {
+  cardsOf, clickObject as click, events, lastText, objectOnPage, openGame as openGameAt, phone, pointOf, startSite, waitFor,
+  watch,
+} from './web_page.mjs';
 
 const [siteDir = 'build/web', outDir = 'build/web-test', engine = 'chromium'] = process.argv.slice(2);
 const skip = (step, why) => console.log(`  ${engine}: skipped ${step}: ${why}`);
@@ -74,79 +78,10 @@ async function openBrowser(microphone) {
   const page = await openPage(engine, { viewport: phone.viewport, deviceScaleFactor: 2 }, {
     chromiumArgs: microphone === 'allowed' ? ['--use-fake-ui-for-media-stream', ...fakeDevice] : fakeDevice,
   });
-  const run = { page, trace: [] };
-  page.onConsole((message) => {
-    const text = message.text;
-    if (message.type === 'pageerror') failures.push(`page error: ${text}`);
-    if (message.type === 'error') failures.push(`console error: ${text}`);
-    if (!text.startsWith('{')) return;
-    const event = JSON.parse(text);
-    run.trace.push(event);
-    if (event.ev === 'log' && (event.level === 'error' || event.level === 'warning')) {
-      failures.push(`game ${event.level}: ${event.text}`);
-    }
-  });
-  return run;
+  return watch(page, failures);
 }
 
-const events = (run, ev, fields = {}) =>
-  run.trace.filter((e) => e.ev === ev && Object.entries(fields).every(([k, v]) => e[k] === v));
-const lastText = (run, object) => events(run, 'text', { object }).at(-1)?.text;
-
-async function pointOf(run, object) {
-  let point = null;
-  await waitFor(async () => (point = await run.page.evaluate(objectOnPage, object)),
-    `${object} on the screen`, 15000);
-  return point;
-}
-
-// Clicks `object` until `effect()` holds (a button still moving in takes no clicks).
-async function click(run, object, effect, what = object) {
-  let clicked = false;
-  await waitFor(async () => {
-    if (clicked && effect()) return true;  // a slow page showed it only after the last click's wait
-    const point = await run.page.evaluate(objectOnPage, object);
-    if (!point) return false;
-    await run.page.click(point.x, point.y);
-    clicked = true;
-    const until = Date.now() + 2500;
-    while (Date.now() < until) {
-      if (effect()) return true;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    return false;
-  }, `${what} (clicking ${object})`, 30000);
-}
-
-async function openGame(run) {
-  run.trace.length = 0;
-  await run.page.goto(`${site.url}?seed=7&trace=console`);
-  await waitFor(() => events(run, 'message', { name: 'TransitionDone', target: 'ScreenStart' }).length > 0,
-    'the start screen', 40000);
-  await click(run, 'btnStart', () => events(run, 'spawn', { object: 'ScreenCategory' }).length > 0, 'the board');
-  await run.page.sleep(4000);  // the board's buttons drop in
-}
-
-// The settings overlay, the gate's three-second press and its sum in words.
-async function openCorner(run) {
-  await click(run, 'settingsButton', () => events(run, 'spawn', { object: 'SettingsOverlay' }).length > 0, 'the overlay');
-  await run.page.sleep(1200);
-  await click(run, 'btn_GrownUps', () => events(run, 'spawn', { object: 'GrownUpGate' }).length > 0, 'the gate');
-  await run.page.sleep(800);
-  const pad = await pointOf(run, 'btn_Hold');
-  await run.page.press(pad.x, pad.y, 3500);
-  const sum = /^What is ([a-z]+) plus ([a-z]+)\?$/;
-  await waitFor(() => sum.test(lastText(run, 'Instruction') || ''), 'the gate\'s question');
-  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
-  const [, first, second] = lastText(run, 'Instruction').match(sum);
-  const answer = String(words.indexOf(first) + words.indexOf(second));
-  // The four choices' numbers were set in order, Choice0 to Choice3.
-  const numbers = events(run, 'text', { object: 'Number' }).slice(-4).map((e) => e.text);
-  const choice = numbers.indexOf(answer);
-  assert.ok(choice >= 0, `no choice shows ${answer} (${numbers})`);
-  await click(run, `Choice${choice}`, () => events(run, 'spawn', { object: 'GrownUpsCorner' }).length > 0, 'the corner');
-  await run.page.sleep(1000);
-}
+const openGame = (run) => openGameAt(run, `${site.url}?seed=7&trace=console`);
 
 // The field that takes typing gives the focus to the page's hidden text input (the
 // frame after), with what a phone's keyboard needs to know; the input lets the
@@ -187,64 +122,20 @@ async function compose(run, steps, committed) {
   return during;
 }
 
-// The page's file picker, opened by the card editor's photo field; the photo is
-// copied into the file system for the game. Where the test cannot answer the
-// engine's file chooser, the photo is handed to the picker input as a chooser
-// would, once the field has been tapped.
-async function choosePhoto(run) {
-  const picked = () => run.page.evaluate(() => { try { return FS.readdir('/tmp/picked').length - 2; } catch { return 0; } });
-  const before = await picked();
-  const said = events(run, 'text', { object: 'Message' }).length;
-  const chooser = run.page.can.fileChooser && run.page.raw.waitForEvent('filechooser', { timeout: 15000 });
-  const field = await pointOf(run, 'PathField');
-  await run.page.click(field.x, field.y);
-  if (chooser) {
-    await (await chooser).setFiles(photo);
-  } else {
-    skip('the file chooser', 'its driver cannot answer it; the photo is given to the picker input');
-    await run.page.evaluate((bytes) => {
-      const input = document.getElementById('photo-picker');
-      const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
-      const files = new DataTransfer();
-      files.items.add(new File([data], 'dog.png', { type: 'image/png' }));
-      input.files = files.files;
-      input.dispatchEvent(new Event('change'));
-    }, fs.readFileSync(photo).toString('base64'));
-  }
-  await waitFor(async () => (await picked()) > before, 'the picked photo in the file system');
-  await run.page.sleep(500);
-  const problems = events(run, 'text', { object: 'Message' }).slice(said).filter((e) => e.text !== '');
-  assert.deepEqual(problems, [], 'the editor took the photo');
-}
+const choosePhoto = (run) => choosePhotoFile(run, photo, skip);
 
-// Clicks "New deck" and names it; `name(run)` types the name and ends the field.
-async function newDeck(run, title, name = (r) => type(r, title)) {
-  const asked = events(run, 'text', { object: 'Prompt' }).length;
-  await click(run, 'btn_Add', () => events(run, 'text', { object: 'Prompt' }).length > asked, 'the new deck\'s name field');
-  await name(run);
-  await waitFor(() => events(run, 'text', { text: title }).length > 0, `${title} in the list`);
-}
+// Clicks "New deck" and names it, typed into the input unless `name(run)` says how.
+const newDeck = (run, title, name = (r) => type(r, title)) => newDeckNamed(run, title, name);
 
 // The deck's title on its cover, and its cards' names, as saved.
 function namesIn(deck) {
   let title = null;
   (function walk(o) {
     if (title !== null || !o || typeof o !== 'object') return;
-    if (o.type === 'DeckCover') title = o.title;
+    if (o.type === 'scr_DeckCover') title = o.title;
     Object.values(o).forEach(walk);
   })(deck);
   return { title, cards: (cardsOf(deck) || []).map((card) => card.cardName) };
-}
-
-// The cards of a deck file: its scr_level component's entries.
-function cardsOf(deck) {
-  let entries = null;
-  (function walk(o) {
-    if (entries || !o || typeof o !== 'object') return;
-    if (o.type === 'scr_level') entries = o.entries || [];
-    Object.values(o).forEach(walk);
-  })(deck);
-  return entries;
 }
 
 function readData(run, file) {

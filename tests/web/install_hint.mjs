@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { clickObject, openCorner } from './corner_gate.mjs';
-import { collectTrace, launchBrowser, newTouchContext, phone, startSite, waitFor } from './web_page.mjs';
+import { openCorner } from './corner_gate.mjs';
+import { clickObject, collectTrace, launchBrowser, newTouchContext, openBoard, phone, startSite, waitFor } from './web_page.mjs';
 
 const [siteDir = 'build/web', outDir = 'build/web-test'] = process.argv.slice(2);
 const site = await startSite(siteDir);
@@ -41,7 +41,8 @@ try {
     await waitFor(() => page.evaluate(() => performance.getEntriesByName('kidcards-first-frame').length > 0),
       `${c.name}: the first frame`, 60000);
     assert.equal(await page.isVisible('#install-hint'), false, `${c.name}: the line shows outside the corner`);
-    await openCorner(page, trace);
+    await openBoard({ page, trace });
+    await openCorner({ page, trace });
     await waitFor(() => page.isVisible('#install-button'), `${c.name}: the install line in the corner`, 10000);
     await page.click('#install-button');
     if (c.offer) {
@@ -51,7 +52,7 @@ try {
       await waitFor(() => page.isVisible('#install-steps'), `${c.name}: the steps`);
       assert.match(await page.textContent('#install-steps'), c.steps, `${c.name}: the steps`);
       await page.screenshot({ path: path.join(outDir, `install-hint-${c.name.replace(/\W+/g, '-')}.png`), scale: 'css' });
-      await clickObject(page, 'btn_CloseCorner', () => trace.some((e) => e.ev === 'destroy' && e.object === 'GrownUpsCorner'));
+      await clickObject({ page, trace }, 'btn_CloseCorner', () => trace.some((e) => e.ev === 'destroy' && e.object === 'GrownUpsCorner'));
       await waitFor(async () => !(await page.isVisible('#install-hint')), `${c.name}: the line gone with the corner`);
     }
     assert.deepEqual(errors, [], `${c.name}: errors on the page`);

@@ -96,6 +96,37 @@ export async function startSite(dir, { headScript = null } = {}) {
   };
 }
 
+// A head script (startSite's `headScript`) that runs, before the game's scripts,
+// the scripts of `inits` ({ name: function }) that the page's address names after
+// "#kc-init=" (comma-separated): the address, unlike a driver's init script, says
+// it in every engine, and a reload keeps it. The game reads only the query.
+export function initScript(inits) {
+  const named = Object.entries(inits).map(([name, fn]) => `${JSON.stringify(name)}: ${fn}`).join(',\n');
+  return `(function () {
+  var wanted = /[#&]kc-init=([^&]*)/.exec(location.hash);
+  if (!wanted) return;
+  var inits = {${named}};
+  wanted[1].split(',').forEach(function (name) { inits[name](); });
+})();`;
+}
+
+// Runs `tasks` (functions giving promises), at most `width` at once; every task
+// runs, and the first failure is thrown once all have ended.
+export async function runAtMost(width, tasks) {
+  const queue = [...tasks];
+  const errors = [];
+  await Promise.all(Array.from({ length: Math.max(1, width) }, async () => {
+    while (queue.length) {
+      try {
+        await queue.shift()();
+      } catch (error) {
+        errors.push(error);
+      }
+    }
+  }));
+  if (errors.length) throw errors[0];
+}
+
 // Polls `condition` (sync or async) until it holds; fails naming `what`.
 export async function waitFor(condition, what, timeoutMs = 10000) {
   const end = Date.now() + timeoutMs;
@@ -105,6 +136,36 @@ export async function waitFor(condition, what, timeoutMs = 10000) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
+
+// A page of tests/web/engines.mjs watched: `run.trace` is the game's trace
+// (?trace=console) as it grows, and `failures` gets every page error, console error
+// and, unless `expectWarnings`, every warning or error the game logs.
+export function watch(page, failures, { expectWarnings = false } = {}) {
+  const run = { page, trace: [] };
+  page.onConsole((message) => {
+    const text = message.text;
+    if (message.type === 'pageerror') failures.push(`page error: ${text}`);
+    if (message.type === 'error') failures.push(`console error: ${text}`);
+    if (!text.startsWith('{')) return;
+    let event;
+    try {
+      event = JSON.parse(text);
+    } catch {
+      failures.push(`a trace line is not JSON: ${text}`);
+      return;
+    }
+    run.trace.push(event);
+    if (!expectWarnings && event.ev === 'log' && (event.level === 'error' || event.level === 'warning')) {
+      failures.push(`game ${event.level}: ${event.text}`);
+    }
+  });
+  return run;
+}
+
+// The trace events of `run` with `ev` and the fields given; the last text an object showed.
+export const events = (run, ev, fields = {}) =>
+  run.trace.filter((e) => e.ev === ev && Object.entries(fields).every(([k, v]) => e[k] === v));
+export const lastText = (run, object) => events(run, 'text', { object }).at(-1)?.text;
 
 // The game's trace (?trace=console): its JSON lines from the page's console, in order.
 export function collectTrace(page) {
@@ -122,23 +183,78 @@ export const objectOnPage = (name) => {
   return p && p.x >= 0 && p.y >= 0 && p.x < innerWidth && p.y < innerHeight ? p : null;
 };
 
-// Touches the object where the game says it is (Module.objectPoint), as a child
-// would, until `effect()` holds; a button still moving in takes no taps, so it may
-// take more than one, each given `perTapMs` to show its effect.
-export async function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
+// Acts on `object` where the game says it is (Module.objectPoint) until `effect()`
+// holds: a button still moving in takes none, so it may take more than one, each
+// given `perTryMs` to show its effect; a slow page may show it only after that.
+async function actUntil(page, object, effect, what, act, { perTryMs, timeoutMs = 30000 }) {
+  let acted = false;
   await waitFor(async () => {
+    if (acted && await effect()) return true;
     const point = await page.evaluate(objectOnPage, object);
     if (!point) return false;
-    // A page of tests/web/engines.mjs, or Playwright's own.
-    await (page.can ? page.tap(point.x, point.y) : page.touchscreen.tap(point.x, point.y));
-    const until = Date.now() + perTapMs;
-    while (Date.now() < until) {
-      if (effect()) return true;
+    await act(point);
+    acted = true;
+    for (const until = Date.now() + perTryMs; Date.now() < until;) {
+      if (await effect()) return true;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     return false;
-  }, `${what} (tapping ${object})`, timeoutMs);
+  }, what, timeoutMs);
 }
+
+// Touches the object as a child would; `page` is one of tests/web/engines.mjs's,
+// or Playwright's own.
+export function tapObject(page, object, effect, what = object, { perTapMs = 3000, timeoutMs = 30000 } = {}) {
+  return actUntil(page, object, effect, `${what} (tapping ${object})`,
+    (p) => (page.can ? page.tap(p.x, p.y) : page.touchscreen.tap(p.x, p.y)), { perTryMs: perTapMs, timeoutMs });
+}
+
+// Where `object` is on the page, once it is there.
+export async function pointOf(run, object, timeoutMs = 15000) {
+  let point = null;
+  await waitFor(async () => (point = await run.page.evaluate(objectOnPage, object)), `${object} on the screen`, timeoutMs);
+  return point;
+}
+
+// Clicks `object` until `effect()` holds; `run` is watch()'s, or a page.
+export function clickObject(run, object, effect, what = object) {
+  const page = run.page || run;
+  return actUntil(page, object, effect, `${what} (clicking ${object})`,
+    (p) => (page.can ? page.click(p.x, p.y) : page.mouse.click(p.x, p.y)), { perTryMs: 2500 });
+}
+
+// The game loaded (or reloaded) to its start screen, then the board once its tiles
+// have landed.
+export async function openGame(run, address, { reload = false } = {}) {
+  run.trace.length = 0;
+  await (reload ? run.page.reload() : run.page.goto(address));
+  await openBoard(run);
+}
+
+// From the start screen, once it is there, to the board once its tiles have landed.
+export async function openBoard(run) {
+  await waitFor(() => events(run, 'message', { name: 'TransitionDone', target: 'ScreenStart' }).length > 0,
+    'the start screen', 60000);
+  await clickObject(run, 'btnStart', () => events(run, 'spawn', { object: 'ScreenCategory' }).length > 0, 'the board');
+  await waitFor(() => events(run, 'message', { name: 'TransitionOnDone', target: 'ScreenCategory' }).length > 0,
+    'the board\'s tiles landed');
+}
+
+// The cards of a deck file: its scr_level component's entries (null without one).
+export function cardsOf(deck) {
+  let entries = null;
+  (function walk(o) {
+    if (entries || !o || typeof o !== 'object') return;
+    if (o.type === 'scr_level') entries = o.entries || [];
+    Object.values(o).forEach(walk);
+  })(deck);
+  return entries;
+}
+
+// An own deck's deck.json as the game's file system holds it, or null.
+export const deckFile = (run, deck) => run.page.evaluate((p) => {
+  try { return JSON.parse(FS.readFile(p, { encoding: 'utf8' })); } catch { return null; }
+}, `/data/decks/${deck}/deck.json`);
 
 // Decodes an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium writes).
 export function decodePng(buffer) {

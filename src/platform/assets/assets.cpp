@@ -71,6 +71,7 @@ std::string Assets::FullPath(const std::string& relative) const {
   std::string deck, inDeck;
   if (SplitOwnDeckPath(relative, deck, inDeck))
     return ownDecksFolder_.empty() ? "" : ownDecksFolder_ + "/" + deck + "/" + inDeck;
+  if (auto known = fullPaths_.find(relative); known != fullPaths_.end()) return known->second;
   auto safe = SafeRelativePath(relative);
   if (!safe) return "";
   const std::string full = root_ + "/" + *safe;
@@ -83,7 +84,10 @@ std::string Assets::FullPath(const std::string& relative) const {
   const fs::path target = fs::weakly_canonical(full, targetError);
   if (rootError || targetError) return "";
   const bool inside = std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
-  return inside ? full : "";
+  // Every load of a file asks again, and following the links costs a system call
+  // a path part (in the browser a walk of its file system): the game's own folder
+  // is installed once and its links do not move while it runs.
+  return fullPaths_[relative] = inside ? full : "";
 }
 
 std::string Assets::ReadablePath(const std::string& path, std::string& error) const {

@@ -116,6 +116,7 @@ class Assets {
   void NoteLeftOut(const std::string& line) const;
   mutable std::set<std::string> leftOutNoted_;
   std::map<std::string, std::filesystem::file_time_type> ownDeckStamps_;  // when each own deck was read
+  mutable std::map<std::string, std::string> fullPaths_;  // FullPath of the asset folder's files
   std::map<std::string, Ref<SceneObject>> templates_;  // a failed file maps to an unset ref
   std::unique_ptr<AssetArrivals> arrivals_;
   // Templates read while files they name were on their way, with those files.

@@ -11,6 +11,9 @@
 // Ogg Vorbis: mono or stereo, decoded whole with stb_vorbis (or streamed, below). Damaged headers
 // and streams that stop before their last page are errors. Damage inside an
 // audio packet is not always detectable and may decode as noise.
+//
+// Each format has a file of its own (wav_decoder, ogg_vorbis_decoder), with the
+// checks they share in clip_checks.h; this file chooses between them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

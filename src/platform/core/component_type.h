@@ -182,6 +182,12 @@ class ComponentRegistry {
     Add(T::StaticType());
   }
   void Add(const ComponentType& type) { types_[type.Name()] = &type; }
+  // `T` under a name it had before as well, so that files which still name it so
+  // (a user's own deck, a scene from before the rename) load as they did.
+  template <class T>
+  void RegisterFormerName(const std::string& former) {
+    types_[former] = &T::StaticType();
+  }
   const ComponentType* Find(const std::string& name) const;
   std::vector<std::string> Names() const;
 

@@ -61,14 +61,16 @@ void Engine::Step(float realStep) {
   focus_->PlaceRing();
   if (renderer_) renderer_->Render(*this);
   audio_->SyncOutput();
-  PrepareFiles();
+  // At least one file a frame, and more while they take little of it.
+  if (preparingInSteps_) PrepareFilesFor(std::chrono::milliseconds(4));
   // Whatever the frame changed is on disk before the next one: a kill, a crash or a
   // closed tab loses nothing, and the frame's changes together make one write.
   store_->SaveChanges();
 }
 
 void Engine::PrepareScene(const std::string& name) {
-  if (!assets_->SceneExists(name)) return;  // the switch itself reports it
+  // A missing scene is the switch's to report; one on its way is listed once it is there.
+  if (!assets_->SceneExists(name) && !assets_->Coming("scenes/" + name + ".json")) return;
   toPrepare_.clear();
   // Listed at the end of the frame, as that frame's share of the work: the splash
   // asks in its first frame, which has the window's start-up to carry as well.
@@ -89,13 +91,15 @@ void Engine::PreparePictures(const std::vector<std::string>& pictures) {
   for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) toPrepare_.push_front({*it, true});
 }
 
-void Engine::PrepareFiles() {
-  // At least one file a frame, and more while they take little of it.
-  constexpr auto kBudget = std::chrono::milliseconds(4);
+bool Engine::PrepareFilesFor(std::chrono::microseconds budget) {
   if (sceneToPrepare_) {
+    // A scene whose file is on its way is listed once it is there: the web build's
+    // splash asks while the menus are still being fetched, and without this their
+    // whole load would fall on the frame of the switch.
+    if (assets_->Coming("scenes/" + *sceneToPrepare_ + ".json")) return true;
     ListFilesToPrepare(*sceneToPrepare_);
     sceneToPrepare_.reset();
-    return;
+    return !toPrepare_.empty();
   }
   const auto start = std::chrono::steady_clock::now();
   while (!toPrepare_.empty()) {
@@ -108,8 +112,9 @@ void Engine::PrepareFiles() {
       std::string ignored;
       assets_->LoadClip(file.path, ignored);
     }
-    if (std::chrono::steady_clock::now() - start >= kBudget) break;
+    if (std::chrono::steady_clock::now() - start >= budget) break;
   }
+  return !toPrepare_.empty();
 }
 
 Camera* Engine::MainCamera() const {

@@ -13,6 +13,7 @@
 //   9. files prepared ahead of their use (PrepareScene, PreparePictures)
 // Step() runs one frame, so a browser can drive the loop one animation frame at a
 // time as well as a native while loop.
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -165,6 +166,13 @@ class Engine {
   // to do, in the order given. A picture the renderer has already is not decoded
   // again; one that cannot be had is left for its first draw to report.
   void PreparePictures(const std::vector<std::string>& pictures);
+  // The files are prepared at the end of each Step unless a host with idle time
+  // of its own (the browser, whose frame and idle tasks are apart) turns that off
+  // and calls PrepareFilesFor in its idle time instead.
+  void SetPreparingInSteps(bool inSteps) { preparingInSteps_ = inSteps; }
+  // One share of that work: the list, or files while they take under `budget`
+  // (at least one). Whether any is left.
+  bool PrepareFilesFor(std::chrono::microseconds budget);
 
  private:
   void ApplyPendingSceneLoad();
@@ -201,7 +209,7 @@ class Engine {
   std::unique_ptr<PackExchange> packExchange_;
   Scene scene_;  // declared last: its components may reach the subsystems while it is torn down
   FrameRenderer* renderer_ = nullptr;
-  void PrepareFiles();
+  bool preparingInSteps_ = true;
   void ListFilesToPrepare(const std::string& sceneName);
   std::optional<std::string> sceneToPrepare_;  // whose files are still to be listed
   struct FileToPrepare {

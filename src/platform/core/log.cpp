@@ -22,4 +22,8 @@ void Log::Write(LogLevel level, std::string text) {
   for (auto& sink : sinks_) sink(line);
 }
 
+void Log::ErrorOnce(std::string text) {
+  if (written_.insert(text).second) Error(std::move(text));
+}
+
 }  // namespace kc

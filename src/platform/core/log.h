@@ -4,6 +4,7 @@
 // ever write errors and warnings; info is for the engine's own start-up notes.
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kc {
@@ -28,6 +29,9 @@ class Log {
   void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
   void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
   void Write(LogLevel level, std::string text);
+  // Written the first time only: for a fault met again every frame or every time
+  // a screen opens, one line says it.
+  void ErrorOnce(std::string text);
 
   void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
   // Tests keep stderr quiet; the game echoes so a person running it sees problems.
@@ -37,6 +41,7 @@ class Log {
   Trace* trace_;
   bool echo_ = true;
   std::vector<Sink> sinks_;
+  std::unordered_set<std::string> written_;
 };
 
 }  // namespace kc

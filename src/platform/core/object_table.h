@@ -129,7 +129,10 @@ class ObjectTable {
   // The kept world values of the object and its descendants no longer hold.
   void WorldChanged(std::uint32_t place) {
     ObjectTransform& t = transforms_[place];
-    t.worldStale = true;
+    // Written only when it changes (a root's flag never clears): a byte stored
+    // into the word that holds the generation would hold up the next read of
+    // that word, the Live check of the object's next tween, until it is written.
+    if (!t.worldStale) t.worldStale = true;
     if (t.hasChildren) ChildrenWorldChanged(place);
   }
 

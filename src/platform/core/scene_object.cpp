@@ -1,5 +1,9 @@
 #include "platform/core/scene_object.h"
 
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
 namespace kc {
 
 SceneObject::SceneObject(Scene& scene, std::string name, bool isTemplate)
@@ -29,6 +33,23 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
   for (auto* child : children_)
     if (child->name_ == name) return child;
   return nullptr;
+}
+
+SceneObject* SceneObject::Child(const std::string& path) const {
+  const SceneObject* at = this;
+  for (std::size_t begin = 0; at && begin < path.size();) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    at = at->FindChild(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  if (!at) ReportMissing(path, nullptr);
+  return const_cast<SceneObject*>(at);
+}
+
+void SceneObject::ReportMissing(const std::string& path, const std::string* component) const {
+  const std::string part = path.empty() ? "itself" : "\"" + path + "\"";
+  GetEngine().GetLog().ErrorOnce("\"" + name_ + "\" has " +
+                                 (component ? "no " + *component + " on " + part : "no part " + part));
 }
 
 SceneObject* SceneObject::Root() {

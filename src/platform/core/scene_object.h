@@ -53,6 +53,19 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void SetParent(SceneObject* parent, bool keepWorld = true);
   const std::vector<SceneObject*>& Children() const { return children_; }
   SceneObject* FindChild(const std::string& name) const;  // direct children only
+  // A part a screen needs, by a path of child names from this object
+  // ("NameEntry/Field"; empty for this object itself). A part that is missing is
+  // logged once, naming this object, the path and the component wanted, and null
+  // comes back so the caller goes on without it.
+  SceneObject* Child(const std::string& path) const;
+  template <class T>
+  T* ChildComponent(const std::string& path) const {
+    const SceneObject* child = Child(path);
+    if (!child) return nullptr;
+    if (T* found = child->GetComponent<T>()) return found;
+    ReportMissing(path, &T::StaticType().Name());
+    return nullptr;
+  }
   SceneObject* Root();
   bool IsDescendantOf(const SceneObject& ancestor) const;
 
@@ -101,6 +114,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   }
 
   void WorldChanged() { table_->WorldChanged(handle_.place); }
+  // `component` null: the part itself is missing.
+  void ReportMissing(const std::string& path, const std::string* component) const;
 
   ObjectTable* table_;
   ObjectHandle handle_;

@@ -10,10 +10,15 @@ namespace kc {
 
 bool Tweens::SameSettings(std::size_t a, std::size_t b) const {
   const Tween &x = tweens_[a], &y = tweens_[b];
-  const Settings &p = settings_[identities_[a].settings], &q = settings_[identities_[b].settings];
-  return x.kind == y.kind && x.object == y.object && p.options == q.options && p.to == q.to &&
-         p.fromGiven == q.fromGiven && (!p.fromGiven || p.from == q.from) && x.axes == y.axes && p.path == q.path &&
-         p.valueFrom == q.valueFrom && p.valueTo == q.valueTo;
+  const Identity &p = identities_[a], &q = identities_[b];
+  if (!(x.kind == y.kind && x.object == y.object && x.time == y.time && x.ease == y.ease &&
+        x.ignoreTimeScale == y.ignoreTimeScale && x.axes == y.axes && p.to == q.to && p.delay == q.delay &&
+        p.fromGiven == q.fromGiven && p.onStart == q.onStart && p.onUpdate == q.onUpdate &&
+        p.onComplete == q.onComplete))
+    return false;
+  const Extra &e = ExtraOf(p), &f = ExtraOf(q);
+  return e.startTarget == f.startTarget && e.updateTarget == f.updateTarget && e.completeTarget == f.completeTarget &&
+         e.path == f.path;
 }
 
 double Tweens::Clock(const Tween& tween) const {
@@ -21,9 +26,23 @@ double Tweens::Clock(const Tween& tween) const {
   return tween.ignoreTimeScale ? t.realtimeSinceStartup : t.time;
 }
 
-Tweens::Settings& Tweens::Add(Kind kind, SceneObject& object, TweenOptions&& options) {
+const Tweens::Extra& Tweens::NoExtra() {
+  static const Extra none;
+  return none;
+}
+
+std::uint32_t Tweens::Intern(const std::string& name) {
+  if (name.empty()) return 0;
+  // Tweens made together mostly name the same message.
+  if (name == names_[lastName_]) return lastName_;
+  const auto [it, added] = nameNumbers_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
+  if (added) names_.push_back(name);
+  lastName_ = it->second;
+  return lastName_;
+}
+
+Tweens::Identity& Tweens::Add(Kind kind, SceneObject& object, TweenOptions&& options, std::vector<Vec3>&& path) {
   Tween t;
-  Identity identity{nextId_++, 0};
   t.object = object.Handle();
   t.kind = kind;
   t.time = options.time;
@@ -31,24 +50,33 @@ Tweens::Settings& Tweens::Add(Kind kind, SceneObject& object, TweenOptions&& opt
   t.ignoreTimeScale = options.ignoreTimeScale;
   t.sendsUpdates = !options.onUpdate.empty();
   t.beginAt = Clock(t) + options.delay;
-  if (freeSettings_.empty()) {
-    identity.settings = static_cast<std::uint32_t>(settings_.size());
-    settings_.emplace_back();
-  } else {
-    identity.settings = freeSettings_.back();
-    freeSettings_.pop_back();
+  Identity identity;
+  identity.id = nextId_++;
+  identity.delay = options.delay;
+  identity.onStart = Intern(options.onStart);
+  identity.onUpdate = Intern(options.onUpdate);
+  identity.onComplete = Intern(options.onComplete);
+  Extra given{std::move(options.startTarget), std::move(options.updateTarget), std::move(options.completeTarget),
+              std::move(path), {}};
+  if (!given.Unused()) {
+    if (freeExtras_.empty()) {
+      identity.extra = static_cast<std::uint32_t>(extras_.size());
+      extras_.emplace_back();
+    } else {
+      identity.extra = freeExtras_.back();
+      freeExtras_.pop_back();
+    }
+    // A place used before keeps its lists' room, which the next path may use.
+    Extra& e = extras_[identity.extra];
+    e.startTarget = std::move(given.startTarget);
+    e.updateTarget = std::move(given.updateTarget);
+    e.completeTarget = std::move(given.completeTarget);
+    e.path.assign(given.path.begin(), given.path.end());
+    e.route.clear();
   }
   tweens_.push_back(t);
   identities_.push_back(identity);
-  // A place used before keeps its lists' room, which the next path may use.
-  Settings& s = settings_[identity.settings];
-  s.options = std::move(options);
-  s.to = s.from = {};
-  s.fromGiven = false;
-  s.path.clear();
-  s.route.clear();
-  s.valueFrom = s.valueTo = 0;
-  return s;
+  return identities_.back();
 }
 
 void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) {
@@ -56,8 +84,8 @@ void Tweens::ScaleTo(SceneObject& object, const Vec3& to, TweenOptions options) 
 }
 
 void Tweens::ScaleFrom(SceneObject& object, const Vec3& from, TweenOptions options) {
-  Settings& s = Add(Kind::Scale, object, std::move(options));
-  s.from = from;
+  Identity& s = Add(Kind::Scale, object, std::move(options));
+  s.to = from;
   s.fromGiven = true;
 }
 
@@ -66,20 +94,18 @@ void Tweens::MoveTo(SceneObject& object, const Vec3& to, TweenOptions options) {
 }
 
 void Tweens::MoveTo(SceneObject& object, Axis axis, float to, TweenOptions options) {
-  Settings& s = Add(Kind::Position, object, std::move(options));
+  Identity& s = Add(Kind::Position, object, std::move(options));
   const int i = static_cast<int>(axis);
   (i == 0 ? s.to.x : i == 1 ? s.to.y : s.to.z) = to;
   tweens_.back().axes = static_cast<std::uint8_t>(1u << i);
 }
 
 void Tweens::MoveAlongPath(SceneObject& object, std::vector<Vec3> points, TweenOptions options) {
-  Add(Kind::Position, object, std::move(options)).path = std::move(points);
+  Add(Kind::Position, object, std::move(options), std::move(points));
 }
 
 void Tweens::ValueTo(SceneObject& object, float from, float to, TweenOptions options) {
-  Settings& s = Add(Kind::Value, object, std::move(options));
-  s.valueFrom = from;
-  s.valueTo = to;
+  Add(Kind::Value, object, std::move(options)).to = {from, to, 0};
 }
 
 void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
@@ -87,12 +113,14 @@ void Tweens::ShiftPositions(const SceneObject& object, const Vec3& delta) {
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = tweens_[i];
     if (t.finished || t.kind != Kind::Position || t.object != handle) continue;
-    Settings& s = settings_[identities_[i].settings];
+    Identity& s = identities_[i];
     s.to = s.to + delta;
-    for (Vec3& point : s.path) point = point + delta;
     t.start = t.start + delta;
     t.end = t.end + delta;
-    for (Vec3& point : s.route) point = point + delta;
+    if (s.extra == kNoExtra) continue;
+    Extra& e = extras_[s.extra];
+    for (Vec3& point : e.path) point = point + delta;
+    for (Vec3& point : e.route) point = point + delta;
   }
 }
 
@@ -134,7 +162,7 @@ Tweens::Running& Tweens::RunningOf(const ObjectHandle& object) {
 
 bool Tweens::Begin(std::size_t index, SceneObject& object) {
   Tween& tween = tweens_[index];
-  Settings& settings = settings_[identities_[index].settings];
+  const Identity& settings = identities_[index];
   if (tween.kind != Kind::Value) {
     Slot& running = RunningOf(tween.object).Of(tween.kind);
     // A slot stays behind when its tween ends: only a stored, unfinished tween counts.
@@ -148,9 +176,9 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
   switch (tween.kind) {
     case Kind::Scale:
       if (settings.fromGiven) {
-        tween.start = settings.from;
+        tween.start = settings.to;
         tween.end = object.LocalScale();
-        object.SetLocalScale(settings.from);
+        object.SetLocalScale(settings.to);
       } else {
         tween.start = object.LocalScale();
         tween.end = settings.to;
@@ -159,9 +187,10 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
     case Kind::Position:
       tween.start = object.Position();
       tween.end = settings.to;
-      if (!settings.path.empty()) {
-        settings.route = settings.path;
-        settings.route.insert(settings.route.begin(), tween.start);
+      if (settings.extra != kNoExtra && !extras_[settings.extra].path.empty()) {
+        Extra& e = extras_[settings.extra];
+        e.route.assign(1, tween.start);
+        e.route.insert(e.route.end(), e.path.begin(), e.path.end());
         tween.followsRoute = true;
       }
       break;
@@ -170,7 +199,7 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
   }
   if (tween.kind != Kind::Value) {
     if (calm_) {
-      if (tween.followsRoute) tween.end = settings.path.back();
+      if (tween.followsRoute) tween.end = extras_[settings.extra].path.back();
       tween.start = tween.end;
       tween.followsRoute = false;
       if (tween.kind == Kind::Scale) object.SetLocalScale(tween.end);
@@ -179,7 +208,7 @@ bool Tweens::Begin(std::size_t index, SceneObject& object) {
     }
   }
   tween.plain = tween.kind != Kind::Value && !tween.sendsUpdates && !tween.followsRoute && tween.axes == kAllAxes;
-  Send(object, settings.options.startTarget, settings.options.onStart, 0, false, true);
+  Send(object, ExtraOf(settings).startTarget, settings.onStart, 0, false, true);
   return true;
 }
 
@@ -220,7 +249,12 @@ inline std::size_t Tweens::RunPlain(const Tween* records, std::size_t count, std
                                     double gameNow, double realNow) {
   for (; i < count; ++i) {
     const Tween& tween = records[i];
-    if (!tween.plain || !table.Live(tween.object)) return i;
+    if (!tween.plain) {
+      // Finished ones wait in the array for the next closing up.
+      if (tween.finished) continue;
+      return i;
+    }
+    if (!table.Live(tween.object)) return i;
     const double now = tween.ignoreTimeScale ? realNow : gameNow;
     const double beginAt = tween.beginAt;
     const float time = tween.time;
@@ -239,7 +273,7 @@ inline std::size_t Tweens::RunPlain(const Tween* records, std::size_t count, std
 void Tweens::SetPartOfPosition(std::size_t index, ObjectTable& table, std::uint32_t place, float eased) {
   const Tween& tween = tweens_[index];
   if (tween.followsRoute) {
-    table.SetPosition(place, PointOnPath(settings_[identities_[index].settings].route, eased));
+    table.SetPosition(place, PointOnPath(extras_[identities_[index].extra].route, eased));
     return;
   }
   // Only the tweened axes change: taking the others through the parent's
@@ -260,20 +294,22 @@ void Tweens::SetPartOfPosition(std::size_t index, ObjectTable& table, std::uint3
 
 void Tweens::SendUpdate(std::size_t index, SceneObject& object, float eased) {
   const Tween& tween = tweens_[index];
-  const Settings& settings = settings_[identities_[index].settings];
-  const float from = settings.valueFrom, to = settings.valueTo;
+  const Identity& settings = identities_[index];
+  const float from = settings.to.x, to = settings.to.y;
   const float value = tween.kind != Kind::Value ? eased : from == to ? from : (1 - eased) * from + eased * to;
-  Send(object, settings.options.updateTarget, settings.options.onUpdate, value, true, false);
+  Send(object, ExtraOf(settings).updateTarget, settings.onUpdate, value, true, false);
 }
 
-void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, std::string message, float value,
+void Tweens::Send(SceneObject& object, const Ref<SceneObject>& target, std::uint32_t message, float value,
                   bool withValue, bool traced) {
-  if (message.empty()) return;
+  if (message == 0) return;
   // Unset means the tweened object; a named target that has gone gets nothing.
   const bool named = !(target == Ref<SceneObject>());
   SceneObject* receiver = named ? target.Get() : &object;
   if (!receiver) return;
-  engine_.GetScene().SendMessage(*receiver, message, withValue ? MessageArg(value) : MessageArg(),
+  // A copy: a handler may add tweens, and with them names.
+  const std::string name = names_[message];
+  engine_.GetScene().SendMessage(*receiver, name, withValue ? MessageArg(value) : MessageArg(),
                                  Delivery::ReceiverOptional, traced);
 }
 
@@ -332,8 +368,8 @@ void Tweens::Update() {
     }
     if (done && !records[i].finished) {
       Finish(records[i]);
-      const TweenOptions& options = settings_[identities_[i].settings].options;
-      Send(*table.ObjectAt(place), options.completeTarget, options.onComplete, 0, false, true);
+      const Identity& settings = identities_[i];
+      Send(*table.ObjectAt(place), ExtraOf(settings).completeTarget, settings.onComplete, 0, false, true);
       messageSent();
     }
   }
@@ -354,14 +390,21 @@ void Tweens::RemoveFinished() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     const Tween& tween = tweens_[i];
-    const Identity identity = identities_[i];
+    const Identity& identity = identities_[i];
     if (tween.finished) {
-      freeSettings_.push_back(identity.settings);
+      if (identity.extra != kNoExtra) {
+        // Its lists keep their room; its targets are let go.
+        Extra& e = extras_[identity.extra];
+        e.startTarget.Reset();
+        e.updateTarget.Reset();
+        e.completeTarget.Reset();
+        freeExtras_.push_back(identity.extra);
+      }
       continue;
     }
     if (kept != i) {
       tweens_[kept] = tween;
-      identities_[kept] = identity;
+      identities_[kept] = identities_[i];
       // The object's running slot names the tween where it now lies, so beginning
       // the next one finds it without a search.
       if (tween.begun && tween.kind != Kind::Value) {

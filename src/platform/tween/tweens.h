@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/huge_pages.h"
@@ -92,9 +93,8 @@ class Tweens {
   // over the tweens reads little memory (in a window, where each present pushes
   // the pass's data out of the caches, the step's time follows the lines it
   // reads). The object is named by its handle, which tells whether it lives from
-  // the scene's compact table, not from the object. The tween's identity lies in
-  // a parallel array (Identity) and its settings apart (Settings), read only when
-  // a tween begins, ends, follows a path or sends updates.
+  // the scene's compact table, not from the object. The tween's identity and
+  // settings lie in a parallel array (Identity).
   struct Tween {
     ObjectHandle object;
     double beginAt = 0;  // when it was made plus its delay, on its clock
@@ -111,26 +111,34 @@ class Tweens {
     bool finished : 1 = false;
     bool ignoreTimeScale : 1 = false;
     bool sendsUpdates : 1 = false;  // options.onUpdate is set
-    bool followsRoute : 1 = false;  // a path tween, which moves along Settings::route
+    bool followsRoute : 1 = false;  // a path tween, which moves along Extra::route
   };
   static_assert(sizeof(Tween) == 48, "a tween's frame record is three quarters of a cache line");
-  // Which tween a record is, at the same index as its record.
+  // Which tween a record is and what it was asked for, at the same index as its
+  // record: 48 bytes, moved with it. The settings are kept as they were asked for
+  // (a new tween is compared with them) and read only when a tween begins, ends,
+  // follows a path or sends updates. Message names are kept as numbers (Intern);
+  // what few tweens have (a message target, a path) lies apart, in extras_.
   struct Identity {
-    std::uint64_t id = 0;        // rises in creation order, so the array is sorted by it
-    std::uint32_t settings = 0;  // its place in settings_
+    std::uint64_t id = 0;  // rises in creation order, so the array is sorted by it
+    Vec3 to;               // a scale-from's `from`; a value tween's from and to, in x and y
+    float delay = 0;
+    std::uint32_t onStart = 0, onUpdate = 0, onComplete = 0;  // names_[n]; 0 for none
+    std::uint32_t extra = kNoExtra;  // its place in extras_
+    bool fromGiven = false;          // ScaleFrom
   };
-  // The settings as asked for, kept as they are (a new tween is compared with
-  // them), and what only beginning, path tweens and messages need. They stay in
-  // their place while the tween is stored; a removed tween's place is used again
-  // (and holds its old values until then).
-  struct Settings {
-    TweenOptions options;
-    Vec3 to;
-    Vec3 from;
-    bool fromGiven = false;  // ScaleFrom
+  static_assert(sizeof(Identity) == 48, "a tween's identity and settings are three quarters of a cache line");
+  static constexpr std::uint32_t kNoExtra = UINT32_MAX;
+  // The settings few tweens have. A place stays while its tween is stored; a
+  // removed tween's is used again, keeping its lists' room.
+  struct Extra {
+    Ref<SceneObject> startTarget, updateTarget, completeTarget;  // unset means the tweened object
     std::vector<Vec3> path;
     std::vector<Vec3> route;  // the path with the starting point in front, once begun
-    float valueFrom = 0, valueTo = 0;
+    bool Unused() const {
+      return startTarget == Ref<SceneObject>() && updateTarget == Ref<SceneObject>() &&
+             completeTarget == Ref<SceneObject>() && path.empty();
+    }
   };
   // Names a stored tween: its id, and its index when the slot was filled (the
   // index moves when finished tweens are removed; the id never does).
@@ -148,9 +156,15 @@ class Tweens {
     Slot& Of(Kind kind) { return kind == Kind::Scale ? scale : position; }
   };
 
-  // Stores a new tween and returns its settings, holding `options` and otherwise
-  // as a new Settings, for the caller to fill in.
-  Settings& Add(Kind kind, SceneObject& object, TweenOptions&& options);
+  // Stores a new tween, with `options` as its settings and `path` (for a path
+  // tween), and returns its settings for the caller to fill in the rest.
+  Identity& Add(Kind kind, SceneObject& object, TweenOptions&& options, std::vector<Vec3>&& path = {});
+  // The number a message name is kept as (0 for none), and back.
+  std::uint32_t Intern(const std::string& name);
+  static const Extra& NoExtra();
+  const Extra& ExtraOf(const Identity& identity) const {
+    return identity.extra == kNoExtra ? NoExtra() : extras_[identity.extra];
+  }
   bool SameSettings(std::size_t a, std::size_t b) const;
   // The index of the slot's tween while it is stored and unfinished.
   std::optional<std::size_t> IndexOf(const Slot& slot) const;
@@ -168,7 +182,7 @@ class Tweens {
   // The update message with the value of the tween at `index`.
   void SendUpdate(std::size_t index, SceneObject& object, float eased);
   // Messages are copied first: a handler may add tweens, which moves the records.
-  void Send(SceneObject& object, const Ref<SceneObject>& target, std::string message, float value,
+  void Send(SceneObject& object, const Ref<SceneObject>& target, std::uint32_t message, float value,
             bool withValue, bool traced);
   double Clock(const Tween& tween) const;
   void Finish(Tween& tween);
@@ -183,8 +197,11 @@ class Tweens {
   // records, so a pass holds indices, not references.
   std::vector<Tween, HugePageAllocator<Tween>> tweens_;
   std::vector<Identity, HugePageAllocator<Identity>> identities_;  // tweens_[i]'s is identities_[i]
-  std::vector<Settings> settings_;
-  std::vector<std::uint32_t> freeSettings_;
+  std::vector<Extra> extras_;
+  std::vector<std::uint32_t> freeExtras_;
+  std::vector<std::string> names_{std::string()};  // message names by number; 0 is none
+  std::unordered_map<std::string, std::uint32_t> nameNumbers_;
+  std::uint32_t lastName_ = 0;  // the last name interned
   std::uint64_t nextId_ = 1;
   // By object place, kept up to date as tweens begin, so a tween that begins
   // finds the one it takes over from without a scan, and no frame rebuilds it.

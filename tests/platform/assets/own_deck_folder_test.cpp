@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "cards/DeckCover.h"
+#include "cards/scr_DeckCover.h"
 #include "cards/deck_catalog.h"
 #include "cards/scr_level.h"
 #include "own_decks/deck_lock.h"
@@ -133,7 +133,7 @@ TEST_F(OwnDeckFolderTest, OwnDecksFollowTheBuiltInOnesInTheirCoversOrder) {
     test::WriteBytes(data.Path() / "decks" / name / "deck.json",
                      R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level", "entries": [
                           { "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] } ] },
-                        { "type": "DeckCover", "title": "T", "order": )" + std::to_string(order) + "} ] }");
+                        { "type": "scr_DeckCover", "title": "T", "order": )" + std::to_string(order) + "} ] }");
   };
   covered("zebra", -5);
   covered("apple", 3);
@@ -203,7 +203,7 @@ TEST_F(OwnDeckFolderTest, ADeckThatCannotBePlayedGetsNoTileAndALine) {
     fs::create_directories(data.Path() / "decks" / name);
     test::WriteBytes(data.Path() / "decks" / name / "deck.json",
                      R"({ "name": ")" + name + R"(", "components": [ { "type": "scr_level", "entries": [)" + entries +
-                         R"(] }, { "type": "DeckCover", "title": ")" + title + R"(" } ] })");
+                         R"(] }, { "type": "scr_DeckCover", "title": ")" + title + R"(" } ] })");
   };
   const std::string card = R"({ "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] })";
   deckOf("empty", "");
@@ -223,7 +223,7 @@ TEST_F(OwnDeckFolderTest, ADeckThatCannotBePlayedGetsNoTileAndALine) {
     EXPECT_TRUE(d.name != "empty" && d.name != "nopictures" && d.name != "longtitle") << d.name;
   EXPECT_TRUE(logged("own:empty/deck.json: the deck has no cards; the deck gets no tile"));
   EXPECT_TRUE(logged("own:nopictures/deck.json: no card of the deck can be played"));
-  EXPECT_TRUE(logged("own:longtitle/deck.json: the DeckCover's field \"title\" is 41 characters long; at most 40 fit"));
+  EXPECT_TRUE(logged("own:longtitle/deck.json: the scr_DeckCover's field \"title\" is 41 characters long; at most 40 fit"));
 }
 
 // Deck files the lists leave out are each named once in the log, however often
@@ -268,7 +268,7 @@ TEST(DeckListsTest, EveryDeckFileLeftOutIsNamedOnce) {
 TEST_F(OwnDeckFolderTest, ACoverWithoutAClipHasItsTitleSpoken) {
   test::WriteBytes(folder / "deck.json", R"({ "name": "ours", "components": [ { "type": "scr_level", "entries": [
       { "cardName": "Rex", "sprite": "pictures/rex.png", "questions": [ { "question": "Who?" } ] } ] },
-      { "type": "DeckCover", "title": "Our dog" } ] })");
+      { "type": "scr_DeckCover", "title": "Our dog" } ] })");
   const std::vector<DeckListing> listed = ListDecks(engine());
   ASSERT_EQ(listed.back().name, "ours");
   ASSERT_NE(listed.back().cover, nullptr);

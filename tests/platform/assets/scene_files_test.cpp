@@ -38,7 +38,7 @@ class SceneFilesTest : public ::testing::Test {
     // A resource (a deck): its sounds load with the scene, its pictures and its
     // cards' show only once it is opened.
     Write(folder.Path() / "decks/d.json", R"({"name": "D", "components": [
-        {"type": "DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
+        {"type": "scr_DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
         {"type": "Deck", "cards": ["cards/one.json"]}]})");
     Write(folder.Path() / "cards/one.json", R"({"name": "One", "components": [
         {"type": "Card", "picture": "pictures/one.png", "voice": "sounds/one.wav"}]})");
@@ -75,7 +75,7 @@ TEST_F(SceneFilesTest, TheResourceFolderTemplatesNoSceneNamesGiveTheirSoundsApar
   // Found by plain name only (as the category board finds every deck); one sound
   // it shares with the scene's deck, one damaged deck file that is skipped.
   Write(folder.Path() / "decks/e.json", R"({"name": "E", "components": [
-      {"type": "DeckCover", "picture": "pictures/e.png", "clip": "sounds/title.ogg"},
+      {"type": "scr_DeckCover", "picture": "pictures/e.png", "clip": "sounds/title.ogg"},
       {"type": "Deck", "cards": [{"picture": "pictures/e1.png", "voice": "sounds/e1.ogg"}]}]})");
   Write(folder.Path() / "decks/broken.json", R"({"name": )");
   Engine engine(Config());
@@ -95,7 +95,7 @@ TEST_F(SceneFilesTest, TheOwnDecksGiveTheirSoundsApartInsideTheirFoldersAndNoPic
   // A parent's deck in the data folder: its paths lie inside its own folder; one
   // that would leave it is left for the deck's load to report.
   Write(data.Path() / "decks/grandma/deck.json", R"({"name": "Grandma", "components": [
-      {"type": "DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
+      {"type": "scr_DeckCover", "picture": "pictures/cover.png", "clip": "sounds/title.ogg"},
       {"type": "Deck", "cards": [{"picture": "pictures/nan.png", "voice": "sounds/nan.ogg"},
                                  {"voice": "../../escape.ogg"}]}]})");
   Engine engine(Config());
@@ -118,9 +118,9 @@ TEST_F(SceneFilesTest, ValuesNestedThousandsDeepAreWalkedOnlySoDeep) {
     return std::string(static_cast<std::size_t>(levels), '[') + inside + std::string(static_cast<std::size_t>(levels), ']');
   };
   Write(folder.Path() / "decks/deep.json", R"({"name": "Deep", "components": [
-      {"type": "DeckCover", "clip": "sounds/deep.ogg", "list": )" + nested(200000, R"("sounds/bottom.ogg")") + "}]}");
+      {"type": "scr_DeckCover", "clip": "sounds/deep.ogg", "list": )" + nested(200000, R"("sounds/bottom.ogg")") + "}]}");
   Write(data.Path() / "decks/mine/deck.json", R"({"name": "mine", "components": [
-      {"type": "DeckCover", "clip": "sounds/mine.ogg", "list": )" + nested(200000, R"("sounds/bottom.ogg")") + "}]}");
+      {"type": "scr_DeckCover", "clip": "sounds/mine.ogg", "list": )" + nested(200000, R"("sounds/bottom.ogg")") + "}]}");
   Engine engine(Config());
 
   const SceneFiles files = FilesOfScene(engine.GetAssets(), "next");

@@ -3,10 +3,13 @@
 // own load to report as before.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <utility>
 
+#include "platform/assets/asset_arrivals.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio_player.h"
 #include "support/engine_fixture.h"
@@ -133,6 +136,51 @@ TEST_F(PrepareSceneTest, ANewSceneToPrepareReplacesWhatWasLeft) {
   std::multiset<std::string> prepared;
   for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
   EXPECT_EQ(prepared, (std::multiset<std::string>{"pictures/a.png", "pictures/b.png"}));
+}
+
+// Whether the scene's file is "coming" is the test's say; it is put in place when
+// it "arrives".
+struct SceneFileArrivals : AssetArrivals {
+  explicit SceneFileArrivals(const bool& c) : coming(c) {}
+  bool Coming(const std::string& path) const override { return coming && path == "scenes/next.json"; }
+  void Hurry(const std::string&) override {}
+  const bool& coming;
+};
+
+TEST_F(PrepareSceneTest, ASceneWhoseFileIsOnItsWayIsPreparedOnceItHasCome) {
+  const fs::path file = folder.Path() / "scenes/next.json";
+  fs::rename(file, folder.Path() / "next.json");
+  bool coming = true;
+  engine().GetAssets().SetArrivals(std::make_unique<SceneFileArrivals>(coming));
+  engine().PrepareScene("next");
+  Step(4);
+  EXPECT_TRUE(renderer.prepared.empty()) << "nothing can be listed before the file is there";
+
+  fs::rename(folder.Path() / "next.json", file);
+  coming = false;
+  Step(6);
+  std::set<std::string> prepared;
+  for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
+  EXPECT_EQ(prepared, (std::set<std::string>{"pictures/a.png", "pictures/b.png"}));
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(PrepareSceneTest, WithPreparingOutOfTheStepsTheHostsCallsDoTheWorkAndSayWhenItIsDone) {
+  engine().SetPreparingInSteps(false);
+  engine().PrepareScene("next");
+  Step(6);
+  EXPECT_TRUE(renderer.prepared.empty()) << "no step prepares";
+
+  EXPECT_TRUE(engine().PrepareFilesFor(std::chrono::milliseconds(4))) << "the list is made, its files are left";
+  EXPECT_TRUE(renderer.prepared.empty());
+  int calls = 0;
+  while (engine().PrepareFilesFor(std::chrono::microseconds(0))) ++calls;
+  EXPECT_GE(calls, 2) << "a budget spent at once still prepares one file a call";
+  std::set<std::string> prepared;
+  for (const auto& [frame, picture] : renderer.prepared) prepared.insert(picture);
+  EXPECT_EQ(prepared, (std::set<std::string>{"pictures/a.png", "pictures/b.png"}));
+  EXPECT_FALSE(engine().PrepareFilesFor(std::chrono::milliseconds(4))) << "nothing is left";
+  EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(PrepareSceneTest, ASceneWithoutAFileIsLeftForTheSwitchToReport) {

@@ -343,6 +343,13 @@ Starter MoveAxisToward(Axis axis, float to) {
 Starter MoveThrough(std::vector<Vec3> points) {
   return [=](Tweens& t, SceneObject& o, TweenOptions options) { t.MoveAlongPath(o, points, options); };
 }
+// The same scale, with one setting the run keeps apart from its record changed.
+Starter ScaleTowardWith(Vec3 to, std::function<void(TweenOptions&, SceneObject&)> change) {
+  return [=](Tweens& t, SceneObject& o, TweenOptions options) {
+    change(options, o);
+    t.ScaleTo(o, to, options);
+  };
+}
 Starter CountFromTo(float from, float to) {
   return [=](Tweens& t, SceneObject& o, TweenOptions options) { t.ValueTo(o, from, to, options); };
 }
@@ -391,6 +398,18 @@ INSTANTIATE_TEST_SUITE_P(
                      kSecondDropped},
         TakeoverCase{"MoveStopsTheRunningPath", MoveThrough(kPath), MoveToward({3, 3, 3}), {1, 9}, kFirstStopped},
         TakeoverCase{"SamePathIsDropped", MoveThrough(kPath), MoveThrough(kPath), {1}, kSecondDropped},
+        TakeoverCase{"AnotherPathStopsTheRunningPath", MoveThrough(kPath), MoveThrough({{1, 0, 0}, {2, 1, 0}}), {1, 9},
+                     kFirstStopped},
+        TakeoverCase{"ScaleWithAnotherUpdateMessageIsNotTheSame", ScaleToward({2, 2, 2}),
+                     ScaleTowardWith({2, 2, 2}, [](TweenOptions& o, SceneObject&) { o.onUpdate = "Unheard"; }), {1, 9},
+                     kFirstStopped},
+        TakeoverCase{"ScaleWithANamedTargetIsNotTheSame", ScaleToward({2, 2, 2}),
+                     ScaleTowardWith({2, 2, 2}, [](TweenOptions& o, SceneObject& self) { o.completeTarget = &self; }),
+                     {1, 9}, kFirstStopped},
+        TakeoverCase{"SameNamedTargetIsDropped",
+                     ScaleTowardWith({2, 2, 2}, [](TweenOptions& o, SceneObject& self) { o.startTarget = &self; }),
+                     ScaleTowardWith({2, 2, 2}, [](TweenOptions& o, SceneObject& self) { o.startTarget = &self; }),
+                     {1}, kSecondDropped},
         TakeoverCase{"ScaleLeavesTheMoveRunning", MoveToward({2, 2, 2}), ScaleToward({2, 2, 2}), {1, 9}, kBothRun},
         TakeoverCase{"MoveLeavesTheScaleRunning", ScaleToward({2, 2, 2}), MoveToward({2, 2, 2}), {1, 9}, kBothRun},
         TakeoverCase{"ValuesBothRun", CountFromTo(0, 1), CountFromTo(5, 6), {1, 9}, kBothRun},
@@ -673,6 +692,21 @@ TEST_F(TweenLifecycleTest, AGoneObjectsTweensLeaveTheObjectInItsPlaceAlone) {
   EXPECT_LT(heir.LocalScale().x, 1.5f);
   Step(64);
   EXPECT_EQ(heir.LocalScale(), (Vec3{3, 3, 3}));
+}
+
+TEST_F(TweenLifecycleTest, ATweenMadeAfterEndedPathTweensWereClearedAwayMovesStraight) {
+  // Path and target settings lie apart, in places used again once their tweens
+  // are cleared away: what a later tween finds there must be its own.
+  for (int i = 0; i < 100; ++i)
+    tweens().MoveAlongPath(scene().CreateObject("Other"), {{0, 5, 0}, {1, 1, 1}}, {.time = 1.0f / 64});
+  Step(2);
+  tweens().MoveTo(object, {2, 0, 0}, {.time = 0.5f, .ease = Ease::Linear, .completeTarget = &object});
+  Step(16);
+  EXPECT_FLOAT_EQ(object.Position().x, 1);
+  EXPECT_EQ(object.Position().y, 0);  // straight, not along a path left behind
+  EXPECT_EQ(object.Position().z, 0);
+  Step(32);
+  EXPECT_EQ(object.Position(), (Vec3{2, 0, 0}));
 }
 
 TEST_F(TweenLifecycleTest, TheRunningTweenIsFoundAfterEndedOnesAreClearedAway) {

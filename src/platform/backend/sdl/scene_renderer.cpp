@@ -6,6 +6,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/assets/assets.h"
 #include "platform/backend/sdl/text_layout.h"
 #include "platform/render/camera.h"
@@ -27,8 +31,23 @@ Uint8 ToByte(float channel) {
 }  // namespace
 
 std::uint32_t SceneRenderer::Pack(const Color& color) {
+#if defined(__SSE2__)
+  // ToByte on all four channels at once (a tint that changes per view is packed
+  // for every view): the same clamp, product and half added in double. The
+  // maximum comes first, as it turns a channel that is not a number into 0.
+  static_assert(sizeof(Color) == 4 * sizeof(float), "a colour is four floats, red first");
+  const __m128 channels = _mm_loadu_ps(&color.r);
+  const __m128 scaled =
+      _mm_mul_ps(_mm_min_ps(_mm_max_ps(channels, _mm_setzero_ps()), _mm_set1_ps(1.0f)), _mm_set1_ps(255.0f));
+  const __m128d half = _mm_set1_pd(0.5);
+  const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(scaled), half));
+  const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(scaled, scaled)), half));
+  const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
   return static_cast<std::uint32_t>(ToByte(color.r)) | ToByte(color.g) << 8 | ToByte(color.b) << 16 |
          static_cast<std::uint32_t>(ToByte(color.a)) << 24;
+#endif
 }
 
 // Inline in the pass in drawing order.

@@ -9,6 +9,7 @@ void kc_web_unlock_audio_on_gesture();
 int kc_web_audio_running();
 int kc_web_prefers_reduced_motion();
 void kc_web_watch_visibility(void (*callback)(void*, int), void* userData);
+void kc_web_every_idle(int (*callback)(void*, double), void* userData);
 void kc_web_expose_object_finder(int (*callback)(void*, const char*, float*), void* userData);
 }
 
@@ -47,6 +48,10 @@ int ObjectFinder::Answer(void* self, const char* name, float* xy) {
   xy[1] = point->y;
   return 1;
 }
+
+IdleWork::IdleWork(Work work) : work_(std::move(work)) { kc_web_every_idle(&IdleWork::Run, this); }
+
+int IdleWork::Run(void* self, double milliseconds) { return static_cast<IdleWork*>(self)->work_(milliseconds) ? 1 : 0; }
 
 PageVisibility::PageVisibility(Listener listener) : listener_(std::move(listener)) {
   kc_web_watch_visibility(&PageVisibility::Changed, this);

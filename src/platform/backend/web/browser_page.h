@@ -48,6 +48,21 @@ class ObjectFinder {
   Find find_;
 };
 
+// Runs `work(milliseconds)` in the page's idle time, apart from the animation
+// frames' tasks, again and again: in the next idle period while it says more is
+// left, else a tenth of a second later. Lives as long as the page.
+class IdleWork {
+ public:
+  using Work = std::function<bool(double milliseconds)>;
+  explicit IdleWork(Work work);
+  IdleWork(const IdleWork&) = delete;
+  IdleWork& operator=(const IdleWork&) = delete;
+
+ private:
+  static int Run(void* self, double milliseconds);
+  Work work_;
+};
+
 // Reports the page being hidden (another tab or app, the screen locked, the tab
 // closing) and shown again, from inside the browser's event, since no animation
 // frame runs while the page is hidden. Lives as long as the page.

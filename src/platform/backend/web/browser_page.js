@@ -58,6 +58,21 @@ mergeInto(LibraryManager.library, {
     events.forEach(function(name) { window.addEventListener(name, unlock, {capture: true, passive: true}); });
   },
 
+  // Calls callback(userData, milliseconds left) in the page's idle periods (a
+  // short timer where the browser has none), again at once while it returns 1,
+  // else a tenth of a second later; within 200 ms even when frames leave no idle time.
+  kc_web_every_idle: function(callback, userData) {
+    var idle = window.requestIdleCallback || function(f) {
+      return setTimeout(function() { f({ timeRemaining: function() { return 4; } }); }, 16);
+    };
+    var run = function(deadline) {
+      var more = {{{ makeDynCall('iid', 'callback') }}}(userData, deadline.timeRemaining());
+      if (more) idle(run, { timeout: 200 });
+      else setTimeout(function() { idle(run, { timeout: 200 }); }, 100);
+    };
+    idle(run, { timeout: 200 });
+  },
+
   // Calls callback(userData, hidden) at once when the page is hidden (another tab
   // or app, the screen locked, the tab closing) and when it is shown again; only
   // changes are reported.

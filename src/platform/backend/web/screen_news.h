@@ -5,9 +5,11 @@
 
 namespace kc::web {
 
-// Tells the page whether the start screen is showing: a new version of the game
-// waiting in the background takes over there, never in the middle of a game.
-void StartScreenShowing(bool showing);
+// Tells the page whether the game is between games: the start screen, or the
+// board come back to from a game with no deck chosen yet, and no grown-up in the
+// corner. A new version of the game waiting in the background takes over there,
+// never in the middle of a card.
+void BetweenGames(bool between);
 
 // Tells the page whether the grown-ups' corner shows its list of decks: the page
 // shows how to add the game to the home screen beside it.
